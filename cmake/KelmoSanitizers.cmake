@@ -1,0 +1,5 @@
+if(KELMO_SANITIZE)
+  set(_kelmo_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${_kelmo_san})
+  add_link_options(${_kelmo_san})
+endif()

@@ -1,0 +1,245 @@
+#pragma once
+// The main window: three notebook pages (settings, view, animation editor),
+// the menus and every handler. Its methods are spread over Kelmo1*.cpp by
+// concern; the design (controls, menus, pages) is built in Kelmo1Form.cpp.
+#include <functional>
+#include <memory>
+
+#include <QMainWindow>
+#include <QString>
+
+#include "model/ModelPoint.h"
+#include "platform/Host.h"
+#include "render/Pose.h"
+#include "render/Renderer.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+class QRadioButton;
+
+namespace kelmo {
+
+class TBildflaeche;
+class TRadioGroup;
+class TAboutBox;
+class TBtnRightDlg;
+class IniFile;
+struct SettingsValues;
+
+class THauptformular : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Builds the design and runs FormCreate, as the window's creation does.
+  explicit THauptformular(Host& host, QWidget* parent = nullptr);
+  ~THauptformular() override;
+
+  // The windows the entry creates after this one.
+  void setDialogs(TAboutBox* aboutBox, TBtnRightDlg* frameDelayDialog);
+
+  // ---- design: controls keep the names they have as object names ----
+  QTabWidget* Register = nullptr;
+  QWidget* RegisterPage0 = nullptr;
+  QWidget* RegisterPage1 = nullptr;
+  QWidget* RegisterPage2 = nullptr;
+  QLabel* Panel1 = nullptr;
+  TRadioGroup* RadioGrpDim = nullptr;
+  TRadioGroup* RadioGrpPersp = nullptr;
+  TRadioGroup* RadioGrpBrille = nullptr;
+  QGroupBox* GroupBoxOrientierung = nullptr;
+  QLabel* RollLabel = nullptr;
+  QLabel* StampfLabel = nullptr;
+  QLabel* GierLabel = nullptr;
+  QSpinBox* Rollen = nullptr;
+  QSpinBox* Stampfen = nullptr;
+  QSpinBox* Gieren = nullptr;
+  QGroupBox* GroupBoxSkalierung = nullptr;
+  QLabel* ZoomLabel = nullptr;
+  QSpinBox* Zoom = nullptr;
+  QGroupBox* GroupBoxAnimate = nullptr;
+  QRadioButton* AnimateNone = nullptr;
+  QRadioButton* AnimateByInkr = nullptr;
+  QRadioButton* AnimateByFile = nullptr;
+  QLabel* RollinkrLabel = nullptr;
+  QLabel* StampfinkrLabel = nullptr;
+  QLabel* GierinkrLabel = nullptr;
+  QLabel* BildAnzahlLabel = nullptr;
+  QLineEdit* RollInkr = nullptr;
+  QLineEdit* StampfInkr = nullptr;
+  QLineEdit* GierInkr = nullptr;
+  QSpinBox* BildAnzahl = nullptr;
+
+  QGroupBox* GroupBoxAnimateEdit = nullptr;
+  QTableWidget* AnimateGrid = nullptr;
+  QToolButton* btnAnimateFileNew = nullptr;
+  QToolButton* btnAnimateFileLoad = nullptr;
+  QToolButton* btnAnimateFileSave = nullptr;
+  QLineEdit* AnimateFileName = nullptr;
+  QPushButton* btnAddLine = nullptr;
+  QPushButton* btnInsertLine = nullptr;
+  QPushButton* btnDeleteLine = nullptr;
+  QCheckBox* cbFlightpathAlign = nullptr;
+  QLabel* PreviewPanel = nullptr;
+
+  QMenuBar* Menue = nullptr;
+  QMenu* MenueDatei = nullptr;
+  QAction* MenueDateiSpeichern = nullptr;
+  QAction* MenueDateiSeparator = nullptr;
+  QAction* MenueDateiBeenden = nullptr;
+  QMenu* MenueAnsicht = nullptr;
+  QAction* MenueAnsichtZeichnen = nullptr;
+  QAction* PSDatei = nullptr;
+  QMenu* MenueOptionen = nullptr;
+  QMenu* N3 = nullptr;
+  QAction* MenueOptionenEnglish = nullptr;
+  QAction* MenueOptionenDeutsch = nullptr;
+  QAction* MenueOptionenSpanish = nullptr;
+  QMenu* MenuGlassReverse = nullptr;
+  QAction* MenuReverseRG = nullptr;
+  QAction* MenuReverseRB = nullptr;
+  QAction* MenuReversePr = nullptr;
+  QAction* SetFrameDelay1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* MenuSaveonExit = nullptr;
+  QMenu* MenueHelp = nullptr;
+  QAction* MenuHelpUsage = nullptr;
+  QAction* HelponData1 = nullptr;
+
+  // The two file dialogs: their state between uses (file name, filter).
+  FileDialogRequest SaveDialog1;
+  FileDialogRequest OpenAnimateDialog;
+
+  // ---- state ----
+  TObjectDataList* FModelPoints = nullptr;
+  QString FMainTitle;
+  QString FDataHelpFile;
+  QString FDataFileName;
+  TBildflaeche* FDrawSurface = nullptr;
+  TBildflaeche* FDisplaySurface = nullptr;
+  bool FSuppressRedraw = false;
+  bool FAnimationSaved = false;
+  bool FAnimationLoaded = false;
+  bool FStopRequested = false;
+  int FFrameDelay = 0;
+
+  // Tests watch the frames: called by RenderView with its target and pose.
+  std::function<void(QWidget* target, const Pose& pose)> renderObserver;
+
+  // ---- start-up and window (Kelmo1.cpp) ----
+  void FormCreate();
+  void RadioGrpDimClick();
+  void FormClose();
+
+  // ---- settings (Kelmo1Settings.cpp) ----
+  void ReadSettings();
+  void WriteSettings();
+  void MenuSaveonExitClick();
+  void SetFrameDelay1Click();
+  SettingsValues settingsFromControls() const;
+  IniFile settingsFile() const;
+
+  // ---- languages (Kelmo1Language.cpp) ----
+  void ApplyLanguage(const QString& language);
+  void MenueOptionenDeutschClick();
+  void MenueOptionenEnglishClick();
+  void MenueOptionenSpanishClick();
+
+  // ---- pictures (Kelmo1Render.cpp) ----
+  void RenderView(QWidget* target, double X, double Y, double Z, double Yaw, double Pitch, double Roll,
+                  double Zoom);
+  void RecreateDisplaySurface(QWidget* panel);
+  void PresentPicture();
+  DisplayOptions displayOptions() const;
+  void MenuReverseRGClick();
+  void MenuReverseRBClick();
+  void MenuReversePrClick();
+  void PSDateiClick();
+  void MenueDateiSpeichernClick();
+
+  // ---- view driver and page switching (Kelmo1View.cpp) ----
+  void DrawView();
+  void WaitFrameDelay(double delayMs);
+  void SetViewMenusEnabled(bool enabled);
+  void RegisterClick();
+  void MenueAnsichtZeichnenClick();
+  // Page changes made by the program itself never run RegisterClick.
+  void selectPageQuietly(int index);
+
+  // ---- animation editor (Kelmo1Editor.cpp) ----
+  void NewAnimation();
+  bool AskSaveAnimation();
+  double CellValue(int column, int row) const;
+  Pose PoseFromTable(int row) const;
+  int gridRowCount() const;  // title row included, as the classic grid counts
+  QString cellText(int column, int row) const;
+  void setCellText(int column, int row, const QString& text);
+  void setGridRowCount(int rows);
+  void btnAnimateFileNewClick();
+  void btnAnimateFileLoadClick();
+  void btnAnimateFileSaveClick();
+  void AnimateByFileClick();
+  void btnAddLineClick();
+  void btnInsertLineClick();
+  void btnDeleteLineClick();
+  void AnimateGridSetEditText(int column, int row, const QString& text);
+  void AnimateGridSelectCell(int column, int row);
+
+  // ---- animation files (Kelmo1AnimationFile.cpp) ----
+  void LoadAnimationFile();
+  // true when the table was written.
+  bool SaveAnimationFile();
+
+  // ---- layout (Kelmo1Layout.cpp) ----
+  void FormResize();
+  void ArrangeControls();
+
+  // ---- exit (Kelmo1Exit.cpp) ----
+  // false when the user chose Cancel (or Yes and then saved nothing).
+  bool QueryExit();
+  bool FormCloseQuery();
+  void MenueDateiBeendenClick();
+
+  // ---- help (Kelmo1Help.cpp) ----
+  void MenuHelpUsageClick();
+  void HelponData1Click();
+  void showHelpForFocus();
+
+  Host& host() { return host_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildForm();        // Kelmo1Form.cpp
+  void buildMenus();       // Kelmo1Form.cpp
+  void buildEditorPage();  // Kelmo1Form.cpp
+  void connectHandlers();  // Kelmo1Form.cpp
+
+  Host& host_;
+  std::unique_ptr<TObjectDataList> modelPoints_;
+  TAboutBox* aboutBox_ = nullptr;
+  TBtnRightDlg* frameDelayDialog_ = nullptr;
+  bool programPageChange_ = false;
+  bool formCreated_ = false;
+};
+
+// The application-wide values the entry sets before any window exists.
+QString applicationTitle();
+QString applicationHelpFile();
+void setApplicationHelpFile(const QString& file);
+
+// The message-box caption of every question and failure.
+inline const char* const kMessageCaption = "KELMO - kELMO";
+
+}  // namespace kelmo

@@ -1,0 +1,28 @@
+#pragma once
+// Reading the model data file.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/ModelPoint.h"
+
+namespace kelmo {
+
+// The whole file in one block; nullopt when it cannot be opened as a file
+// (missing, unreadable, a directory).
+std::optional<std::string> readWholeFile(const std::string& path);
+
+struct ModelLoadResult {
+  bool ok = true;          // false: a token that is not a number stopped the reading
+  std::size_t line = 0;    // 1-based line of the bad token
+  std::string token;       // the bad token (cut to a readable length)
+};
+
+// Appends one record per three numbers to list, with the file's reading rules
+// (separators 0..32, Ctrl-Z ends the data, the extra (0,0,0) record after
+// trailing separators, an incomplete last record completed with zeros).
+// On a bad token the records before it stay in list.
+ModelLoadResult LoadModelFile(std::string_view bytes, TObjectDataList& list);
+
+}  // namespace kelmo

@@ -1,0 +1,47 @@
+#pragma once
+// Everything the program asks of the desktop: modal questions, file
+// dialogs, the beep, the help viewer, the clock, the display and the place of
+// the settings file. The window talks only to this interface, so tests can
+// script every answer instead of blocking on a real dialog.
+#include <optional>
+
+#include <QSize>
+#include <QString>
+
+class QDialog;
+
+namespace kelmo {
+
+enum class MessageIcon { Stop, Exclamation, Question, Information };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+struct FileDialogRequest {
+  QString fileName;  // initial file name, e.g. "*.ani"
+  QString filter;    // "Bitmap (*.bmp)|*.bmp" style; empty for none
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  virtual MessageAnswer messageBox(const QString& text, const QString& caption, MessageButtons buttons,
+                                   MessageIcon icon) = 0;
+  virtual std::optional<QString> openFileName(const FileDialogRequest& request) = 0;
+  virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;
+  // Shows a dialog of ours modally; returns its QDialog result code.
+  virtual int execDialog(QDialog& dialog) = 0;
+  virtual void beep() = 0;  // the exclamation sound
+  virtual void showHelp(const QString& helpFile, int context) = 0;
+  virtual double monotonicSeconds() = 0;  // never goes backwards
+  virtual void sleepMilliseconds(int ms) = 0;
+  virtual QSize displaySize() = 0;
+  virtual QString settingsFilePath() = 0;  // .../kelmo/Kelmo.ini
+  // Ends the message loop (the quit message).
+  virtual void quit(int exitCode) = 0;
+};
+
+// Turns "Bitmap (*.bmp)|*.bmp" into Qt's "Bitmap (*.bmp)".
+QString qtFileFilter(const QString& pipeFilter);
+
+}  // namespace kelmo

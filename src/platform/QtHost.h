@@ -1,0 +1,34 @@
+#pragma once
+#include <QElapsedTimer>
+
+#include "platform/Host.h"
+
+namespace kelmo {
+
+class HelpWindow;
+
+// The real desktop: QMessageBox, QFileDialog, our help window, the screen.
+class QtHost : public Host {
+ public:
+  QtHost();
+  ~QtHost() override;
+
+  MessageAnswer messageBox(const QString& text, const QString& caption, MessageButtons buttons,
+                           MessageIcon icon) override;
+  std::optional<QString> openFileName(const FileDialogRequest& request) override;
+  std::optional<QString> saveFileName(const FileDialogRequest& request) override;
+  int execDialog(QDialog& dialog) override;
+  void beep() override;
+  void showHelp(const QString& helpFile, int context) override;
+  double monotonicSeconds() override;
+  void sleepMilliseconds(int ms) override;
+  QSize displaySize() override;
+  QString settingsFilePath() override;
+  void quit(int exitCode) override;
+
+ private:
+  QElapsedTimer clock_;
+  HelpWindow* help_ = nullptr;
+};
+
+}  // namespace kelmo

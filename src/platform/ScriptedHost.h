@@ -1,0 +1,59 @@
+#pragma once
+// A Host for tests: records every question and gives scripted answers. An
+// unscripted question gets the safe answer (Cancel, no file, dialog rejected)
+// and is counted in `unscripted`, so a test can assert nothing was missed.
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/Host.h"
+
+namespace kelmo {
+
+class ScriptedHost : public Host {
+ public:
+  enum class Kind { Message, OpenFile, SaveFile, Dialog, Beep, Help };
+  struct Event {
+    Kind kind;
+    QString text;  // message text, or help file
+    QString caption;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::Information;
+    FileDialogRequest request;
+    int context = 0;  // help context
+    QString dialogName;
+  };
+
+  std::vector<Event> events;
+  std::deque<MessageAnswer> messageAnswers;
+  std::deque<std::optional<QString>> openAnswers;
+  std::deque<std::optional<QString>> saveAnswers;
+  std::deque<std::function<int(QDialog&)>> dialogScripts;
+  int unscripted = 0;
+
+  QSize display{1024, 768};
+  QString settingsPath;   // empty: <XDG_CONFIG_HOME>/kelmo/Kelmo.ini
+  bool realClock = false; // false: every clock read advances `clock` by clockStep
+  double clock = 1000.0;
+  double clockStep = 0.001;
+  std::vector<int> sleeps;
+  std::vector<int> quits;  // exit codes passed to quit()
+
+  MessageAnswer messageBox(const QString& text, const QString& caption, MessageButtons buttons,
+                           MessageIcon icon) override;
+  std::optional<QString> openFileName(const FileDialogRequest& request) override;
+  std::optional<QString> saveFileName(const FileDialogRequest& request) override;
+  int execDialog(QDialog& dialog) override;
+  void beep() override;
+  void showHelp(const QString& helpFile, int context) override;
+  double monotonicSeconds() override;
+  void sleepMilliseconds(int ms) override;
+  QSize displaySize() override { return display; }
+  QString settingsFilePath() override;
+  void quit(int exitCode) override;
+
+  int count(Kind kind) const;
+  std::vector<QString> messageTexts() const;
+};
+
+}  // namespace kelmo

@@ -1,0 +1,31 @@
+#pragma once
+// Captions of the three interface languages.
+#include <optional>
+
+#include <QString>
+
+namespace kelmo {
+
+enum class Language { Deutsch, English, Spanish };
+
+// Exact, case-sensitive names "Deutsch", "English", "Spanish"; else nullopt.
+std::optional<Language> languageFromName(const QString& name);
+
+struct Captions {
+  QString menueDatei, menueDateiSpeichern, menueDateiBeenden;
+  QString menueAnsicht, menueAnsichtZeichnen;
+  QString menueOptionen, menueOptionenDeutsch, menueOptionenEnglish, menueOptionenSpanish;
+  QString page0, page1;
+  QString radioGrpDim, dimItem0, dimItem1;
+  QString radioGrpPersp, perspItem0, perspItem1;
+  QString radioGrpBrille, brilleItem0, brilleItem1, brilleItem2;
+  QString groupBoxOrientierung, rollLabel, stampfLabel, gierLabel;
+  QString animateNone, animateByInkr, animateByFile;
+  QString rollinkrLabel, stampfinkrLabel, gierinkrLabel, bildAnzahlLabel;
+  QString groupBoxSkalierung, zoomLabel;
+  QString psDatei;
+};
+
+const Captions& captionsFor(Language language);
+
+}  // namespace kelmo

@@ -1,0 +1,46 @@
+#pragma once
+// What the settings file holds, and reading and writing it in the fixed key
+// order. The window copies these values from and into its controls.
+#include <QString>
+
+#include "settings/IniFile.h"
+
+namespace kelmo {
+
+struct SettingsValues {
+  QString dataFileName;   // FDataFileName
+  QString dataHelpFile;   // FDataHelpFile
+  QString mainTitle;      // FMainTitle
+  int angleRoll = 0;      // Rollen
+  int anglePitch = -10;   // Stampfen
+  int angleYaw = 140;     // Gieren
+  QString incrRoll = "7.2";
+  QString incrPitch = "0";
+  QString incrYaw = "7.2";
+  int zoom = 100;         // Zoom (percent)
+  int frames = 50;        // BildAnzahl
+  int dimIndex = -1;      // RadioGrpDim selection
+  int perspIndex = -1;    // RadioGrpPersp selection
+  int brilleIndex = -1;   // RadioGrpBrille selection
+  QString language;       // passed to ApplyLanguage
+  bool reverseRG = false;
+  bool reverseRB = false;
+  bool reversePr = false;
+  bool saveOnExit = false;
+  int frameDelay = 0;     // FFrameDelay
+};
+
+// Reads every key in table order. `current` carries the state that an
+// invalid value leaves "unchanged" (radio selections, frame delay); the
+// result holds what the controls get before their own range limits apply.
+SettingsValues readSettings(const IniFile& ini, const SettingsValues& current);
+
+// Writes every key in table order, one write per key; does nothing unless
+// values.saveOnExit is set. Returns false when any write failed.
+bool writeSettings(IniFile& ini, const SettingsValues& values);
+
+// The "FrameDelay" key alone, as the frame-delay dialog reads and writes it.
+int readStoredFrameDelay(const IniFile& ini);  // invalid or missing: 0
+bool writeStoredFrameDelay(IniFile& ini, int frameDelay);
+
+}  // namespace kelmo
