@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice:
 # a plain build and one with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Afterwards every scripts/checks/*.sh runs against the plain build
+# (packaging, format, short fuzz runs), with KELMO_BUILD_DIR set.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
@@ -13,13 +15,13 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-for step in "$root"/scripts/test.d/*.sh; do
-  [ -e "$step" ] || continue
-  echo "== $(basename "$step")"
-  bash "$step"
-done
-
 echo "== plain build"
 run_suite "$root/build/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== sanitizer build"
 run_suite "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DKELMO_SANITIZE=ON -DKELMO_BUILD_BENCH=OFF
+
+for check in "$root"/scripts/checks/*.sh; do
+  [ -e "$check" ] || continue
+  echo "== $(basename "$check" .sh)"
+  KELMO_BUILD_DIR="$root/build/plain" bash "$check"
+done

@@ -90,6 +90,10 @@ class THauptformular : public QMainWindow {
   QCheckBox* cbFlightpathAlign = nullptr;
   QLabel* PreviewPanel = nullptr;
 
+  // Checkable items: each handler inverts its own check mark, so a handler
+  // called directly behaves like a menu click. The menu connection therefore
+  // undoes Qt's own toggle before calling the handler:
+  //   connect(a, &QAction::triggered, [=] { a->setChecked(!a->isChecked()); Handler(); });
   QMenuBar* Menue = nullptr;
   QMenu* MenueDatei = nullptr;
   QAction* MenueDateiSpeichern = nullptr;
@@ -225,6 +229,7 @@ class THauptformular : public QMainWindow {
   void buildMenus();       // Kelmo1Form.cpp
   void buildEditorPage();  // Kelmo1Form.cpp
   void connectHandlers();  // Kelmo1Form.cpp
+  void connectEditorHandlers();  // Kelmo1Editor.cpp: grid signals and editor buttons
 
   Host& host_;
   std::unique_ptr<TObjectDataList> modelPoints_;
