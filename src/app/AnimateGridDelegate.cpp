@@ -1,0 +1,37 @@
+#include "app/AnimateGridDelegate.h"
+
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+
+namespace kelmo {
+
+namespace {
+constexpr int kMaxCellText = 255;
+}
+
+AnimateGridDelegate::AnimateGridDelegate(TextEdited onTextEdited, QObject* parent)
+    : QStyledItemDelegate(parent), onTextEdited_(std::move(onTextEdited)) {}
+
+QWidget* AnimateGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
+                                           const QModelIndex& index) const {
+  if (index.column() == 0) return nullptr;
+  auto* editor = new QLineEdit(parent);
+  editor->setFrame(false);
+  editor->setMaxLength(kMaxCellText);
+  const QPersistentModelIndex cell(index);
+  QObject::connect(editor, &QLineEdit::textEdited, editor, [this, cell](const QString& text) {
+    if (!cell.isValid()) return;
+    auto* model = const_cast<QAbstractItemModel*>(cell.model());
+    model->setData(cell, text, Qt::EditRole);
+    if (onTextEdited_) onTextEdited_(cell.row(), cell.column(), text);
+  });
+  return editor;
+}
+
+void AnimateGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  if (line != nullptr && line->text() == index.data(Qt::EditRole).toString()) return;
+  QStyledItemDelegate::setEditorData(editor, index);
+}
+
+}  // namespace kelmo

@@ -1,0 +1,128 @@
+// Pictures: the hidden and visible drawing surfaces, the renderer call with
+// its display choices, the PostScript and reverse options and picture saving.
+//
+// The checkable menu items (PSDatei and the three reverse options) are
+// inverted by their handlers here; the menu connection undoes Qt's own toggle
+// before calling the handler, so one click is one inversion either way.
+#include <optional>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTabWidget>
+
+#include "app/Kelmo1.h"
+#include "app/RadioGroup.h"
+#include "render/Bildflaeche.h"
+#include "render/PictureFile.h"
+#include "render/PostScriptWriter.h"
+
+namespace kelmo {
+
+namespace {
+
+// The hourglass for the duration of one picture; restore() may come early so
+// that a message box after a failure shows the normal cursor.
+class WaitCursor {
+ public:
+  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { restore(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+  void restore() {
+    if (active_) QGuiApplication::restoreOverrideCursor();
+    active_ = false;
+  }
+
+ private:
+  bool active_ = true;
+};
+
+void invertCheck(QAction* action) { action->setChecked(!action->isChecked()); }
+
+}  // namespace
+
+DisplayOptions THauptformular::displayOptions() const {
+  DisplayOptions options;
+  options.dimIndex = RadioGrpDim->itemIndex();
+  options.brilleIndex = RadioGrpBrille->itemIndex();
+  options.perspIndex = RadioGrpPersp->itemIndex();
+  options.reverseRG = MenuReverseRG->isChecked();
+  options.reverseRB = MenuReverseRB->isChecked();
+  options.reversePr = MenuReversePr->isChecked();
+  return options;
+}
+
+void THauptformular::RenderView(QWidget* target, double X, double Y, double Z, double Yaw, double Pitch,
+                                double Roll, double Zoom) {
+  const int page = target == Panel1 ? 1 : 2;
+  if (Register->currentIndex() != page) selectPageQuietly(page);
+
+  WaitCursor cursor;
+  delete FDrawSurface;
+  FDrawSurface = new TBildflaeche(target);
+  FDrawSurface->hide();
+  FDrawSurface->setGeometry(target->contentsRect());
+
+  RenderRequest request;
+  request.model = FModelPoints;
+  request.pose = Pose{X, Y, Z, Yaw, Pitch, Roll, Zoom};
+  request.options = displayOptions();
+  const QSize display = host_.displaySize();
+  request.screenWidth = display.width();
+  request.screenHeight = display.height();
+
+  static const TObjectDataList kNoModel;
+  if (request.model == nullptr) request.model = &kNoModel;
+
+  std::optional<PostScriptWriter> postScript;
+  if (PSDatei->isChecked()) postScript.emplace(QStringLiteral("kelmo.ps"));
+  const bool ok = RenderPicture(FDrawSurface->canvas(), request, postScript ? &*postScript : nullptr);
+  cursor.restore();
+  if (!ok && postScript) {
+    host_.messageBox(postScript->errorString(), QString::fromLatin1(kMessageCaption), MessageButtons::Ok,
+                     MessageIcon::Exclamation);
+  }
+  if (renderObserver) renderObserver(target, request.pose);
+}
+
+void THauptformular::RecreateDisplaySurface(QWidget* panel) {
+  delete FDisplaySurface;
+  FDisplaySurface = new TBildflaeche(panel);
+  FDisplaySurface->setGeometry(panel->contentsRect());
+  FDisplaySurface->show();
+}
+
+void THauptformular::PresentPicture() {
+  if (FDisplaySurface == nullptr || FDrawSurface == nullptr) return;
+  // The rectangle is the main window's client area; both bitmaps are smaller
+  // and the copy is clipped to them.
+  const QWidget* client = centralWidget() != nullptr ? centralWidget() : this;
+  FDisplaySurface->copyFrom(*FDrawSurface, client->width(), client->height());
+  FDisplaySurface->repaint();
+}
+
+void THauptformular::MenuReverseRGClick() { invertCheck(MenuReverseRG); }
+
+void THauptformular::MenuReverseRBClick() { invertCheck(MenuReverseRB); }
+
+void THauptformular::MenuReversePrClick() { invertCheck(MenuReversePr); }
+
+void THauptformular::PSDateiClick() { invertCheck(PSDatei); }
+
+void THauptformular::MenueDateiSpeichernClick() {
+  SaveDialog1.fileName = QStringLiteral("*.bmp");
+  // There is nothing to save before the first picture; that gets the same
+  // answer as the command on another page.
+  if (Register->currentIndex() != 1 || FDrawSurface == nullptr || !FDrawSurface->hasCanvas()) {
+    host_.beep();
+    return;
+  }
+  const std::optional<QString> name = host_.saveFileName(SaveDialog1);
+  if (!name) return;
+  QString error;
+  if (!SavePictureBmp(FDrawSurface->picture(), *name, &error)) {
+    host_.messageBox(error, QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Exclamation);
+  }
+}
+
+}  // namespace kelmo
