@@ -237,6 +237,7 @@ class THauptformular : public QMainWindow {
   TBtnRightDlg* frameDelayDialog_ = nullptr;
   bool programPageChange_ = false;
   bool formCreated_ = false;
+  bool exitDone_ = false;  // the exit sequence has let the window go
 };
 
 // The application-wide values the entry sets before any window exists.

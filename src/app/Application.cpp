@@ -1,0 +1,47 @@
+#include "app/Application.h"
+
+#include <QApplication>
+
+#include "app/Frmdelay.h"
+#include "app/Kelmo1.h"
+#include "app/info1.h"
+#include "platform/QtHost.h"
+
+namespace kelmo {
+
+namespace {
+
+QString& currentHelpFile() {
+  static QString file;
+  return file;
+}
+
+}  // namespace
+
+// Kept here rather than as Qt's display name, which would be appended to
+// every window title.
+QString applicationTitle() { return QStringLiteral("KELMO - kELMO 2.0"); }
+
+QString applicationHelpFile() { return currentHelpFile(); }
+
+void setApplicationHelpFile(const QString& file) { currentHelpFile() = file; }
+
+KelmoWindows createKelmoWindows(Host& host) {
+  setApplicationHelpFile(QStringLiteral("KELMO.HLP"));
+  KelmoWindows windows;
+  windows.main = std::make_unique<THauptformular>(host);
+  windows.aboutBox = std::make_unique<TAboutBox>();
+  windows.frameDelayDialog = std::make_unique<TBtnRightDlg>();
+  windows.main->setDialogs(windows.aboutBox.get(), windows.frameDelayDialog.get());
+  return windows;
+}
+
+int runKelmo(QApplication& app) {
+  QCoreApplication::setApplicationName(QStringLiteral("kelmo"));
+  QtHost host;
+  KelmoWindows windows = createKelmoWindows(host);
+  windows.main->show();
+  return app.exec();
+}
+
+}  // namespace kelmo

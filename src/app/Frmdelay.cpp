@@ -1,0 +1,87 @@
+#include "app/Frmdelay.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+
+namespace kelmo {
+
+namespace {
+
+QFont pixelFont(const QFont& base, int pixels, bool bold) {
+  QFont font = base;
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+}  // namespace
+
+TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("BtnRightDlg"));
+  setWindowTitle(QStringLiteral("Edit Frame Delay"));
+  setFixedSize(388, 179);
+  const QFont base = font();
+  setFont(pixelFont(base, 11, true));
+
+  Bevel1 = new QFrame(this);
+  Bevel1->setObjectName(QStringLiteral("Bevel1"));
+  Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  Bevel1->setGeometry(8, 8, 281, 161);
+
+  DlgFrameDelay = new QLabel(QStringLiteral("Edit Frame Delay"), this);
+  DlgFrameDelay->setObjectName(QStringLiteral("DlgFrameDelay"));
+  DlgFrameDelay->setFont(pixelFont(base, 16, true));
+  DlgFrameDelay->setGeometry(24, 20, 253, 24);
+
+  Explanation = new QLabel(QStringLiteral("On very fast and powerful  computers, it may become necessary to slow "
+                                          "down animations by inserting a delay time between successive frames. "
+                                          "Please enter a suitable delay time (in milliseconds) for your system:"),
+                           this);
+  Explanation->setObjectName(QStringLiteral("Explanation"));
+  Explanation->setFont(pixelFont(base, 11, false));
+  Explanation->setWordWrap(true);
+  Explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Explanation->setGeometry(24, 50, 253, 72);
+
+  FrameDelayLabel = new QLabel(QStringLiteral("Frame Delay [ms]:"), this);
+  FrameDelayLabel->setObjectName(QStringLiteral("FrameDelayLabel"));
+  FrameDelayLabel->setFont(pixelFont(base, 11, false));
+  FrameDelayLabel->setGeometry(24, 128, 124, 22);
+
+  // Text that is no number (an emptied field) becomes the nearest value of
+  // the range when the entry is read, which is 0.
+  SpinFrameDelay = new QSpinBox(this);
+  SpinFrameDelay->setObjectName(QStringLiteral("SpinFrameDelay"));
+  SpinFrameDelay->setRange(0, 32000);
+  SpinFrameDelay->setSingleStep(5);
+  SpinFrameDelay->setValue(0);
+  SpinFrameDelay->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  SpinFrameDelay->setGeometry(152, 128, 121, 22);
+  FrameDelayLabel->setBuddy(SpinFrameDelay);
+
+  OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+  OKBtn->setObjectName(QStringLiteral("OKBtn"));
+  OKBtn->setGeometry(300, 8, 77, 27);
+  OKBtn->setDefault(true);
+  CancelBtn =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  CancelBtn->setGeometry(300, 40, 77, 27);
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int TBtnRightDlg::enteredDelay() const {
+  SpinFrameDelay->interpretText();
+  return SpinFrameDelay->value();
+}
+
+void TBtnRightDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  OKBtn->setFocus();
+}
+
+}  // namespace kelmo

@@ -1,0 +1,82 @@
+// The main window's life: creation with its fixed start-up order, the
+// dimension choice and the release of the drawing surfaces at close.
+#include "app/Kelmo1.h"
+
+#include <cmath>
+
+#include <QFile>
+#include <QTabWidget>
+
+#include "app/RadioGroup.h"
+#include "model/ModelFile.h"
+#include "render/Bildflaeche.h"
+
+namespace kelmo {
+
+THauptformular::THauptformular(Host& host, QWidget* parent) : QMainWindow(parent), host_(host) {
+  buildForm();
+  FormCreate();
+  formCreated_ = true;
+}
+
+THauptformular::~THauptformular() = default;
+
+void THauptformular::setDialogs(TAboutBox* aboutBox, TBtnRightDlg* frameDelayDialog) {
+  aboutBox_ = aboutBox;
+  frameDelayDialog_ = frameDelayDialog;
+}
+
+void THauptformular::FormCreate() {
+  modelPoints_ = std::make_unique<TObjectDataList>();
+  FModelPoints = modelPoints_.get();
+
+  ReadSettings();
+
+  const std::optional<std::string> bytes = readWholeFile(QFile::encodeName(FDataFileName).toStdString());
+  if (!bytes) {
+    host_.messageBox(QStringLiteral("Data file not found."), QString::fromLatin1(kMessageCaption),
+                     MessageButtons::Ok, MessageIcon::Stop);
+    return;
+  }
+  const ModelLoadResult loaded = LoadModelFile(*bytes, *FModelPoints);
+  if (!loaded.ok) {
+    // The points before the bad token stay; the window keeps its design
+    // state, as when the file is missing.
+    host_.messageBox(QStringLiteral("Invalid numeric input in \"%1\", line %2: \"%3\".")
+                         .arg(FDataFileName)
+                         .arg(loaded.line)
+                         .arg(QString::fromLatin1(loaded.token.data(), qsizetype(loaded.token.size()))),
+                     QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Stop);
+    return;
+  }
+
+  FSuppressRedraw = true;
+  FAnimationSaved = true;
+  FAnimationLoaded = false;
+  resize(640, 480);
+  const QSize display = host_.displaySize();
+  move(int(std::trunc((display.width() - width()) / 2.0)), int(std::trunc((display.height() - height()) / 2.0)));
+  FSuppressRedraw = false;
+
+  selectPageQuietly(0);
+  RadioGrpBrille->setEnabled(RadioGrpDim->itemIndex() == 1);
+  setWindowTitle(FMainTitle);
+  ApplyLanguage(QStringLiteral("English"));
+  MenueOptionenDeutsch->setEnabled(false);
+  MenueOptionenSpanish->setEnabled(false);
+}
+
+void THauptformular::RadioGrpDimClick() { RadioGrpBrille->setEnabled(RadioGrpDim->itemIndex() == 1); }
+
+void THauptformular::FormClose() {
+  delete FDrawSurface;
+  FDrawSurface = nullptr;
+  delete FDisplaySurface;
+  FDisplaySurface = nullptr;
+}
+
+bool THauptformular::eventFilter(QObject* watched, QEvent* event) {
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace kelmo

@@ -1,0 +1,335 @@
+// The window's design: pages, controls with their design values and places,
+// menus, help contexts and the binding of each control to its handler.
+// Pages 0 and 2 place their controls absolutely, because the resize rules
+// compute every position themselves.
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QStyleOptionHeader>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/ButtonIcons.h"
+#include "app/Kelmo1.h"
+#include "app/RadioGroup.h"
+
+namespace kelmo {
+
+namespace {
+
+constexpr char kHelpContext[] = "helpContext";
+constexpr int kGridColumns = 8;
+constexpr int kGridRowHeight = 18;
+
+template <class Widget>
+Widget* named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
+  auto* label = named(new QLabel(text, parent), name);
+  label->setGeometry(place);
+  return label;
+}
+
+QSpinBox* makeSpin(QWidget* parent, const char* name, int minimum, int maximum, int step, int value,
+                   QRect place) {
+  auto* spin = named(new QSpinBox(parent), name);
+  spin->setRange(minimum, maximum);
+  spin->setSingleStep(step);
+  spin->setValue(value);
+  spin->setGeometry(place);
+  return spin;
+}
+
+QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text, QRect place) {
+  auto* edit = named(new QLineEdit(text, parent), name);
+  edit->setGeometry(place);
+  return edit;
+}
+
+QAction* makeAction(QMenu* menu, const char* name, const QString& caption, bool checkable = false,
+                    bool checked = false) {
+  auto* action = named(menu->addAction(caption), name);
+  action->setCheckable(checkable);
+  action->setChecked(checked);
+  return action;
+}
+
+QToolButton* makePictureButton(QWidget* parent, const char* name, FileButtonPicture picture, QRect place) {
+  auto* button = named(new QToolButton(parent), name);
+  button->setIcon(fileButtonIcon(picture));
+  button->setIconSize(QSize(22, 22));
+  button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  button->setGeometry(place);
+  return button;
+}
+
+// The row headers serve only as handles for dragging rows: the number
+// column already numbers the rows, so the handles carry no text.
+class RowHandleHeader : public QHeaderView {
+ public:
+  explicit RowHandleHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    if (!rect.isValid()) return;
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.rect = rect;
+    option.section = logicalIndex;
+    style()->drawControl(QStyle::CE_Header, &option, painter, this);
+  }
+};
+
+}  // namespace
+
+void THauptformular::buildForm() {
+  setObjectName(QStringLiteral("Hauptformular"));
+  setProperty(kHelpContext, 100);
+  setWindowTitle(QStringLiteral("Kelmo – Drahtgittermodell eines Raumschiffs"));
+  setWindowIcon(programIcon());
+  resize(668, 474);
+  move(150, 163);
+
+  Register = named(new QTabWidget(this), "Register");
+  Register->setProperty(kHelpContext, 100);
+  setCentralWidget(Register);
+
+  // ---- page 0: settings ----
+  RegisterPage0 = named(new QWidget, "RegisterPage0");
+  Register->addTab(RegisterPage0, QStringLiteral("&Einstellungen"));
+
+  RadioGrpDim = named(new TRadioGroup(QStringLiteral("&Dimensionen"),
+                                      {QStringLiteral("&2-dimensional"), QStringLiteral("&3-dimensional")},
+                                      RegisterPage0),
+                      "RadioGrpDim");
+  RadioGrpDim->setGeometry(13, 32, 158, 80);
+  RadioGrpPersp = named(new TRadioGroup(QStringLiteral("&Perspektive"),
+                                        {QStringLiteral("Pro&jektion"), QStringLiteral("&Fluchtpunkt")},
+                                        RegisterPage0),
+                        "RadioGrpPersp");
+  RadioGrpPersp->setGeometry(13, 116, 158, 80);
+  RadioGrpBrille = named(new TRadioGroup(QStringLiteral("&Brillentyp"),
+                                         {QStringLiteral("Pris&menbrille"), QStringLiteral("&Rot-Grün-Brille"),
+                                          QStringLiteral("Rot-&Blau-Brille")},
+                                         RegisterPage0),
+                         "RadioGrpBrille");
+  RadioGrpBrille->setGeometry(13, 200, 158, 105);
+
+  GroupBoxOrientierung = named(new QGroupBox(QStringLiteral("&Orientierung"), RegisterPage0),
+                               "GroupBoxOrientierung");
+  GroupBoxOrientierung->setGeometry(178, 32, 224, 140);
+  RollLabel = makeLabel(GroupBoxOrientierung, "RollLabel", QStringLiteral("Rollwinkel:"), {10, 28, 98, 22});
+  StampfLabel =
+      makeLabel(GroupBoxOrientierung, "StampfLabel", QStringLiteral("Stampfwinkel:"), {10, 64, 98, 22});
+  GierLabel = makeLabel(GroupBoxOrientierung, "GierLabel", QStringLiteral("Gierwinkel:"), {10, 100, 98, 22});
+  Rollen = makeSpin(GroupBoxOrientierung, "Rollen", -360, 360, 5, 0, {112, 28, 101, 24});
+  Stampfen = makeSpin(GroupBoxOrientierung, "Stampfen", -360, 360, 5, -10, {112, 64, 101, 24});
+  Gieren = makeSpin(GroupBoxOrientierung, "Gieren", -360, 360, 5, 140, {112, 100, 101, 24});
+  RollLabel->setBuddy(Rollen);
+  StampfLabel->setBuddy(Stampfen);
+  GierLabel->setBuddy(Gieren);
+
+  GroupBoxSkalierung = named(new QGroupBox(QStringLiteral("Größenskalierung"), RegisterPage0),
+                             "GroupBoxSkalierung");
+  GroupBoxSkalierung->setGeometry(178, 184, 224, 65);
+  ZoomLabel = makeLabel(GroupBoxSkalierung, "ZoomLabel", QStringLiteral("&Zoomfaktor:"), {10, 28, 98, 22});
+  Zoom = makeSpin(GroupBoxSkalierung, "Zoom", 1, 300, 5, 100, {112, 28, 101, 24});
+  ZoomLabel->setBuddy(Zoom);
+
+  for (QWidget* group : std::initializer_list<QWidget*>{RadioGrpDim, RadioGrpPersp, RadioGrpBrille,
+                                                        GroupBoxOrientierung, GroupBoxSkalierung})
+    group->setProperty(kHelpContext, 102);
+
+  // The three animation choices are the group box's children and so form
+  // one exclusive set.
+  GroupBoxAnimate = named(new QGroupBox(QStringLiteral("Animation"), RegisterPage0), "GroupBoxAnimate");
+  GroupBoxAnimate->setGeometry(409, 32, 224, 273);
+  AnimateNone = named(new QRadioButton(QStringLiteral("no Animation"), GroupBoxAnimate), "AnimateNone");
+  AnimateNone->setGeometry(10, 24, 200, 22);
+  AnimateNone->setChecked(true);
+  AnimateByInkr = named(new QRadioButton(QStringLiteral("Increment by"), GroupBoxAnimate), "AnimateByInkr");
+  AnimateByInkr->setGeometry(10, 50, 200, 22);
+  RollinkrLabel =
+      makeLabel(GroupBoxAnimate, "RollinkrLabel", QStringLiteral("Rollwinkel:"), {28, 78, 104, 22});
+  StampfinkrLabel =
+      makeLabel(GroupBoxAnimate, "StampfinkrLabel", QStringLiteral("Stampfwinkel:"), {28, 108, 104, 22});
+  GierinkrLabel =
+      makeLabel(GroupBoxAnimate, "GierinkrLabel", QStringLiteral("Gierwinkel:"), {28, 138, 104, 22});
+  BildAnzahlLabel =
+      makeLabel(GroupBoxAnimate, "BildAnzahlLabel", QStringLiteral("Anzahl Bilder:"), {28, 168, 104, 22});
+  RollInkr = makeEdit(GroupBoxAnimate, "RollInkr", QStringLiteral("7.2"), {134, 78, 78, 24});
+  StampfInkr = makeEdit(GroupBoxAnimate, "StampfInkr", QStringLiteral("0"), {134, 108, 78, 24});
+  GierInkr = makeEdit(GroupBoxAnimate, "GierInkr", QStringLiteral("7.2"), {134, 138, 78, 24});
+  BildAnzahl = makeSpin(GroupBoxAnimate, "BildAnzahl", 0, 720, 1, 50, {134, 168, 78, 24});
+  RollinkrLabel->setBuddy(RollInkr);
+  StampfinkrLabel->setBuddy(StampfInkr);
+  GierinkrLabel->setBuddy(GierInkr);
+  BildAnzahlLabel->setBuddy(BildAnzahl);
+  AnimateByFile = named(new QRadioButton(QStringLiteral("load from file"), GroupBoxAnimate), "AnimateByFile");
+  AnimateByFile->setGeometry(10, 206, 200, 22);
+
+  // ---- page 1: the picture ----
+  RegisterPage1 = named(new QWidget, "RegisterPage1");
+  Register->addTab(RegisterPage1, QStringLiteral("&Ansicht"));
+  Panel1 = named(new QLabel(RegisterPage1), "Panel1");
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Panel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  auto* viewLayout = new QVBoxLayout(RegisterPage1);
+  viewLayout->setContentsMargins(0, 0, 0, 0);
+  viewLayout->addWidget(Panel1);
+
+  buildEditorPage();
+  buildMenus();
+
+  SaveDialog1.filter = QStringLiteral("Bitmap (*.bmp)|*.bmp");
+  OpenAnimateDialog.filter.clear();
+
+  connectHandlers();
+}
+
+void THauptformular::buildEditorPage() {
+  RegisterPage2 = named(new QWidget, "RegisterPage2");
+  Register->addTab(RegisterPage2, QStringLiteral("Edit Animation &File"));
+
+  GroupBoxAnimateEdit = named(new QGroupBox(QStringLiteral("Animation File Editor"), RegisterPage2),
+                              "GroupBoxAnimateEdit");
+  GroupBoxAnimateEdit->setGeometry(13, 32, 620, 344);
+  QWidget* box = GroupBoxAnimateEdit;
+
+  AnimateFileName = named(new QLineEdit(box), "AnimateFileName");
+  AnimateFileName->setReadOnly(true);
+  AnimateFileName->setGeometry(12, 24, 347, 24);
+  btnAnimateFileNew = makePictureButton(box, "btnAnimateFileNew", FileButtonPicture::New, {12, 52, 33, 33});
+  btnAnimateFileLoad = makePictureButton(box, "btnAnimateFileLoad", FileButtonPicture::Open, {45, 52, 33, 33});
+  btnAnimateFileSave = makePictureButton(box, "btnAnimateFileSave", FileButtonPicture::Save, {78, 52, 33, 33});
+  btnAddLine = named(new QPushButton(QStringLiteral("Add Line"), box), "btnAddLine");
+  btnAddLine->setGeometry(12, 106, 136, 24);
+  btnInsertLine = named(new QPushButton(QStringLiteral("Insert Line"), box), "btnInsertLine");
+  btnInsertLine->setGeometry(12, 132, 136, 24);
+  btnDeleteLine = named(new QPushButton(QStringLiteral("Delete Line"), box), "btnDeleteLine");
+  btnDeleteLine->setGeometry(12, 158, 136, 24);
+  cbFlightpathAlign = named(new QCheckBox(QStringLiteral("Align with flight path"), box), "cbFlightpathAlign");
+  cbFlightpathAlign->setGeometry(174, 160, 190, 20);
+  cbFlightpathAlign->setChecked(true);
+
+  PreviewPanel = named(new QLabel(QStringLiteral("[Preview]"), box), "PreviewPanel");
+  PreviewPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  PreviewPanel->setAlignment(Qt::AlignCenter);
+  PreviewPanel->setGeometry(372, 24, 236, 158);
+
+  // Row 0 of the classic grid is the horizontal header here: blank until a
+  // table is made or loaded. The number column's cells are not editable
+  // (the grid's item delegate sees to that).
+  AnimateGrid = named(new QTableWidget(1, kGridColumns, box), "AnimateGrid");
+  AnimateGrid->setGeometry(12, 206, 595, 131);
+  for (int c = 0; c < kGridColumns; ++c) AnimateGrid->setHorizontalHeaderItem(c, new QTableWidgetItem);
+  AnimateGrid->setVerticalHeader(new RowHandleHeader(AnimateGrid));
+  QHeaderView* rows = AnimateGrid->verticalHeader();
+  rows->setFixedWidth(14);
+  rows->setMinimumSectionSize(1);
+  rows->setDefaultSectionSize(kGridRowHeight);
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  AnimateGrid->horizontalHeader()->setDefaultSectionSize(71);
+  AnimateGrid->setTabKeyNavigation(true);
+  AnimateGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  AnimateGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  AnimateGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+}
+
+void THauptformular::buildMenus() {
+  Menue = named(new QMenuBar(this), "Menue");
+  setMenuBar(Menue);
+
+  MenueDatei = named(Menue->addMenu(QStringLiteral("&Datei")), "MenueDatei");
+  MenueDateiSpeichern = makeAction(MenueDatei, "MenueDateiSpeichern", QStringLiteral("Bild &speichern"));
+  MenueDateiSpeichern->setEnabled(false);
+  MenueDateiSeparator = named(MenueDatei->addSeparator(), "MenueDateiSeparator");
+  MenueDateiBeenden = makeAction(MenueDatei, "MenueDateiBeenden", QStringLiteral("&Beenden"));
+
+  MenueAnsicht = named(Menue->addMenu(QStringLiteral("&Ansicht")), "MenueAnsicht");
+  MenueAnsichtZeichnen = makeAction(MenueAnsicht, "MenueAnsichtZeichnen", QStringLiteral("&Zeichnen"));
+  PSDatei = makeAction(MenueAnsicht, "PSDatei", QStringLiteral("PS-Datei erzeugen"), true);
+
+  MenueOptionen = named(Menue->addMenu(QStringLiteral("&Optionen")), "MenueOptionen");
+  N3 = named(MenueOptionen->addMenu(QStringLiteral("&Language")), "N3");
+  MenueOptionenEnglish = makeAction(N3, "MenueOptionenEnglish", QStringLiteral("Englisch"), true);
+  MenueOptionenDeutsch = makeAction(N3, "MenueOptionenDeutsch", QStringLiteral("Deutsch"), true, true);
+  MenueOptionenSpanish = makeAction(N3, "MenueOptionenSpanish", QStringLiteral("Spanisch"), true);
+  MenuGlassReverse = named(MenueOptionen->addMenu(QStringLiteral("&Glasses")), "MenuGlassReverse");
+  MenuReverseRG = makeAction(MenuGlassReverse, "MenuReverseRG", QStringLiteral("Reverse Red/Green"), true);
+  MenuReverseRB = makeAction(MenuGlassReverse, "MenuReverseRB", QStringLiteral("Reverse Red/Blue"), true);
+  MenuReversePr = makeAction(MenuGlassReverse, "MenuReversePr", QStringLiteral("Reverse Prisms"), true);
+  SetFrameDelay1 = makeAction(MenueOptionen, "SetFrameDelay1", QStringLiteral("Set Frame &Delay"));
+  N1 = named(MenueOptionen->addSeparator(), "N1");
+  MenuSaveonExit = makeAction(MenueOptionen, "MenuSaveonExit", QStringLiteral("&Save on Exit"), true, true);
+
+  MenueHelp = named(Menue->addMenu(QStringLiteral("&Help")), "MenueHelp");
+  MenuHelpUsage = makeAction(MenueHelp, "MenuHelpUsage", QStringLiteral("&Help on Viewer"));
+  HelponData1 = makeAction(MenueHelp, "HelponData1", QStringLiteral("Help on &Data"));
+}
+
+void THauptformular::connectHandlers() {
+  auto bind = [this](QAction* action, void (THauptformular::*handler)()) {
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+  };
+  // Each handler of a checkable item sets its own check mark, so Qt's toggle
+  // is taken back first and one click stays one change.
+  auto bindCheckable = [this](QAction* action, void (THauptformular::*handler)()) {
+    connect(action, &QAction::triggered, this, [this, action, handler] {
+      action->setChecked(!action->isChecked());
+      (this->*handler)();
+    });
+  };
+
+  bind(MenueDateiSpeichern, &THauptformular::MenueDateiSpeichernClick);
+  bind(MenueDateiBeenden, &THauptformular::MenueDateiBeendenClick);
+  bind(MenueAnsichtZeichnen, &THauptformular::MenueAnsichtZeichnenClick);
+  bindCheckable(PSDatei, &THauptformular::PSDateiClick);
+  bindCheckable(MenueOptionenEnglish, &THauptformular::MenueOptionenEnglishClick);
+  bindCheckable(MenueOptionenDeutsch, &THauptformular::MenueOptionenDeutschClick);
+  bindCheckable(MenueOptionenSpanish, &THauptformular::MenueOptionenSpanishClick);
+  bindCheckable(MenuReverseRG, &THauptformular::MenuReverseRGClick);
+  bindCheckable(MenuReverseRB, &THauptformular::MenuReverseRBClick);
+  bindCheckable(MenuReversePr, &THauptformular::MenuReversePrClick);
+  bind(SetFrameDelay1, &THauptformular::SetFrameDelay1Click);
+  bindCheckable(MenuSaveonExit, &THauptformular::MenuSaveonExitClick);
+  bind(MenuHelpUsage, &THauptformular::MenuHelpUsageClick);
+  bind(HelponData1, &THauptformular::HelponData1Click);
+
+  connect(RadioGrpDim, &TRadioGroup::clicked, this, [this] { RadioGrpDimClick(); });
+
+  // The notebook's click: the user picking a tab, by mouse or keyboard, also
+  // the tab already shown; never a page change made by the program.
+  connect(Register, &QTabWidget::currentChanged, this, [this] {
+    if (!programPageChange_) RegisterClick();
+  });
+  connect(Register, &QTabWidget::tabBarClicked, this, [this](int index) {
+    if (index >= 0 && index == Register->currentIndex()) RegisterClick();
+  });
+
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  help->setObjectName(QStringLiteral("HelpShortcut"));
+  help->setContext(Qt::WindowShortcut);
+  connect(help, &QShortcut::activated, this, [this] { showHelpForFocus(); });
+
+  connectEditorHandlers();
+}
+
+}  // namespace kelmo
