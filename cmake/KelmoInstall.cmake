@@ -1,0 +1,68 @@
+# Installation as a desktop program and the Debian package.
+#
+# The viewer works on files in its current folder, which the installed data
+# folder is not for a user; kelmo-launch copies the bundled files into the
+# user's data folder and starts the viewer there, and the desktop entry runs
+# the launcher.
+set(_kelmo_packaging ${PROJECT_SOURCE_DIR}/packaging)
+set(_kelmo_data ${PROJECT_SOURCE_DIR}/data)
+
+install(TARGETS kelmo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+file(RELATIVE_PATH KELMO_LAUNCH_REL_DATA_DIR "${CMAKE_INSTALL_FULL_BINDIR}" "${KELMO_DATA_DIR}")
+configure_file(${_kelmo_packaging}/kelmo-launch.sh ${PROJECT_BINARY_DIR}/packaging/kelmo-launch @ONLY)
+install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/kelmo-launch DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Model, demo animations and help pages all go straight into share/kelmo: the
+# launcher copies that folder as it is, and the help lookup checks it first.
+file(GLOB _kelmo_animations CONFIGURE_DEPENDS ${_kelmo_data}/*.ani)
+install(FILES ${_kelmo_data}/Kelmo.dat ${_kelmo_animations} DESTINATION ${CMAKE_INSTALL_DATADIR}/kelmo OPTIONAL)
+install(DIRECTORY ${_kelmo_data}/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kelmo OPTIONAL)
+
+install(FILES ${_kelmo_packaging}/kelmo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${_kelmo_packaging}/io.github.kelmo.Kelmo.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${_kelmo_packaging}/kelmo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+foreach(_size 16 32 48 64 128 256)
+  install(FILES ${_kelmo_data}/icons/kelmo-${_size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps RENAME kelmo.png)
+endforeach()
+install(FILES ${_kelmo_data}/icons/kelmo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kelmo RENAME copyright)
+
+# ---- Debian package (cpack -G DEB) ----
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGE_NAME "kelmo")
+set(CPACK_PACKAGE_VENDOR "Kelmo developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# The binary has the data folder compiled in, so the package must install
+# under the prefix the build was configured with (-DCMAKE_INSTALL_PREFIX=/usr
+# for a distribution-style package).
+set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+set(CPACK_PACKAGE_CONTACT "Kelmo developers <kelmo@example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kelmo developers <kelmo@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "viewer for a stereo wireframe spacecraft model
+ Kelmo draws a three-dimensional wireframe model of a spacecraft at any
+ orientation and zoom, as one flat picture or as a stereo pair for prism,
+ red-green or red-blue glasses. It animates the model by fixed angle steps
+ or along a flight path of key frames, edits animation tables with a
+ preview, and saves pictures as bitmaps or PostScript.")
+# The library dependencies come from dpkg-shlibdeps when it is there; the
+# platform plugins are loaded at run time, so no linker sees them.
+find_program(KELMO_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(KELMO_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libqt6widgets6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6core6 (>= 6.2), qt6-qpa-plugins, libc6, libstdc++6")
+endif()
+include(CPack)
