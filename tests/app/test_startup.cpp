@@ -1,0 +1,212 @@
+// Start-up of the program: the entry's windows, the creation handler's fixed
+// order and its two early ends.
+#include <QAction>
+#include <QDir>
+#include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "app/RadioGroup.h"
+#include "support/KelmoWindowTest.h"
+
+namespace kelmo::test {
+namespace {
+
+using Kind = ScriptedHost::Kind;
+
+class StartupTest : public KelmoWindowTest {
+ protected:
+  // The window as a start that ended early leaves it.
+  void expectDesignState() {
+    EXPECT_EQ(main().size(), QSize(668, 474));
+    EXPECT_EQ(main().pos(), QPoint(150, 163));
+    EXPECT_EQ(main().windowTitle(), QStringLiteral("Kelmo – Drahtgittermodell eines Raumschiffs"));
+    EXPECT_TRUE(main().MenueOptionenDeutsch->isEnabled());
+    EXPECT_TRUE(main().MenueOptionenEnglish->isEnabled());
+    EXPECT_TRUE(main().MenueOptionenSpanish->isEnabled());
+    EXPECT_FALSE(main().FAnimationSaved);
+    EXPECT_FALSE(main().FAnimationLoaded);
+    EXPECT_TRUE(main().RadioGrpBrille->isEnabled());
+  }
+};
+
+TEST_F(StartupTest, EntryCreatesHiddenWindowsWithTitleAndHelpFile) {
+  writeModel();
+  createWindows();
+  EXPECT_EQ(applicationTitle(), QStringLiteral("KELMO - kELMO 2.0"));
+  EXPECT_EQ(applicationHelpFile(), QStringLiteral("KELMO.HLP"));
+  ASSERT_TRUE(windows.main && windows.aboutBox && windows.frameDelayDialog);
+  EXPECT_EQ(windows.main->objectName(), QStringLiteral("Hauptformular"));
+  EXPECT_EQ(windows.aboutBox->objectName(), QStringLiteral("AboutBox"));
+  EXPECT_EQ(windows.frameDelayDialog->objectName(), QStringLiteral("BtnRightDlg"));
+  EXPECT_FALSE(windows.main->isVisible());
+  EXPECT_FALSE(windows.aboutBox->isVisible());
+  EXPECT_FALSE(windows.frameDelayDialog->isVisible());
+  // Nothing is drawn at start.
+  EXPECT_EQ(main().FDrawSurface, nullptr);
+  EXPECT_EQ(main().FDisplaySurface, nullptr);
+  EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(StartupTest, MissingDataFileReportsOnceAndKeepsTheDesign) {
+  createWindows();
+  ASSERT_EQ(host.events.size(), 1u);
+  const ScriptedHost::Event& e = host.events[0];
+  EXPECT_EQ(e.kind, Kind::Message);
+  EXPECT_EQ(e.text, QStringLiteral("Data file not found."));
+  EXPECT_EQ(e.caption, QStringLiteral("KELMO - kELMO"));
+  EXPECT_EQ(e.icon, MessageIcon::Stop);
+  EXPECT_EQ(e.buttons, MessageButtons::Ok);
+  expectDesignState();
+  EXPECT_EQ(main().FModelPoints->Count(), 0u);
+  // ReadSettings ran before: its default language is in place.
+  EXPECT_TRUE(main().MenueOptionenEnglish->isChecked());
+  EXPECT_FALSE(main().MenueOptionenDeutsch->isChecked());
+}
+
+TEST_F(StartupTest, DataFileThatIsADirectoryCountsAsMissing) {
+  writeSettings("[Datafile]\nFilename=models\n");
+  ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("models"))));
+  createWindows();
+  EXPECT_EQ(host.messageTexts(), std::vector<QString>{QStringLiteral("Data file not found.")});
+  expectDesignState();
+}
+
+TEST_F(StartupTest, BadTokenNamesFileLineAndTokenAndKeepsEarlierPoints) {
+  writeSettings("[Datafile]\nFilename=ship.dat\n");
+  writeFile(QStringLiteral("ship.dat"), "1 2 3\n4 5 6\n7 1,5 9\n10 11 12\n");
+  createWindows();
+  ASSERT_EQ(host.events.size(), 1u);
+  EXPECT_EQ(host.events[0].text, QStringLiteral("Invalid numeric input in \"ship.dat\", line 3: \"1,5\"."));
+  EXPECT_EQ(host.events[0].caption, QStringLiteral("KELMO - kELMO"));
+  EXPECT_EQ(host.events[0].icon, MessageIcon::Stop);
+  ASSERT_EQ(main().FModelPoints->Count(), 2u);
+  EXPECT_EQ((*main().FModelPoints)[1].X, 4);
+  EXPECT_EQ((*main().FModelPoints)[1].Z, 6);
+  expectDesignState();
+}
+
+TEST_F(StartupTest, NormalStartSizesCentresAndAppliesEnglish) {
+  writeModel();
+  writeSettings("[Datafile]\nMainTitle=Starship in wire\n[Options]\nLanguage=Deutsch\n");
+  createWindows();
+  EXPECT_TRUE(host.events.empty());
+  EXPECT_EQ(main().size(), QSize(640, 480));
+  EXPECT_EQ(main().pos(), QPoint(192, 144));
+  EXPECT_EQ(main().Register->currentIndex(), 0);
+  EXPECT_EQ(main().windowTitle(), QStringLiteral("Starship in wire"));
+  EXPECT_EQ(main().Register->tabText(0), QStringLiteral("&Adjustments"));
+  EXPECT_EQ(main().MenueDatei->title(), QStringLiteral("&File"));
+  EXPECT_TRUE(main().MenueOptionenEnglish->isChecked());
+  EXPECT_FALSE(main().MenueOptionenDeutsch->isChecked());
+  EXPECT_TRUE(main().MenueOptionenEnglish->isEnabled());
+  EXPECT_FALSE(main().MenueOptionenDeutsch->isEnabled());
+  EXPECT_FALSE(main().MenueOptionenSpanish->isEnabled());
+  EXPECT_TRUE(main().FAnimationSaved);
+  EXPECT_FALSE(main().FAnimationLoaded);
+  EXPECT_FALSE(main().FSuppressRedraw);
+  // 8 points and the extra zero record that the trailing line end starts.
+  EXPECT_EQ(main().FModelPoints->Count(), 9u);
+  EXPECT_EQ(main().FDrawSurface, nullptr);
+}
+
+TEST_F(StartupTest, EmptyDataFileGivesAnEmptyModelAndAFullStart) {
+  writeModel("");
+  createWindows();
+  EXPECT_TRUE(host.events.empty());
+  EXPECT_EQ(main().FModelPoints->Count(), 0u);
+  EXPECT_EQ(main().size(), QSize(640, 480));
+  EXPECT_FALSE(main().MenueOptionenDeutsch->isEnabled());
+}
+
+struct CentreCase {
+  QSize display;
+  QPoint expected;
+};
+
+class CentreTest : public StartupTest, public ::testing::WithParamInterface<CentreCase> {};
+
+TEST_P(CentreTest, LeftAndTopRoundTowardZero) {
+  writeModel();
+  host.display = GetParam().display;
+  createWindows();
+  EXPECT_EQ(main().pos(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, CentreTest,
+                         ::testing::Values(CentreCase{{1024, 768}, {192, 144}}, CentreCase{{1280, 1024}, {320, 272}},
+                                           CentreCase{{641, 481}, {0, 0}}, CentreCase{{639, 479}, {0, 0}},
+                                           CentreCase{{637, 477}, {-1, -1}}, CentreCase{{600, 400}, {-20, -40}}));
+
+TEST_F(StartupTest, DimensionChoiceEnablesTheGlassesGroup) {
+  writeModel();
+  writeSettings("[Display]\nDimensions=2\n");
+  createWindows();
+  EXPECT_EQ(main().RadioGrpDim->itemIndex(), 0);
+  EXPECT_FALSE(main().RadioGrpBrille->isEnabled());
+  main().RadioGrpDim->item(1)->click();
+  EXPECT_EQ(main().RadioGrpDim->itemIndex(), 1);
+  EXPECT_TRUE(main().RadioGrpBrille->isEnabled());
+  main().RadioGrpDim->item(0)->click();
+  EXPECT_FALSE(main().RadioGrpBrille->isEnabled());
+  EXPECT_EQ(main().FDrawSurface, nullptr);  // nothing is redrawn
+}
+
+// Every control the other parts of the program reach by name exists under
+// that name, and the fixed design values are in place.
+TEST_F(StartupTest, DesignNamesAndValues) {
+  writeModel();
+  createWindows();
+  const std::vector<std::pair<QObject*, const char*>> named = {
+      {main().Register, "Register"},           {main().Panel1, "Panel1"},
+      {main().RadioGrpDim, "RadioGrpDim"},     {main().RadioGrpPersp, "RadioGrpPersp"},
+      {main().RadioGrpBrille, "RadioGrpBrille"}, {main().Rollen, "Rollen"},
+      {main().Stampfen, "Stampfen"},           {main().Gieren, "Gieren"},
+      {main().Zoom, "Zoom"},                   {main().BildAnzahl, "BildAnzahl"},
+      {main().RollInkr, "RollInkr"},           {main().AnimateNone, "AnimateNone"},
+      {main().AnimateGrid, "AnimateGrid"},     {main().PreviewPanel, "PreviewPanel"},
+      {main().btnAnimateFileSave, "btnAnimateFileSave"}, {main().cbFlightpathAlign, "cbFlightpathAlign"},
+      {main().MenueDateiSpeichern, "MenueDateiSpeichern"}, {main().MenuSaveonExit, "MenuSaveonExit"},
+      {main().N3, "N3"},                       {main().HelponData1, "HelponData1"}};
+  for (const auto& [object, name] : named) {
+    ASSERT_NE(object, nullptr) << name;
+    EXPECT_EQ(object->objectName(), QString::fromLatin1(name));
+    EXPECT_EQ(main().findChild<QObject*>(QString::fromLatin1(name)), object) << name;
+  }
+
+  struct Spin {
+    QSpinBox* spin;
+    int minimum, maximum, step;
+  };
+  for (const Spin& s : {Spin{main().Rollen, -360, 360, 5}, Spin{main().Stampfen, -360, 360, 5},
+                        Spin{main().Gieren, -360, 360, 5}, Spin{main().Zoom, 1, 300, 5},
+                        Spin{main().BildAnzahl, 0, 720, 1}}) {
+    EXPECT_EQ(s.spin->minimum(), s.minimum) << s.spin->objectName().toStdString();
+    EXPECT_EQ(s.spin->maximum(), s.maximum) << s.spin->objectName().toStdString();
+    EXPECT_EQ(s.spin->singleStep(), s.step) << s.spin->objectName().toStdString();
+  }
+
+  EXPECT_EQ(main().Register->count(), 3);
+  EXPECT_EQ(main().Register->tabText(2), QStringLiteral("Edit Animation &File"));
+  EXPECT_TRUE(main().AnimateNone->isChecked());
+  EXPECT_TRUE(main().cbFlightpathAlign->isChecked());
+  EXPECT_TRUE(main().AnimateFileName->isReadOnly());
+  EXPECT_EQ(main().PreviewPanel->text(), QStringLiteral("[Preview]"));
+  EXPECT_FALSE(main().MenueDateiSpeichern->isEnabled());
+  EXPECT_EQ(main().AnimateGrid->columnCount(), 8);
+  EXPECT_EQ(main().gridRowCount(), 2);
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(main().cellText(c, 0), QString()) << c;
+  EXPECT_EQ(main().SaveDialog1.filter, QStringLiteral("Bitmap (*.bmp)|*.bmp"));
+  EXPECT_TRUE(main().OpenAnimateDialog.filter.isEmpty());
+  for (QAction* item : {main().MenueOptionenEnglish, main().MenueOptionenDeutsch, main().MenueOptionenSpanish,
+                        main().MenuReverseRG, main().MenuReverseRB, main().MenuReversePr, main().PSDatei,
+                        main().MenuSaveonExit})
+    EXPECT_TRUE(item->isCheckable()) << item->objectName().toStdString();
+  EXPECT_FALSE(main().SetFrameDelay1->isCheckable());
+}
+
+}  // namespace
+}  // namespace kelmo::test
