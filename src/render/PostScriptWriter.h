@@ -10,6 +10,12 @@ class QSaveFile;
 
 namespace kelmo {
 
+// A coordinate as the file writes it: one decimal, right-aligned in at least
+// nine characters, never "-0.0".
+void AppendPostScriptCoordinate(std::string& out, double value);
+
+// The page goes to a temporary file that replaces the target only in
+// finish(), so a failed or unfinished page leaves an existing file as it was.
 class PostScriptWriter {
  public:
   explicit PostScriptWriter(QString path = QStringLiteral("kelmo.ps"));
@@ -28,10 +34,15 @@ class PostScriptWriter {
   QString errorString() const { return error_; }
 
  private:
+  bool fail(const QString& reason);
+  bool flush();
+  bool flushIfFull();
+
   QString path_;
   QString error_;
   std::unique_ptr<QSaveFile> file_;
   std::string buffer_;
+  bool hasCurrentPoint_ = false;
 };
 
 }  // namespace kelmo

@@ -1,1 +1,145 @@
-// placeholder, being written
+#include "render/Renderer.h"
+
+#include <cstddef>
+
+#include "render/LineRasterInline.h"
+#include "render/PostScriptWriter.h"
+#include "render/ProjectionInline.h"
+
+namespace kelmo {
+
+DisplayMode DisplayModeFor(const DisplayOptions& options) {
+  const QRgb black = qRgb(0, 0, 0);
+  const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
+  DisplayMode mode;
+  if (options.dimIndex == 0) return mode;  // flat: black on white
+  mode.pictures = 2;
+  switch (options.brilleIndex) {
+    case 0:  // prism glasses: two black pictures stacked
+      mode.stacked = 2;
+      break;
+    case 1:
+      mode.background = black;
+      mode.pen1 = options.reverseRG ? green : red;
+      mode.pen2 = options.reverseRG ? red : green;
+      mode.mergeSecond = true;
+      break;
+    case 2:
+      mode.background = black;
+      mode.pen1 = options.reverseRB ? blue : red;
+      mode.pen2 = options.reverseRB ? red : blue;
+      mode.mergeSecond = true;
+      break;
+    default:  // no glasses chosen: overlaid on black, pens keep the background colour
+      mode.background = black;
+      mode.pen1 = black;
+      mode.pen2 = black;
+      mode.mergeSecond = true;
+      break;
+  }
+  return mode;
+}
+
+namespace {
+
+struct Pen {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+};
+
+struct NoPostScript {
+  bool point(bool, std::size_t, double, double) { return true; }
+};
+
+struct ToPostScript {
+  PostScriptWriter* writer;
+  bool point(bool move, std::size_t entry, double hF, double vF) { return writer->point(move, entry, hF, vF); }
+};
+
+// One picture's walk over the list: k counts the entries used, markers
+// included; after a marker the next entry is taken as a move; the walk ends
+// once k reaches count - 1, so the last entry never draws a line.
+template <PenMode M, class Sink>
+bool WalkPicture(const TModelPoint* points, std::size_t count, const PointProjector& projector,
+                 const RasterTarget& target, std::uint32_t colour, Pen& pen, Sink& sink) {
+  if (count < 2) return true;  // a lone entry is the last one and draws nothing
+  std::size_t k = 0;
+  bool moveNext = false;  // set by a point that has no projection
+  for (;;) {
+    std::size_t entry = k++;
+    bool move = false;
+    if (points[entry].isPenUp()) {
+      entry = k++;
+      move = true;
+    }
+    const ProjectedPoint p = projector.project(points[entry]);
+    if (!p.valid) {
+      moveNext = true;
+    } else {
+      move = move || moveNext;
+      moveNext = false;
+      if (!move) raster_detail::DrawLineT<M>(target, pen.x, pen.y, p.px, p.py, colour);
+      pen.x = p.px;
+      pen.y = p.py;
+      if (!sink.point(move, entry, p.h * p.F, p.v * p.F)) return false;
+    }
+    if (k >= count - 1) return true;
+  }
+}
+
+template <class Sink>
+bool Walk(bool merge, const TModelPoint* points, std::size_t count, const PointProjector& projector,
+          const RasterTarget& target, std::uint32_t colour, Pen& pen, Sink& sink) {
+  if (merge) return WalkPicture<PenMode::Merge>(points, count, projector, target, colour, pen, sink);
+  return WalkPicture<PenMode::Copy>(points, count, projector, target, colour, pen, sink);
+}
+
+}  // namespace
+
+bool RenderPicture(QImage& image, const RenderRequest& request, PostScriptWriter* postScript) {
+  const DisplayMode mode = DisplayModeFor(request.options);
+  const QImage::Format format = image.format();
+  if (!image.isNull() && format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied) {
+    image = image.convertToFormat(QImage::Format_RGB32);
+  }
+  image.fill(mode.background);
+
+  RasterTarget target;
+  if (!image.isNull()) {
+    target.bits = reinterpret_cast<std::uint32_t*>(image.bits());
+    target.width = image.width();
+    target.height = image.height();
+    target.stride = image.bytesPerLine() / 4;
+  }
+  const TModelPoint* points = request.model != nullptr ? request.model->data() : nullptr;
+  const std::size_t count = request.model != nullptr ? request.model->Count() : 0;
+  const Pose& pose = request.pose;
+  const ProjectionMode projection =
+      request.options.perspIndex == 1 ? ProjectionMode::Parallel : ProjectionMode::VanishingPoint;
+
+  if (postScript != nullptr && !postScript->begin()) return false;
+  Pen pen;  // a new surface's pen stands at its top-left corner
+  for (int i = 1; i <= mode.pictures; ++i) {
+    const double yaw = StereoYaw(pose.Yaw, mode.pictures, i);
+    const ViewMatrixEntries matrix = ViewMatrix(yaw, pose.Pitch, pose.Roll);
+    const PictureFrameValues frame = PictureFrame(target.width, target.height, request.screenWidth,
+                                                  request.screenHeight, mode.stacked, i,
+                                                  request.options.reversePr, pose.Zoom);
+    const PointProjector projector(matrix, pose.X, pose.Y, pose.Z, projection, frame);
+    const bool merge = i == 2 && mode.mergeSecond;
+    const std::uint32_t colour = i == 1 ? mode.pen1 : mode.pen2;
+    if (postScript != nullptr) {
+      if (mode.pictures == 2 && !postScript->pictureStart(i)) return false;
+      ToPostScript sink{postScript};
+      if (!Walk(merge, points, count, projector, target, colour, pen, sink)) return false;
+      if (!postScript->pictureEnd()) return false;
+    } else {
+      NoPostScript sink;
+      Walk(merge, points, count, projector, target, colour, pen, sink);
+    }
+  }
+  return postScript == nullptr || postScript->finish();
+}
+
+}  // namespace kelmo

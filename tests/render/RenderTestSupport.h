@@ -1,0 +1,49 @@
+#pragma once
+// Small scenes for the renderer and PostScript tests. The surface is 80 × 52
+// on a 640 × 480 display, so the picture height is the surface height (52,
+// or 26 per stacked picture); the zooms below make one model unit one pixel.
+#include <initializer_list>
+#include <set>
+#include <utility>
+
+#include <QImage>
+
+#include "model/ModelPoint.h"
+#include "render/Renderer.h"
+
+namespace kelmo::test {
+
+inline constexpr int kSurfaceWidth = 80;
+inline constexpr int kSurfaceHeight = 52;
+inline constexpr double kFlatZoom = 500;      // S = 500 · 52 / 26000 = 1
+inline constexpr double kStackedZoom = 1000;  // S = 1000 · 26 / 26000 = 1
+
+inline constexpr QRgb kWhite = 0xffffffffu, kBlack = 0xff000000u, kRed = 0xffff0000u;
+inline constexpr QRgb kGreen = 0xff00ff00u, kBlue = 0xff0000ffu, kYellow = 0xffffff00u;
+inline constexpr QRgb kMagenta = 0xffff00ffu;
+
+TModelPoint Marker();
+// The model point that the flat rest pose (yaw, pitch, roll 0, parallel, zoom
+// kFlatZoom) puts on pixel (px, py); it lies in the picture plane (x = 0).
+TModelPoint At(int px, int py);
+TObjectDataList ModelOf(std::initializer_list<TModelPoint> points);
+
+DisplayOptions Flat();
+DisplayOptions Prism(bool reversed = false);
+DisplayOptions Anaglyph(int brilleIndex, bool reversed = false);
+
+RenderRequest Request(const TObjectDataList& model, const DisplayOptions& options, double zoom = kFlatZoom);
+QImage Surface(QRgb fill = 0xff123456u);
+
+// The expected picture is built from these lines, drawn with the rasterizer.
+struct Segment {
+  int x0, y0, x1, y1;
+  QRgb colour;
+  bool merge = false;
+};
+QImage Expected(QRgb background, std::initializer_list<Segment> segments);
+void Draw(QImage& image, const Segment& s);
+
+std::set<std::pair<int, int>> PixelsOf(const QImage& image, QRgb colour);
+
+}  // namespace kelmo::test

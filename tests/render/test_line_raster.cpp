@@ -1,0 +1,202 @@
+#include "render/LineRaster.h"
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace kelmo {
+namespace {
+
+using Pixel = std::pair<std::int64_t, std::int64_t>;
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+constexpr std::uint32_t kPen = 0xff000001u;
+
+// Pixels with a few spare words at each row's end, so a wrong stride shows.
+struct Canvas {
+  int width, height;
+  std::ptrdiff_t stride;
+  std::vector<std::uint32_t> bits;
+  Canvas(int w, int h, std::uint32_t fill = 0) : width(w), height(h), stride(w + 3), bits(stride * h, fill) {}
+  RasterTarget target() { return RasterTarget{bits.data(), width, height, stride}; }
+  std::uint32_t at(std::int64_t x, std::int64_t y) const { return bits[y * stride + x]; }
+  std::set<Pixel> set(std::uint32_t background = 0) const {
+    std::set<Pixel> out;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (at(x, y) != background) out.insert({x, y});
+    return out;
+  }
+  bool paddingUntouched(std::uint32_t fill = 0) const {
+    for (int y = 0; y < height; ++y)
+      for (std::ptrdiff_t x = width; x < stride; ++x)
+        if (bits[y * stride + x] != fill) return false;
+    return true;
+  }
+};
+
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+
+// The closed form, step by step over the steps that land inside the image:
+// step i of n sets the minor offset floor((2·i·m + n) / (2·n)).
+std::set<Pixel> Reference(int width, int height, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                          std::int64_t y1) {
+  std::set<Pixel> out;
+  const Int128 dx = Int128{x1} - x0, dy = Int128{y1} - y0;
+  const Int128 ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+  const bool xMajor = ax >= ay;
+  const Int128 n = xMajor ? ax : ay, m = xMajor ? ay : ax;
+  const int su = (xMajor ? dx : dy) < 0 ? -1 : 1, sw = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const Int128 u0 = xMajor ? x0 : y0, w0 = xMajor ? y0 : x0;
+  const int uLimit = xMajor ? width : height;
+  for (Int128 u = 0; u < uLimit; ++u) {
+    const Int128 i = su > 0 ? u - u0 : u0 - u;
+    if (i < 0 || i >= n) continue;
+    // floor(i·m/n + 1/2), via i·m which fits even when n and m are near 2^64.
+    const UInt128 im = static_cast<UInt128>(i) * static_cast<UInt128>(m);
+    const auto un = static_cast<UInt128>(n);
+    const auto q = static_cast<Int128>(im / un + (2 * (im % un) >= un ? 1 : 0));
+    const Int128 w = w0 + sw * q;
+    const Int128 x = xMajor ? u : w, y = xMajor ? w : u;
+    if (x >= 0 && x < width && y >= 0 && y < height)
+      out.insert({static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)});
+  }
+  return out;
+}
+
+std::set<Pixel> Drawn(int width, int height, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                      std::int64_t y1) {
+  Canvas c(width, height);
+  DrawLine(c.target(), x0, y0, x1, y1, kPen, PenMode::Copy);
+  EXPECT_TRUE(c.paddingUntouched());
+  return c.set();
+}
+
+TEST(DrawLineTest, KnownPixelsWithoutTheEndPixel) {
+  const struct {
+    const char* name;
+    std::int64_t x0, y0, x1, y1;
+    std::set<Pixel> pixels;
+  } cases[] = {
+      {"horizontal", 2, 3, 6, 3, {{2, 3}, {3, 3}, {4, 3}, {5, 3}}},
+      {"horizontal backwards", 6, 3, 2, 3, {{6, 3}, {5, 3}, {4, 3}, {3, 3}}},
+      {"vertical", 4, 1, 4, 5, {{4, 1}, {4, 2}, {4, 3}, {4, 4}}},
+      {"diagonal", 0, 0, 4, 4, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+      {"anti-diagonal", 4, 0, 0, 4, {{4, 0}, {3, 1}, {2, 2}, {1, 3}}},
+      {"shallow, halves round onwards", 0, 0, 4, 2, {{0, 0}, {1, 1}, {2, 1}, {3, 2}}},
+      {"steep", 1, 0, 2, 3, {{1, 0}, {1, 1}, {2, 2}}},
+      {"single step", 5, 5, 6, 5, {{5, 5}}},
+      {"zero length", 5, 5, 5, 5, {}},
+      {"into the corner from outside", -3, -3, 2, 2, {{0, 0}, {1, 1}}},
+      {"along the last row", 7, 9, -5, 9, {{7, 9}, {6, 9}, {5, 9}, {4, 9}, {3, 9}, {2, 9}, {1, 9}, {0, 9}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Drawn(8, 10, c.x0, c.y0, c.x1, c.y1), c.pixels);
+  }
+}
+
+TEST(DrawLineTest, MatchesTheClosedFormForRandomLines) {
+  std::mt19937_64 random(12345);
+  const std::int64_t spans[] = {40, 2000, 3'000'000'000, 1LL << 61, kMax - 100};
+  std::uniform_int_distribution<int> insideX(0, 63), insideY(0, 47);
+  for (const std::int64_t span : spans) {
+    std::uniform_int_distribution<std::int64_t> coord(-span, span);
+    for (int k = 0; k < 300; ++k) {
+      // Free lines, lines from a pixel inside, and lines through a pixel.
+      const std::int64_t px = insideX(random), py = insideY(random);
+      const std::int64_t dx = coord(random), dy = coord(random);
+      const struct {
+        std::int64_t x0, y0, x1, y1;
+      } lines[] = {{coord(random), coord(random), coord(random), coord(random)},
+                   {px, py, px + dx, py + dy},
+                   {px - dx, py - dy, px + dx, py + dy}};
+      for (const auto& l : lines) {
+        SCOPED_TRACE(testing::Message() << l.x0 << "," << l.y0 << " -> " << l.x1 << "," << l.y1);
+        ASSERT_EQ(Drawn(64, 48, l.x0, l.y0, l.x1, l.y1), Reference(64, 48, l.x0, l.y0, l.x1, l.y1));
+      }
+    }
+  }
+}
+
+TEST(DrawLineTest, ClippedLineEqualsTheUnclippedLineInsideTheImage) {
+  // The same lines drawn whole on a large canvas and through a small window
+  // into it: the window must show exactly the large canvas's pixels.
+  constexpr int kBig = 300, kOffX = 117, kOffY = 95, kW = 40, kH = 30;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> coord(0, kBig - 1);
+  for (int k = 0; k < 300; ++k) {
+    const int x0 = coord(random), y0 = coord(random), x1 = coord(random), y1 = coord(random);
+    Canvas big(kBig, kBig), window(kW, kH);
+    DrawLine(big.target(), x0, y0, x1, y1, kPen, PenMode::Copy);
+    DrawLine(window.target(), x0 - kOffX, y0 - kOffY, x1 - kOffX, y1 - kOffY, kPen, PenMode::Copy);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        ASSERT_EQ(window.at(x, y), big.at(x + kOffX, y + kOffY)) << x0 << "," << y0 << " -> " << x1 << "," << y1;
+  }
+}
+
+TEST(DrawLineTest, FarAndExtremeEndpoints) {
+  constexpr int kW = 50, kH = 40;
+  std::set<Pixel> row5, diagonal, column0;
+  for (int x = 10; x < kW; ++x) row5.insert({x, 5});
+  for (int i = 0; i < kH; ++i) diagonal.insert({i, i});
+  for (int y = 0; y < kH; ++y) column0.insert({0, y});
+  const struct {
+    const char* name;
+    std::int64_t x0, y0, x1, y1;
+    std::set<Pixel> pixels;
+  } cases[] = {
+      {"to the far right", 10, 5, kMax, 5, row5},
+      {"a billion pixels away", 10, 5, 1'000'000'010, 5, row5},
+      {"corner to corner of the number range", kMin, kMin, kMax, kMax, diagonal},
+      {"backwards through the range", kMax, kMax, kMin, kMin, diagonal},
+      {"down the first column", 0, kMin, 0, kMax, column0},
+      {"passing outside", kMin, -1, kMax, -1, {}},
+      {"both ends far on one side", kMax, kMax, kMax - 5, kMin, {}},
+      {"from an extreme corner to the origin", kMin, kMin, 0, 0, {}},
+      {"diagonal far outside", kMin, kMax, kMax, kMin, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Drawn(kW, kH, c.x0, c.y0, c.x1, c.y1), c.pixels);
+  }
+  // A steep line from a far point keeps its slope to the pixel.
+  EXPECT_EQ(Drawn(kW, kH, 20, 30, 20 + 3'000'000'000'000, 30 - 9'000'000'000'000),
+            Reference(kW, kH, 20, 30, 20 + 3'000'000'000'000, 30 - 9'000'000'000'000));
+}
+
+TEST(DrawLineTest, MergeOrsThePenIntoThePixelsCopyReplacesThem) {
+  const std::uint32_t red = 0xffff0000u, green = 0xff00ff00u, blue = 0xff0000ffu;
+  Canvas c(10, 4, 0xff000000u);
+  DrawLine(c.target(), 0, 1, 10, 1, red, PenMode::Copy);
+  DrawLine(c.target(), 4, 0, 4, 4, green, PenMode::Merge);
+  DrawLine(c.target(), 6, 0, 6, 4, blue, PenMode::Merge);
+  DrawLine(c.target(), 8, 0, 8, 4, blue, PenMode::Copy);
+  EXPECT_EQ(c.at(0, 1), red);
+  EXPECT_EQ(c.at(4, 1), 0xffffff00u) << "red and green merge to yellow";
+  EXPECT_EQ(c.at(4, 2), green);
+  EXPECT_EQ(c.at(6, 1), 0xffff00ffu) << "red and blue merge to magenta";
+  EXPECT_EQ(c.at(8, 1), blue) << "copy replaces";
+  EXPECT_EQ(c.at(1, 0), 0xff000000u);
+  EXPECT_TRUE(c.paddingUntouched(0xff000000u));
+}
+
+TEST(DrawLineTest, EmptyTargetsDrawNothing) {
+  DrawLine(RasterTarget{}, 0, 0, 10, 10, kPen, PenMode::Copy);
+  std::uint32_t pixel = 0;
+  DrawLine(RasterTarget{&pixel, 0, 1, 1}, 0, 0, 10, 0, kPen, PenMode::Copy);
+  DrawLine(RasterTarget{&pixel, 1, 0, 1}, 0, 0, 0, 10, kPen, PenMode::Copy);
+  EXPECT_EQ(pixel, 0u);
+  DrawLine(RasterTarget{&pixel, 1, 1, 1}, 0, 0, 0, 10, kPen, PenMode::Copy);
+  EXPECT_EQ(pixel, kPen);
+}
+
+}  // namespace
+}  // namespace kelmo

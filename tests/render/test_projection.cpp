@@ -1,0 +1,214 @@
+#include "render/Projection.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+namespace kelmo {
+namespace {
+
+using Vec = std::array<double, 3>;
+using Mat = std::array<Vec, 3>;
+
+Mat Multiply(const Mat& a, const Mat& b) {
+  Mat r{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) r[i][j] += a[i][k] * b[k][j];
+  return r;
+}
+
+double Rad(double deg) { return deg * std::numbers::pi / 180.0; }
+Mat Rx(double t) { return {{{1, 0, 0}, {0, std::cos(t), -std::sin(t)}, {0, std::sin(t), std::cos(t)}}}; }
+Mat Ry(double t) { return {{{std::cos(t), 0, std::sin(t)}, {0, 1, 0}, {-std::sin(t), 0, std::cos(t)}}}; }
+Mat Rz(double t) { return {{{std::cos(t), -std::sin(t), 0}, {std::sin(t), std::cos(t), 0}, {0, 0, 1}}}; }
+
+// (d, h, v) = Rz(-a)·Ry(-b)·Rx(-c)·(x, -y, z): the turn written as three
+// rotations about fixed axes, independent of the nine-entry formulas.
+Vec TurnByRotations(double yaw, double pitch, double roll, const TModelPoint& p) {
+  const Mat m = Multiply(Multiply(Rz(-Rad(yaw)), Ry(-Rad(pitch))), Rx(-Rad(roll)));
+  const Vec in{p.X, -p.Y, p.Z};
+  Vec out{};
+  for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
+  return out;
+}
+
+TModelPoint Pt(double x, double y, double z) { return TModelPoint{x, y, z}; }
+
+const PictureFrameValues kUnitFrame{100.0, 50.0, 1.0};
+
+ProjectedPoint Project(double yaw, double pitch, double roll, const TModelPoint& p,
+                       ProjectionMode mode = ProjectionMode::Parallel, PictureFrameValues frame = kUnitFrame,
+                       Vec offset = {0, 0, 0}) {
+  return ProjectPoint(ViewMatrix(yaw, pitch, roll), offset[0], offset[1], offset[2], mode, frame, p);
+}
+
+TEST(ViewMatrixTest, AgreesWithTheTurnAsThreeRotations) {
+  const struct {
+    double yaw, pitch, roll;
+  } angles[] = {{0, 0, 0}, {30, 0, 0}, {0, 40, 0}, {0, 0, 50}, {318.5, -20, 75}, {181.5, 95, -33}, {-720, 1, 359}};
+  const TModelPoint points[] = {Pt(1, 0, 0), Pt(0, 1, 0), Pt(0, 0, 1), Pt(123.5, -456.25, 789)};
+  for (const auto& a : angles) {
+    for (const TModelPoint& p : points) {
+      const ProjectedPoint r = Project(a.yaw, a.pitch, a.roll, p);
+      const Vec want = TurnByRotations(a.yaw, a.pitch, a.roll, p);
+      SCOPED_TRACE(testing::Message() << "yaw " << a.yaw << " pitch " << a.pitch << " roll " << a.roll);
+      EXPECT_NEAR(r.d, want[0], 1e-9);
+      EXPECT_NEAR(r.h, want[1], 1e-9);
+      EXPECT_NEAR(r.v, want[2], 1e-9);
+    }
+  }
+}
+
+TEST(ProjectPointTest, NamedOrientations) {
+  const TModelPoint p = Pt(7, 11, 13);
+  const struct {
+    const char* name;
+    double yaw, pitch, roll;
+    Vec dhv;
+  } cases[] = {
+      {"rest: x away, y left, z up", 0, 0, 0, {7, -11, 13}},
+      {"yaw 180: x towards the viewer", 180, 0, 0, {-7, 11, 13}},
+      {"pitch 90: x up", 0, 90, 0, {-13, -11, 7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProjectedPoint r = Project(c.yaw, c.pitch, c.roll, p);
+    EXPECT_NEAR(r.d, c.dhv[0], 1e-12);
+    EXPECT_NEAR(r.h, c.dhv[1], 1e-12);
+    EXPECT_NEAR(r.v, c.dhv[2], 1e-12);
+  }
+}
+
+TEST(ProjectPointTest, OffsetsAddToDepthHorizontalAndVertical) {
+  const ProjectedPoint r = Project(0, 0, 0, Pt(1, 2, 3), ProjectionMode::Parallel, kUnitFrame, {10, 20, 30});
+  EXPECT_DOUBLE_EQ(r.d, 11);
+  EXPECT_DOUBLE_EQ(r.h, 18);
+  EXPECT_DOUBLE_EQ(r.v, 33);
+}
+
+TEST(ProjectPointTest, ParallelRestPoseLandsAtCentreMinusYAndZ) {
+  // x has no effect; pixels are truncated toward zero.
+  const PictureFrameValues frame{20.0, 10.0, 0.5};
+  const struct {
+    TModelPoint p;
+    double sx, sy;
+    std::int64_t px, py;
+  } cases[] = {
+      {Pt(0, 0, 0), 20, 10, 20, 10},
+      {Pt(999, -3, 4), 21.5, 8, 21, 8},
+      {Pt(0, 41, 20.02), -0.5, -0.01, 0, 0},
+      {Pt(0, 43, 23), -1.5, -1.5, -1, -1},
+      {Pt(0, -1.98, -1.98), 20.99, 10.99, 20, 10},
+  };
+  for (const auto& c : cases) {
+    const ProjectedPoint r = Project(0, 0, 0, c.p, ProjectionMode::Parallel, frame);
+    EXPECT_DOUBLE_EQ(r.F, 1.0);
+    EXPECT_NEAR(r.sx, c.sx, 1e-12);
+    EXPECT_NEAR(r.sy, c.sy, 1e-12);
+    EXPECT_EQ(r.px, c.px);
+    EXPECT_EQ(r.py, c.py);
+    EXPECT_TRUE(r.valid);
+  }
+}
+
+TEST(ProjectPointTest, VanishingPointFactor) {
+  const struct {
+    double depth;
+    double F;
+  } cases[] = {{0, 1}, {75000, 0.5}, {-37500, 2}, {-150000, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    const TModelPoint p = Pt(c.depth, -40, 20);  // h = 40, v = 20
+    const ProjectedPoint vp = Project(0, 0, 0, p, ProjectionMode::VanishingPoint);
+    EXPECT_DOUBLE_EQ(vp.F, c.F);
+    EXPECT_DOUBLE_EQ(vp.sx, kUnitFrame.cx + 40 * c.F);
+    EXPECT_DOUBLE_EQ(vp.sy, kUnitFrame.cy - 20 * c.F);
+    EXPECT_TRUE(vp.valid);
+  }
+  // At depth 0 both projections give the same pixel.
+  const ProjectedPoint par = Project(0, 0, 0, Pt(0, -40, 20));
+  const ProjectedPoint vp = Project(0, 0, 0, Pt(0, -40, 20), ProjectionMode::VanishingPoint);
+  EXPECT_EQ(par.px, vp.px);
+  EXPECT_EQ(par.py, vp.py);
+}
+
+TEST(ProjectPointTest, PointsWithoutPositionAreMarkedInvalid) {
+  // Exactly at the eye's depth there is no projection.
+  const ProjectedPoint eye = Project(0, 0, 0, Pt(-75000, 1, 1), ProjectionMode::VanishingPoint);
+  EXPECT_FALSE(eye.valid);
+  EXPECT_TRUE(Project(0, 0, 0, Pt(-75000, 1, 1)).valid) << "parallel projection has no eye";
+  EXPECT_TRUE(Project(0, 0, 0, Pt(-74999.999, 1, 1), ProjectionMode::VanishingPoint).valid);
+
+  // A horizontal coordinate that overflows to infinity.
+  const double big = 1.7e308;
+  EXPECT_FALSE(Project(0, 0, 45, Pt(0, -big, big)).valid);
+}
+
+TEST(ProjectPointTest, FarPositionsSaturate) {
+  const PictureFrameValues huge{0, 0, 1e300};
+  const ProjectedPoint r = Project(0, 0, 0, Pt(0, -1e10, -1e10), ProjectionMode::Parallel, huge);
+  EXPECT_TRUE(r.valid);
+  EXPECT_EQ(r.px, std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(r.py, std::numeric_limits<std::int64_t>::max());
+  const ProjectedPoint s = Project(0, 0, 0, Pt(0, 1e10, 1e10), ProjectionMode::Parallel, huge);
+  EXPECT_EQ(s.px, std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(s.py, std::numeric_limits<std::int64_t>::min());
+  const ProjectedPoint t = Project(0, 0, 0, Pt(0, -5e9, 0), ProjectionMode::Parallel, PictureFrameValues{0, 0, 1});
+  EXPECT_EQ(t.px, 5000000000);
+}
+
+TEST(StereoYawTest, PairDiffersByThreeDegrees) {
+  EXPECT_DOUBLE_EQ(StereoYaw(320, 1, 1), 320);
+  EXPECT_DOUBLE_EQ(StereoYaw(320, 2, 1), 318.5);
+  EXPECT_DOUBLE_EQ(StereoYaw(320, 2, 2), 321.5);
+  EXPECT_DOUBLE_EQ(StereoYaw(-1, 2, 1), -2.5);
+}
+
+struct FrameCase {
+  const char* name;
+  int w, h, sw, sh, q, index;
+  bool reversed;
+  double zoom;
+  double P;  // expected picture height
+  double cy;
+};
+
+class PictureFrameTest : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(PictureFrameTest, HeightScaleAndCentre) {
+  const FrameCase& c = GetParam();
+  const PictureFrameValues f = PictureFrame(c.w, c.h, c.sw, c.sh, c.q, c.index, c.reversed, c.zoom);
+  EXPECT_DOUBLE_EQ(f.S, c.zoom * c.P / 26000.0);
+  EXPECT_DOUBLE_EQ(f.cx, c.w * 0.5);
+  EXPECT_DOUBLE_EQ(f.cy, c.cy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureFrameTest,
+    testing::Values(FrameCase{"wide_single", 600, 400, 640, 480, 1, 1, false, 1.0, 400, 200},
+                    FrameCase{"wide_stacked_lower", 600, 400, 640, 480, 2, 1, false, 1.0, 200, 300},
+                    FrameCase{"wide_stacked_upper", 600, 400, 640, 480, 2, 2, false, 1.0, 200, 100},
+                    FrameCase{"reversed_first_upper", 600, 400, 640, 480, 2, 1, true, 1.0, 200, 100},
+                    FrameCase{"reversed_second_lower", 600, 400, 640, 480, 2, 2, true, 1.0, 200, 300},
+                    FrameCase{"tall_uses_width", 300, 400, 640, 480, 1, 1, false, 1.0, 225, 200},
+                    FrameCase{"equal_ratio", 640, 480, 640, 480, 1, 1, false, 2.5, 480, 240},
+                    FrameCase{"zero_height", 300, 0, 640, 480, 1, 1, false, 1.0, 0, 0},
+                    FrameCase{"zero_width", 0, 300, 640, 480, 1, 1, false, 1.0, 0, 150},
+                    FrameCase{"no_screen_size", 300, 200, 0, 0, 1, 1, false, 1.0, 200, 100},
+                    FrameCase{"full_hd", 1920, 1080, 1920, 1080, 1, 1, false, 1.0, 1080, 540}),
+    [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+
+TEST(PictureFrameTest, ZeroHeightPutsEveryPointOnTheCentre) {
+  const PictureFrameValues f = PictureFrame(300, 0, 640, 480, 1, 1, false, 1.0);
+  const ProjectedPoint r = ProjectPoint(ViewMatrix(10, 20, 30), 0, 0, 0, ProjectionMode::Parallel, f,
+                                        Pt(5000, -7000, 9000));
+  EXPECT_EQ(r.px, 150);
+  EXPECT_EQ(r.py, 0);
+}
+
+}  // namespace
+}  // namespace kelmo
