@@ -1,1 +1,227 @@
-// placeholder, being written
+#include "settings/IniFile.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+// File format rules kept here in one place:
+// - Lines end in LF or CR LF; the ending of every line is kept as found.
+// - A line whose first non-blank character is ';' is a comment.
+// - "[name]" opens a section; "key=value" lines belong to the last section
+//   opened; key lines before the first section and lines without '=' are
+//   ignored. Blanks around names and values are not part of them.
+// - Section and key names compare without regard to letter case; the first
+//   matching section, and in it the first matching key, is the one used.
+// - Text is written as UTF-8. A line that is not valid UTF-8 is read as
+//   Latin-1, so files edited with an 8-bit editor still give sensible text.
+// - A leading UTF-8 byte order mark is skipped and kept.
+
+namespace kelmo {
+namespace {
+
+constexpr qsizetype kMaxValueLength = 254;
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+struct Line {
+  QByteArray content;  // without the line ending
+  QByteArray ending;   // "\n", "\r\n" or empty for a last line without one
+};
+
+struct ParsedFile {
+  QByteArray bom;
+  std::vector<Line> lines;
+};
+
+ParsedFile splitLines(const QByteArray& bytes) {
+  ParsedFile file;
+  qsizetype pos = 0;
+  if (bytes.startsWith(kUtf8Bom)) {
+    file.bom = kUtf8Bom;
+    pos = kUtf8Bom.size();
+  }
+  while (pos < bytes.size()) {
+    qsizetype newline = bytes.indexOf('\n', pos);
+    Line line;
+    if (newline < 0) {
+      line.content = bytes.mid(pos);
+      pos = bytes.size();
+    } else {
+      qsizetype end = newline;
+      if (end > pos && bytes.at(end - 1) == '\r') --end;
+      line.content = bytes.mid(pos, end - pos);
+      line.ending = bytes.mid(end, newline + 1 - end);
+      pos = newline + 1;
+    }
+    file.lines.push_back(std::move(line));
+  }
+  return file;
+}
+
+QByteArray joinLines(const ParsedFile& file) {
+  QByteArray out = file.bom;
+  for (const Line& line : file.lines) out += line.content + line.ending;
+  return out;
+}
+
+QString decodeText(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8(bytes);
+  if (utf8.hasError()) return QString::fromLatin1(bytes);
+  return text;
+}
+
+bool sameName(const QByteArray& fileName, const QString& name) {
+  return decodeText(fileName).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct Classified {
+  LineKind kind = LineKind::Other;
+  QByteArray name;
+};
+
+Classified classify(const QByteArray& content) {
+  const QByteArray trimmed = content.trimmed();
+  if (trimmed.isEmpty() || trimmed.startsWith(';')) return {};
+  if (trimmed.startsWith('[')) {
+    const qsizetype close = trimmed.indexOf(']');
+    const qsizetype nameEnd = close < 0 ? trimmed.size() : close;
+    return {LineKind::Section, trimmed.mid(1, nameEnd - 1).trimmed()};
+  }
+  const qsizetype equals = content.indexOf('=');
+  if (equals < 0) return {};
+  return {LineKind::Key, content.left(equals).trimmed()};
+}
+
+// Where a section and a key sit in the file.
+struct Location {
+  std::optional<size_t> sectionHeader;
+  std::optional<size_t> keyLine;
+  std::optional<size_t> lastKeyLine;  // last key line of the section
+};
+
+Location locate(const ParsedFile& file, const QString& section, const QString& key) {
+  Location where;
+  for (size_t i = 0; i < file.lines.size(); ++i) {
+    const Classified line = classify(file.lines[i].content);
+    if (line.kind == LineKind::Section) {
+      if (where.sectionHeader) break;  // end of the first matching section
+      if (sameName(line.name, section)) where.sectionHeader = i;
+    } else if (line.kind == LineKind::Key && where.sectionHeader) {
+      where.lastKeyLine = i;
+      if (!where.keyLine && sameName(line.name, key)) where.keyLine = i;
+    }
+  }
+  return where;
+}
+
+bool validNames(const QString& section, const QString& key) {
+  const auto hasLineBreak = [](const QString& s) { return s.contains('\n') || s.contains('\r'); };
+  if (section.trimmed().isEmpty() || key.trimmed().isEmpty()) return false;
+  if (hasLineBreak(section) || hasLineBreak(key)) return false;
+  if (section.contains(']') || key.contains('=')) return false;
+  return !key.trimmed().startsWith(';') && !key.trimmed().startsWith('[');
+}
+
+// A value is stored on one line; line breaks inside it become blanks.
+QByteArray encodeValue(QString value) {
+  value.replace('\r', ' ').replace('\n', ' ');
+  return value.toUtf8();
+}
+
+QString limitLength(QString text) {
+  if (text.size() <= kMaxValueLength) return text;
+  text.truncate(kMaxValueLength);
+  if (text.back().isHighSurrogate()) text.chop(1);  // never split a character
+  return text;
+}
+
+QByteArray preferredEnding(const ParsedFile& file) {
+  for (const Line& line : file.lines)
+    if (!line.ending.isEmpty()) return line.ending;
+  return "\n";
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return bytes;
+}
+
+void insertLine(ParsedFile& file, size_t at, QByteArray content, const QByteArray& ending) {
+  // The line before the new one may be the last of the file without an ending.
+  if (at > 0 && file.lines[at - 1].ending.isEmpty()) file.lines[at - 1].ending = ending;
+  file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(content), ending});
+}
+
+void setKey(ParsedFile& file, const QString& section, const QString& key, const QByteArray& value) {
+  const Location where = locate(file, section, key);
+  const QByteArray ending = preferredEnding(file);
+  if (where.keyLine) {
+    Line& line = file.lines[*where.keyLine];
+    const qsizetype equals = line.content.indexOf('=');
+    line.content = line.content.left(equals + 1) + value;
+    return;
+  }
+  const QByteArray keyLine = key.toUtf8() + '=' + value;
+  if (where.sectionHeader) {
+    insertLine(file, where.lastKeyLine.value_or(*where.sectionHeader) + 1, keyLine, ending);
+    return;
+  }
+  // New section at the end, set apart from the text above by a blank line.
+  if (!file.lines.empty() && !file.lines.back().content.trimmed().isEmpty())
+    insertLine(file, file.lines.size(), QByteArray(), ending);
+  insertLine(file, file.lines.size(), '[' + section.toUtf8() + ']', ending);
+  insertLine(file, file.lines.size(), keyLine, ending);
+}
+
+}  // namespace
+
+IniFile::IniFile(QString path) : path_(std::move(path)) {}
+
+QString IniFile::read(const QString& section, const QString& key, const QString& defaultText) const {
+  const QString fallback = limitLength(defaultText);
+  if (!validNames(section, key) || !QFileInfo(path_).isFile()) return fallback;
+  const std::optional<QByteArray> bytes = readWholeFile(path_);
+  if (!bytes) return fallback;
+  const ParsedFile file = splitLines(*bytes);
+  const Location where = locate(file, section, key);
+  if (!where.keyLine) return fallback;
+  const QByteArray& content = file.lines[*where.keyLine].content;
+  return limitLength(decodeText(content.mid(content.indexOf('=') + 1).trimmed()));
+}
+
+bool IniFile::write(const QString& section, const QString& key, const QString& value) {
+  if (!validNames(section, key)) return false;
+  const QFileInfo info(path_);
+  ParsedFile file;
+  if (info.exists()) {
+    // Never replace a file whose content could not be read: it would be lost.
+    if (!info.isFile()) return false;
+    const std::optional<QByteArray> bytes = readWholeFile(path_);
+    if (!bytes) return false;
+    file = splitLines(*bytes);
+  }
+  setKey(file, section, key, encodeValue(value));
+
+  if (!QDir().mkpath(info.absolutePath())) return false;
+  QSaveFile out(path_);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  const QByteArray bytes = joinLines(file);
+  if (out.write(bytes) != bytes.size()) {
+    out.cancelWriting();
+    return false;
+  }
+  return out.commit();
+}
+
+}  // namespace kelmo

@@ -5,6 +5,15 @@
 // leaves every other line of the file byte for byte as it was. The first write
 // creates the file and its folder. Writes go through a temporary file renamed
 // into place, so a failed write never leaves a damaged file.
+//
+// Format: "[section]" lines and "key=value" lines; a line starting with ';'
+// is a comment. Names compare without regard to letter case, blanks around
+// names and values are dropped, and the first matching section and key win.
+// Values are written as UTF-8; a line that is not valid UTF-8 is read as
+// Latin-1. A value is one line: CR and LF in a written value become blanks.
+// A new key goes after the last key of its section, a new section at the
+// end of the file after a blank line; new lines use the file's line ending
+// (LF for a new file).
 #include <QString>
 
 namespace kelmo {

@@ -1,1 +1,154 @@
-// placeholder, being written
+#include "settings/LanguageTable.h"
+
+// One table per language, fields in the order the window applies them. Some
+// Spanish captions are kept as the program has always shown them: the
+// animation buttons are English and two angle names were never translated.
+
+namespace kelmo {
+namespace {
+
+const Captions& germanCaptions() {
+  static const Captions captions{
+      .menueDatei = QStringLiteral("&Datei"),
+      .menueDateiSpeichern = QStringLiteral("Bild als BMP &speichern"),
+      .menueDateiBeenden = QStringLiteral("&Beenden"),
+      .menueAnsicht = QStringLiteral("&Ansicht"),
+      .menueAnsichtZeichnen = QStringLiteral("&Zeichnen"),
+      .menueOptionen = QStringLiteral("&Optionen"),
+      .menueOptionenDeutsch = QStringLiteral("&Deutsch"),
+      .menueOptionenEnglish = QStringLiteral("&Englisch"),
+      .menueOptionenSpanish = QStringLiteral("&Spanisch"),
+      .page0 = QStringLiteral("&Einstellungen"),
+      .page1 = QStringLiteral("&Ansicht"),
+      .radioGrpDim = QStringLiteral("Dimensionen"),
+      .dimItem0 = QStringLiteral("&2-dimensional"),
+      .dimItem1 = QStringLiteral("&3-dimensional"),
+      .radioGrpPersp = QStringLiteral("Perspektive"),
+      .perspItem0 = QStringLiteral("&Fluchtpunkt"),
+      .perspItem1 = QStringLiteral("Pro&jektion"),
+      .radioGrpBrille = QStringLiteral("Brillentyp"),
+      .brilleItem0 = QStringLiteral("&Prismenbrille"),
+      .brilleItem1 = QStringLiteral("&Rot-Grün-Brille"),
+      .brilleItem2 = QStringLiteral("Rot-Blau-Brille"),
+      .groupBoxOrientierung = QStringLiteral("Orientierung"),
+      .rollLabel = QStringLiteral("Rollwinkel:"),
+      .stampfLabel = QStringLiteral("Stampfwinkel:"),
+      .gierLabel = QStringLiteral("Gierwinkel:"),
+      .animateNone = QStringLiteral("keine Animation"),
+      .animateByInkr = QStringLiteral("Inkrementieren um"),
+      .animateByFile = QStringLiteral("Animation laden"),
+      .rollinkrLabel = QStringLiteral("Rollwinkel:"),
+      .stampfinkrLabel = QStringLiteral("Stampfwinkel:"),
+      .gierinkrLabel = QStringLiteral("Gierwinkel:"),
+      .bildAnzahlLabel = QStringLiteral("Anzahl Bilder:"),
+      .groupBoxSkalierung = QStringLiteral("Skalierung"),
+      .zoomLabel = QStringLiteral("Zoomfaktor:"),
+      .psDatei = QStringLiteral("PS-Datei er&zeugen"),
+  };
+  return captions;
+}
+
+const Captions& englishCaptions() {
+  static const Captions captions{
+      .menueDatei = QStringLiteral("&File"),
+      .menueDateiSpeichern = QStringLiteral("&Save image as BMP..."),
+      .menueDateiBeenden = QStringLiteral("&Exit"),
+      .menueAnsicht = QStringLiteral("&Viewing"),
+      .menueAnsichtZeichnen = QStringLiteral("&Draw"),
+      .menueOptionen = QStringLiteral("&Options"),
+      .menueOptionenDeutsch = QStringLiteral("&German"),
+      .menueOptionenEnglish = QStringLiteral("&English"),
+      .menueOptionenSpanish = QStringLiteral("&Spanish"),
+      .page0 = QStringLiteral("&Adjustments"),
+      .page1 = QStringLiteral("Vie&wing"),
+      .radioGrpDim = QStringLiteral("Dimensions"),
+      .dimItem0 = QStringLiteral("&2 dimensional"),
+      .dimItem1 = QStringLiteral("&3 dimensional"),
+      .radioGrpPersp = QStringLiteral("Perspective"),
+      .perspItem0 = QStringLiteral("&Flight point"),
+      .perspItem1 = QStringLiteral("Pro&jection"),
+      .radioGrpBrille = QStringLiteral("3D Glasses Type"),
+      .brilleItem0 = QStringLiteral("&Prism Glasses"),
+      .brilleItem1 = QStringLiteral("&Red-Green Glasses"),
+      .brilleItem2 = QStringLiteral("Red-Blue Glasses"),
+      .groupBoxOrientierung = QStringLiteral("Orientation"),
+      .rollLabel = QStringLiteral("Roll Angle:"),
+      .stampfLabel = QStringLiteral("Pitch Angle:"),
+      .gierLabel = QStringLiteral("Yaw Angle:"),
+      .animateNone = QStringLiteral("No Animation"),
+      .animateByInkr = QStringLiteral("Increment by"),
+      .animateByFile = QStringLiteral("Load Animation"),
+      .rollinkrLabel = QStringLiteral("Roll Angle:"),
+      .stampfinkrLabel = QStringLiteral("Pitch Angle:"),
+      .gierinkrLabel = QStringLiteral("Yaw Angle:"),
+      .bildAnzahlLabel = QStringLiteral("Frames:"),
+      .groupBoxSkalierung = QStringLiteral("Scaling"),
+      .zoomLabel = QStringLiteral("Zoom factor:"),
+      .psDatei = QStringLiteral("&Create PS File"),
+  };
+  return captions;
+}
+
+const Captions& spanishCaptions() {
+  static const Captions captions{
+      .menueDatei = QStringLiteral("&Fichero"),
+      .menueDateiSpeichern = QStringLiteral("&Grabar vista (BMP)..."),
+      .menueDateiBeenden = QStringLiteral("&Exit"),
+      .menueAnsicht = QStringLiteral("V&ista"),
+      .menueAnsichtZeichnen = QStringLiteral("&Dijubar"),
+      .menueOptionen = QStringLiteral("&Opciones"),
+      .menueOptionenDeutsch = QStringLiteral("&Aleman"),
+      .menueOptionenEnglish = QStringLiteral("&Ingles"),
+      .menueOptionenSpanish = QStringLiteral("&Español"),
+      .page0 = QStringLiteral("&Ajustes"),
+      .page1 = QStringLiteral("&Vistas"),
+      .radioGrpDim = QStringLiteral("Dimensiones"),
+      .dimItem0 = QStringLiteral("&2 dimensiones"),
+      .dimItem1 = QStringLiteral("&3 dimensiones"),
+      .radioGrpPersp = QStringLiteral("Perspectiva"),
+      .perspItem0 = QStringLiteral("&Punto de Vuelo"),
+      .perspItem1 = QStringLiteral("Pro&yeccion"),
+      .radioGrpBrille = QStringLiteral("Typo de Gafas"),
+      .brilleItem0 = QStringLiteral("&Gafas de Prisma"),
+      .brilleItem1 = QStringLiteral("Gafas &Rojo-Verde"),
+      .brilleItem2 = QStringLiteral("Gafas Rojo-&Blue"),
+      .groupBoxOrientierung = QStringLiteral("Orientacion"),
+      .rollLabel = QStringLiteral("Angulo de Giro:"),
+      .stampfLabel = QStringLiteral("Angulo de [?] :"),
+      .gierLabel = QStringLiteral("Angulo de [?]:"),
+      .animateNone = QStringLiteral("No Animation"),
+      .animateByInkr = QStringLiteral("Increment by"),
+      .animateByFile = QStringLiteral("Load Animation"),
+      .rollinkrLabel = QStringLiteral("Angulo de Giro:"),
+      .stampfinkrLabel = QStringLiteral("Angulo de [?]:"),
+      .gierinkrLabel = QStringLiteral("Angulo de [?]:"),
+      .bildAnzahlLabel = QStringLiteral("Vistas:"),
+      .groupBoxSkalierung = QStringLiteral("Factor de Zoom"),
+      .zoomLabel = QStringLiteral("Factor de Zoom:"),
+      .psDatei = QStringLiteral("&Crear Fichero PS"),
+  };
+  return captions;
+}
+
+}  // namespace
+
+std::optional<Language> languageFromName(const QString& name) {
+  if (name == u"Deutsch") return Language::Deutsch;
+  if (name == u"English") return Language::English;
+  if (name == u"Spanish") return Language::Spanish;
+  return std::nullopt;
+}
+
+const Captions& captionsFor(Language language) {
+  switch (language) {
+    case Language::Deutsch:
+      return germanCaptions();
+    case Language::Spanish:
+      return spanishCaptions();
+    case Language::English:
+      break;
+  }
+  return englishCaptions();
+}
+
+}  // namespace kelmo

@@ -7,6 +7,9 @@
 
 namespace kelmo {
 
+// The member defaults are the values of a freshly built window before the
+// settings are read; readSettings() only takes the radio selections and the
+// frame delay from them (what an invalid value leaves unchanged).
 struct SettingsValues {
   QString dataFileName;   // FDataFileName
   QString dataHelpFile;   // FDataHelpFile
@@ -32,11 +35,15 @@ struct SettingsValues {
 
 // Reads every key in table order. `current` carries the state that an
 // invalid value leaves "unchanged" (radio selections, frame delay); the
-// result holds what the controls get before their own range limits apply.
+// result holds what the controls get before their own range limits apply:
+// nothing here is clamped (a zoom of 500 stays 500, a frame delay of -50
+// stays -50, a dimension value of 9 gives index 7). Integer keys go through
+// parseProfileInteger(); an invalid or out-of-16-bit text takes the fallback.
 SettingsValues readSettings(const IniFile& ini, const SettingsValues& current);
 
 // Writes every key in table order, one write per key; does nothing unless
-// values.saveOnExit is set. Returns false when any write failed.
+// values.saveOnExit is set (and then returns true). Every key is attempted
+// even after a failed one. Returns false when any write failed.
 bool writeSettings(IniFile& ini, const SettingsValues& values);
 
 // The "FrameDelay" key alone, as the frame-delay dialog reads and writes it.
