@@ -1,5 +1,7 @@
 #include "app/Frmdelay.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -51,8 +53,8 @@ TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
   FrameDelayLabel->setFont(pixelFont(base, 11, false));
   FrameDelayLabel->setGeometry(24, 128, 124, 22);
 
-  // Text that is no number (an emptied field) becomes the nearest value of
-  // the range when the entry is read, which is 0.
+  // An emptied field that loses the focus reads as 0, like any text that is
+  // not a number, rather than snapping back to the value before.
   SpinFrameDelay = new QSpinBox(this);
   SpinFrameDelay->setObjectName(QStringLiteral("SpinFrameDelay"));
   SpinFrameDelay->setRange(0, 32000);
@@ -75,8 +77,9 @@ TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int TBtnRightDlg::enteredDelay() const {
-  SpinFrameDelay->interpretText();
-  return SpinFrameDelay->value();
+  bool isNumber = false;
+  const int typed = SpinFrameDelay->cleanText().trimmed().toInt(&isNumber);
+  return isNumber ? std::clamp(typed, SpinFrameDelay->minimum(), SpinFrameDelay->maximum()) : 0;
 }
 
 void TBtnRightDlg::showEvent(QShowEvent* event) {

@@ -1,0 +1,194 @@
+// Captions of the three languages on the window's controls.
+#include "settings/LanguageTable.h"
+#include "support/KelmoWindowTest.h"
+
+namespace kelmo::test {
+namespace {
+
+// Everything ApplyLanguage may touch, and the texts it must leave alone.
+struct WindowTexts {
+  QStringList captions;
+  std::vector<bool> checks;
+  std::vector<int> selections;
+  bool operator==(const WindowTexts&) const = default;
+};
+
+WindowTexts textsOf(THauptformular& w) {
+  WindowTexts t;
+  for (QMenu* menu : w.Menue->findChildren<QMenu*>()) t.captions << menu->title();
+  for (QAction* action : w.findChildren<QAction*>()) t.captions << action->text();
+  for (int i = 0; i < w.Register->count(); ++i) t.captions << w.Register->tabText(i);
+  for (QGroupBox* box : w.findChildren<QGroupBox*>()) t.captions << box->title();
+  for (QLabel* label : w.findChildren<QLabel*>()) t.captions << label->text();
+  for (QAbstractButton* button : w.findChildren<QAbstractButton*>()) t.captions << button->text();
+  for (QAction* a : {w.MenueOptionenDeutsch, w.MenueOptionenEnglish, w.MenueOptionenSpanish})
+    t.checks.push_back(a->isChecked());
+  for (TRadioGroup* g : {w.RadioGrpDim, w.RadioGrpPersp, w.RadioGrpBrille}) t.selections.push_back(g->itemIndex());
+  t.selections.push_back(w.AnimateByInkr->isChecked());
+  return t;
+}
+
+class LanguageTest : public KelmoWindowTest {
+ protected:
+  // No data file: the start ends early and all three items stay enabled.
+  void SetUp() override {
+    KelmoWindowTest::SetUp();
+    writeSettings("[Display]\nDimensions=2\nFluchtpunkt=0\nBrillentyp=2\n");
+    createWindows();
+    main().AnimateByInkr->setChecked(true);
+  }
+};
+
+struct LanguageCase {
+  const char* name;
+  Language language;
+};
+
+class EachLanguage : public LanguageTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+// Each caption of the table lands on its own control.
+TEST_P(EachLanguage, CaptionsLandOnTheirControls) {
+  THauptformular& w = main();
+  const std::vector<int> selections = textsOf(w).selections;
+  w.ApplyLanguage(QString::fromLatin1(GetParam().name));
+  const Captions& c = captionsFor(GetParam().language);
+  const std::vector<std::pair<QString, QString>> shown = {
+      {w.MenueDatei->title(), c.menueDatei},
+      {w.MenueDateiSpeichern->text(), c.menueDateiSpeichern},
+      {w.MenueDateiBeenden->text(), c.menueDateiBeenden},
+      {w.MenueAnsicht->title(), c.menueAnsicht},
+      {w.MenueAnsichtZeichnen->text(), c.menueAnsichtZeichnen},
+      {w.MenueOptionen->title(), c.menueOptionen},
+      {w.MenueOptionenDeutsch->text(), c.menueOptionenDeutsch},
+      {w.MenueOptionenEnglish->text(), c.menueOptionenEnglish},
+      {w.MenueOptionenSpanish->text(), c.menueOptionenSpanish},
+      {w.Register->tabText(0), c.page0},
+      {w.Register->tabText(1), c.page1},
+      {w.RadioGrpDim->title(), c.radioGrpDim},
+      {w.RadioGrpDim->itemText(0), c.dimItem0},
+      {w.RadioGrpDim->itemText(1), c.dimItem1},
+      {w.RadioGrpPersp->title(), c.radioGrpPersp},
+      {w.RadioGrpPersp->itemText(0), c.perspItem0},
+      {w.RadioGrpPersp->itemText(1), c.perspItem1},
+      {w.RadioGrpBrille->title(), c.radioGrpBrille},
+      {w.RadioGrpBrille->itemText(0), c.brilleItem0},
+      {w.RadioGrpBrille->itemText(1), c.brilleItem1},
+      {w.RadioGrpBrille->itemText(2), c.brilleItem2},
+      {w.GroupBoxOrientierung->title(), c.groupBoxOrientierung},
+      {w.RollLabel->text(), c.rollLabel},
+      {w.StampfLabel->text(), c.stampfLabel},
+      {w.GierLabel->text(), c.gierLabel},
+      {w.AnimateNone->text(), c.animateNone},
+      {w.AnimateByInkr->text(), c.animateByInkr},
+      {w.AnimateByFile->text(), c.animateByFile},
+      {w.RollinkrLabel->text(), c.rollinkrLabel},
+      {w.StampfinkrLabel->text(), c.stampfinkrLabel},
+      {w.GierinkrLabel->text(), c.gierinkrLabel},
+      {w.BildAnzahlLabel->text(), c.bildAnzahlLabel},
+      {w.GroupBoxSkalierung->title(), c.groupBoxSkalierung},
+      {w.ZoomLabel->text(), c.zoomLabel},
+      {w.PSDatei->text(), c.psDatei}};
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ(shown[i].first, shown[i].second) << "row " << i << " of " << GetParam().name;
+  EXPECT_EQ(w.MenueOptionenDeutsch->isChecked(), GetParam().language == Language::Deutsch);
+  EXPECT_EQ(w.MenueOptionenEnglish->isChecked(), GetParam().language == Language::English);
+  EXPECT_EQ(w.MenueOptionenSpanish->isChecked(), GetParam().language == Language::Spanish);
+  EXPECT_EQ(textsOf(w).selections, selections);
+
+  // Applying it again changes nothing more.
+  const WindowTexts once = textsOf(w);
+  w.ApplyLanguage(QString::fromLatin1(GetParam().name));
+  EXPECT_EQ(textsOf(w), once);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, EachLanguage,
+                         ::testing::Values(LanguageCase{"Deutsch", Language::Deutsch},
+                                           LanguageCase{"English", Language::English},
+                                           LanguageCase{"Spanish", Language::Spanish}));
+
+TEST_F(LanguageTest, UnknownNamesChangeNothing) {
+  main().ApplyLanguage(QStringLiteral("Deutsch"));
+  const WindowTexts before = textsOf(main());
+  for (const char* name : {"", "english", "ENGLISH", "French", "Deutsch ", "Español"}) {
+    main().ApplyLanguage(QString::fromUtf8(name));
+    EXPECT_EQ(textsOf(main()), before) << '"' << name << '"';
+  }
+}
+
+TEST_F(LanguageTest, UntranslatedCaptionsKeepTheirDesignTexts) {
+  THauptformular& w = main();
+  for (const char* name : {"Deutsch", "Spanish", "English"}) {
+    w.ApplyLanguage(QString::fromLatin1(name));
+    EXPECT_EQ(w.Register->tabText(2), QStringLiteral("Edit Animation &File")) << name;
+    EXPECT_EQ(w.GroupBoxAnimate->title(), QStringLiteral("Animation"));
+    EXPECT_EQ(w.GroupBoxAnimateEdit->title(), QStringLiteral("Animation File Editor"));
+    EXPECT_EQ(w.btnAddLine->text(), QStringLiteral("Add Line"));
+    EXPECT_EQ(w.cbFlightpathAlign->text(), QStringLiteral("Align with flight path"));
+    EXPECT_EQ(w.PreviewPanel->text(), QStringLiteral("[Preview]"));
+    EXPECT_EQ(w.N3->title(), QStringLiteral("&Language"));
+    EXPECT_EQ(w.MenuGlassReverse->title(), QStringLiteral("&Glasses"));
+    EXPECT_EQ(w.MenuReverseRG->text(), QStringLiteral("Reverse Red/Green"));
+    EXPECT_EQ(w.SetFrameDelay1->text(), QStringLiteral("Set Frame &Delay"));
+    EXPECT_EQ(w.MenuSaveonExit->text(), QStringLiteral("&Save on Exit"));
+    EXPECT_EQ(w.MenueHelp->title(), QStringLiteral("&Help"));
+    EXPECT_EQ(w.MenuHelpUsage->text(), QStringLiteral("&Help on Viewer"));
+    EXPECT_EQ(w.HelponData1->text(), QStringLiteral("Help on &Data"));
+  }
+}
+
+TEST_F(LanguageTest, SpanishAndGermanPeculiarities) {
+  THauptformular& w = main();
+  w.ApplyLanguage(QStringLiteral("Spanish"));
+  EXPECT_EQ(w.AnimateNone->text(), QStringLiteral("No Animation"));
+  EXPECT_EQ(w.AnimateByInkr->text(), QStringLiteral("Increment by"));
+  EXPECT_EQ(w.AnimateByFile->text(), QStringLiteral("Load Animation"));
+  EXPECT_EQ(w.StampfLabel->text(), QStringLiteral("Angulo de [?] :"));
+  EXPECT_EQ(w.StampfinkrLabel->text(), QStringLiteral("Angulo de [?]:"));
+  EXPECT_EQ(w.GierLabel->text(), QStringLiteral("Angulo de [?]:"));
+  EXPECT_EQ(w.MenueOptionenSpanish->text(), QStringLiteral("&Español"));
+  EXPECT_EQ(w.MenueDateiBeenden->text(), QStringLiteral("&Exit"));
+  w.ApplyLanguage(QStringLiteral("Deutsch"));
+  EXPECT_EQ(w.MenueAnsicht->title(), QStringLiteral("&Ansicht"));
+  EXPECT_EQ(w.Register->tabText(1), QStringLiteral("&Ansicht"));
+  EXPECT_EQ(w.RadioGrpBrille->itemText(1), QStringLiteral("&Rot-Grün-Brille"));
+}
+
+TEST_F(LanguageTest, MenuItemsSwitchAndKeepOneCheckMark) {
+  THauptformular& w = main();
+  w.MenueOptionenDeutsch->trigger();
+  EXPECT_EQ(w.MenueDatei->title(), QStringLiteral("&Datei"));
+  w.MenueOptionenSpanish->trigger();
+  EXPECT_EQ(w.MenueDatei->title(), QStringLiteral("&Fichero"));
+  // Choosing the checked item again keeps it checked.
+  w.MenueOptionenSpanish->trigger();
+  w.MenueOptionenEnglishClick();
+  w.MenueOptionenEnglish->trigger();
+  EXPECT_EQ(w.MenueDatei->title(), QStringLiteral("&File"));
+  EXPECT_EQ(textsOf(w).checks, (std::vector<bool>{false, true, false}));
+  EXPECT_FALSE(fileExists(QStringLiteral("Kelmo.dat")));
+  EXPECT_EQ(settingsText(), QByteArray("[Display]\nDimensions=2\nFluchtpunkt=0\nBrillentyp=2\n"));
+}
+
+TEST_F(LanguageTest, UnknownLanguageInSettingsKeepsTheDesignCaptions) {
+  windows = KelmoWindows{};
+  writeSettings("[Options]\nLanguage=Klingon\n");
+  createWindows();
+  EXPECT_EQ(main().MenueDatei->title(), QStringLiteral("&Datei"));
+  EXPECT_EQ(main().Register->tabText(0), QStringLiteral("&Einstellungen"));
+  EXPECT_EQ(main().RadioGrpPersp->itemText(0), QStringLiteral("Pro&jektion"));
+  EXPECT_EQ(textsOf(main()).checks, (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(LanguageTest, AfterANormalStartOnlyEnglishCanBeChosen) {
+  windows = KelmoWindows{};
+  writeModel();
+  createWindows();
+  main().MenueOptionenEnglish->trigger();
+  EXPECT_TRUE(main().MenueOptionenEnglish->isChecked());
+  EXPECT_TRUE(main().MenueOptionenEnglish->isEnabled());
+  EXPECT_FALSE(main().MenueOptionenDeutsch->isEnabled());
+  EXPECT_FALSE(main().MenueOptionenSpanish->isEnabled());
+}
+
+}  // namespace
+}  // namespace kelmo::test

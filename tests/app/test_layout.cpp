@@ -1,0 +1,202 @@
+// Placing the controls after a size change, the minimum size on the settings
+// and editor pages, and the redraw of the picture.
+#include <QHeaderView>
+
+#include "support/KelmoWindowTest.h"
+
+namespace kelmo::test {
+namespace {
+
+constexpr int kAny = -1;  // a value the rule leaves alone
+
+struct Place {
+  const char* control;
+  int left, width, top, height;
+};
+
+class LayoutTest : public KelmoWindowTest {
+ protected:
+  void SetUp() override {
+    KelmoWindowTest::SetUp();
+    writeModel();
+    createWindows();
+    showMain();
+    main().resize(720, 600);  // above the minimum size
+    processEvents();
+  }
+
+  // Lays out for a notebook of W x H, as after a size change that made it so.
+  void arrangeFor(int W, int H) {
+    main().Register->resize(W, H);
+    main().ArrangeControls();
+  }
+
+  void expectPlaces(const std::vector<Place>& places) {
+    for (const Place& p : places) {
+      auto* w = main().findChild<QWidget*>(QString::fromLatin1(p.control));
+      ASSERT_NE(w, nullptr) << p.control;
+      const QRect g = w->geometry();
+      if (p.left != kAny) {
+        EXPECT_EQ(g.x(), p.left) << p.control << " left";
+      }
+      if (p.width != kAny) {
+        EXPECT_EQ(g.width(), p.width) << p.control << " width";
+      }
+      if (p.top != kAny) {
+        EXPECT_EQ(g.y(), p.top) << p.control << " top";
+      }
+      if (p.height != kAny) {
+        EXPECT_EQ(g.height(), p.height) << p.control << " height";
+      }
+    }
+  }
+
+  Pose settingsPose() {
+    Pose p;
+    p.Yaw = main().Gieren->value() + 180;
+    p.Pitch = main().Stampfen->value();
+    p.Roll = -main().Rollen->value();
+    p.Zoom = main().Zoom->value() / 100.0;
+    return p;
+  }
+
+  void expectSettingsPose(const Pose& pose) {
+    const Pose want = settingsPose();
+    EXPECT_EQ(pose.X, 0);
+    EXPECT_EQ(pose.Y, 0);
+    EXPECT_EQ(pose.Z, 0);
+    EXPECT_EQ(pose.Yaw, want.Yaw);
+    EXPECT_EQ(pose.Pitch, want.Pitch);
+    EXPECT_EQ(pose.Roll, want.Roll);
+    EXPECT_DOUBLE_EQ(pose.Zoom, want.Zoom);
+  }
+};
+
+TEST_F(LayoutTest, NotebookOf660By474) {
+  const QRect rollen = main().Rollen->geometry();
+  main().AnimateGrid->setColumnWidth(3, 200);  // a dragged width is reset
+  arrangeFor(660, 474);
+  expectPlaces({
+      {"RadioGrpDim", 13, 158, 32, 80},
+      {"RadioGrpPersp", 13, 158, 116, 80},
+      {"RadioGrpBrille", 13, 158, 200, 105},
+      {"GroupBoxOrientierung", 178, 224, 32, 140},
+      {"Rollen", 112, 101, rollen.y(), rollen.height()},
+      {"Stampfen", 112, 101, kAny, kAny},
+      {"Gieren", 112, 101, kAny, kAny},
+      {"GroupBoxSkalierung", 178, 224, 184, 65},
+      {"Zoom", 112, 101, kAny, kAny},
+      {"GroupBoxAnimate", 409, 224, 32, 273},
+      {"RollInkr", 134, 78, kAny, kAny},
+      {"StampfInkr", 134, 78, kAny, kAny},
+      {"GierInkr", 134, 78, kAny, kAny},
+      {"BildAnzahl", 134, 78, kAny, kAny},
+      {"GroupBoxAnimateEdit", 13, 620, 32, 344},
+      {"AnimateGrid", 12, 595, 206, 131},
+      {"PreviewPanel", 372, 236, 24, 158},
+      {"AnimateFileName", 12, 347, 24, 24},
+      {"btnAnimateFileNew", 12, 33, 52, 33},
+      {"btnAnimateFileLoad", 45, 33, 52, 33},
+      {"btnAnimateFileSave", 78, 33, 52, 33},
+      {"btnAddLine", 12, 136, 106, 24},
+      {"btnInsertLine", 12, 136, 132, 24},
+      {"btnDeleteLine", 12, 136, 158, 24},
+      {"cbFlightpathAlign", 174, kAny, 160, kAny},
+  });
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(main().AnimateGrid->columnWidth(c), 71) << c;
+  EXPECT_EQ(main().AnimateGrid->horizontalHeader()->defaultSectionSize(), 71);
+}
+
+// Halves go to the even neighbour: a box 225 wide puts its edits at 112.5.
+TEST_F(LayoutTest, HalvesRoundToEven) {
+  struct Case {
+    int W;
+    int box, spinLeft, inkrLeft;
+  };
+  for (const Case& c : {Case{660, 224, 112, 134}, Case{662, 225, 112, 135}, Case{668, 227, 114, 136}}) {
+    arrangeFor(c.W, 474);
+    EXPECT_EQ(main().GroupBoxOrientierung->width(), c.box) << c.W;
+    EXPECT_EQ(main().Rollen->x(), c.spinLeft) << c.W;
+    EXPECT_EQ(main().Zoom->x(), c.spinLeft) << c.W;
+    EXPECT_EQ(main().RollInkr->x(), c.inkrLeft) << c.W;
+  }
+}
+
+TEST_F(LayoutTest, WindowSizeChangesLayTheSettingsPageOut) {
+  main().resize(1000, 700);
+  processEvents();
+  const int W = main().Register->width();
+  EXPECT_EQ(W, 1000);
+  EXPECT_EQ(main().RadioGrpDim->width(), qRound(0.24 * W));
+  EXPECT_EQ(main().GroupBoxAnimateEdit->height(), main().Register->height() - 130);
+}
+
+TEST_F(LayoutTest, SmallSizesSnapBackOnSettingsAndEditorPages) {
+  struct Case {
+    int page;
+    QSize asked, expected;
+  };
+  for (const Case& c : {Case{0, {500, 400}, {640, 520}}, Case{0, {800, 300}, {800, 520}},
+                        Case{0, {600, 700}, {640, 700}}, Case{2, {500, 400}, {640, 520}},
+                        Case{1, {500, 400}, {500, 400}}}) {
+    main().selectPageQuietly(c.page);
+    main().resize(720, 600);
+    processEvents();
+    main().resize(c.asked);
+    processEvents();
+    EXPECT_EQ(main().size(), c.expected) << "page " << c.page << " asked " << c.asked.width() << "x"
+                                         << c.asked.height();
+  }
+}
+
+TEST_F(LayoutTest, ResizeOnTheViewPageDrawsOnePictureFromTheSettings) {
+  main().Rollen->setValue(20);
+  main().Stampfen->setValue(-30);
+  main().Gieren->setValue(45);
+  main().Zoom->setValue(150);
+  main().selectPageQuietly(1);
+  processEvents();
+  watchFrames();
+  main().resize(800, 640);
+  processEvents();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].target, main().Panel1);
+  expectSettingsPose(frames[0].pose);
+  ASSERT_NE(main().FDisplaySurface, nullptr);
+  EXPECT_EQ(main().Panel1->size(), main().RegisterPage1->size());  // the panel fills its page
+}
+
+TEST_F(LayoutTest, ResizeOnTheEditorPageRedrawsThePreviewFromTheSettings) {
+  main().NewAnimation();
+  main().setCellText(4, 1, QStringLiteral("77"));  // the table row is not what is drawn
+  main().selectPageQuietly(2);
+  processEvents();
+  watchFrames();
+  main().resize(900, 640);
+  processEvents();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].target, main().PreviewPanel);
+  expectSettingsPose(frames[0].pose);
+  EXPECT_EQ(main().GroupBoxAnimateEdit->width(), qRound(0.94 * 900));
+}
+
+TEST_F(LayoutTest, SuppressedRedrawDrawsNothingButStillArrangesTheSettingsPage) {
+  main().FSuppressRedraw = true;
+  watchFrames();
+  for (int page : {1, 2}) {
+    main().selectPageQuietly(page);
+    main().resize(main().width() + 20, 600);
+    processEvents();
+  }
+  EXPECT_TRUE(frames.empty());
+  main().selectPageQuietly(0);
+  main().resize(1100, 600);
+  processEvents();
+  EXPECT_EQ(main().RadioGrpDim->x(), qRound(0.02 * 1100));
+  main().resize(500, 400);
+  processEvents();
+  EXPECT_EQ(main().size(), QSize(640, 520));
+}
+
+}  // namespace
+}  // namespace kelmo::test
