@@ -28,6 +28,13 @@ struct AnimationFileContent {
   int validCount() const;
 };
 
+// Reads the bytes of a file. The data start on the first line without '#', unless
+// that line begins with something other than a number (column titles), which is
+// passed over. A data set is the next seven numbers across line ends; the rest of
+// the line of its seventh number is ignored. A token that is not a finite number,
+// or the end of the file inside a data set, gives one read-error item; after a bad
+// token reading goes on at the next line. CR, LF and CRLF end lines; Ctrl-Z ends
+// the file.
 AnimationFileContent ParseAnimationFile(std::string_view bytes);
 
 // The bytes of a file for this table: flag line, then one CRLF line per row.
