@@ -1,1 +1,82 @@
-// placeholder, being written
+#include "platform/HelpFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace kelmo {
+
+namespace {
+
+// Folders searched after the name as it stands, in order. The installed data
+// comes before the source tree so an installed program never reads a stale
+// checkout; the source tree serves builds that were never installed.
+QStringList dataFolders() {
+  QStringList folders;
+#ifdef KELMO_DATA_DIR
+  folders << QStringLiteral(KELMO_DATA_DIR) << QStringLiteral(KELMO_DATA_DIR "/help");
+#endif
+#ifdef KELMO_SOURCE_DATA_DIR
+  folders << QStringLiteral(KELMO_SOURCE_DATA_DIR) << QStringLiteral(KELMO_SOURCE_DATA_DIR "/help");
+#endif
+  return folders;
+}
+
+// The file at `path` as spelled, else the one file in its folder whose name
+// differs only in letter case (the first in sorted order if several do).
+QString existingFile(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isFile()) return info.absoluteFilePath();
+  const QDir folder = info.absoluteDir();
+  if (!folder.exists()) return {};
+  const QStringList names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  for (const QString& name : names) {
+    if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0) return folder.absoluteFilePath(name);
+  }
+  return {};
+}
+
+bool hasAnchor(const QString& html, const QString& anchor) {
+  // <a name="100">, <h2 id="100">, quoted either way or bare.
+  const QString pattern = QStringLiteral("<[a-z][^>]*\\s(?:name|id)\\s*=\\s*(?:\"%1\"|'%1'|%1(?=[\\s/>]))")
+                              .arg(QRegularExpression::escape(anchor));
+  const QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
+  return re.match(html).hasMatch();
+}
+
+}  // namespace
+
+QString resolveHelpFile(const QString& name) {
+  if (name.trimmed().isEmpty()) return {};
+  if (QString found = existingFile(name); !found.isEmpty()) return found;
+  if (QFileInfo(name).isAbsolute()) return {};
+  for (const QString& folder : dataFolders()) {
+    if (QString found = existingFile(QDir(folder).filePath(name)); !found.isEmpty()) return found;
+  }
+  return {};
+}
+
+HelpTopic loadHelpTopic(const QString& helpFile, int context) {
+  HelpTopic topic;
+  topic.anchor = QString::number(context);
+  topic.path = resolveHelpFile(helpFile);
+  if (topic.path.isEmpty()) {
+    topic.error = QStringLiteral("The help file \"%1\" was not found.").arg(helpFile);
+    return topic;
+  }
+  QFile file(topic.path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    topic.error =
+        QStringLiteral("The help file \"%1\" could not be read: %2").arg(helpFile, file.errorString());
+    return topic;
+  }
+  topic.html = QString::fromUtf8(file.readAll());
+  if (!hasAnchor(topic.html, topic.anchor)) {
+    topic.error = QStringLiteral("The help file \"%1\" has no topic %2.").arg(helpFile, topic.anchor);
+  }
+  return topic;
+}
+
+}  // namespace kelmo

@@ -1,11 +1,11 @@
 #pragma once
 #include <QElapsedTimer>
+#include <QPointer>
 
+#include "platform/HelpWindow.h"
 #include "platform/Host.h"
 
 namespace kelmo {
-
-class HelpWindow;
 
 // The real desktop: QMessageBox, QFileDialog, our help window, the screen.
 class QtHost : public Host {
@@ -26,9 +26,11 @@ class QtHost : public Host {
   QString settingsFilePath() override;
   void quit(int exitCode) override;
 
+  HelpWindow* helpWindow() const { return help_; }  // null until help was shown
+
  private:
   QElapsedTimer clock_;
-  HelpWindow* help_ = nullptr;
+  QPointer<HelpWindow> help_;  // made on first use
 };
 
 }  // namespace kelmo

@@ -1,1 +1,133 @@
-// placeholder, being written
+#include "platform/ScriptedHost.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <QDialog>
+#include <QDir>
+
+namespace kelmo {
+
+namespace {
+
+MessageAnswer safeAnswer(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::YesNoCancel:
+      return MessageAnswer::Cancel;
+    case MessageButtons::YesNo:
+      return MessageAnswer::No;
+    case MessageButtons::Ok:
+      break;
+  }
+  return MessageAnswer::Ok;
+}
+
+bool offers(MessageButtons buttons, MessageAnswer answer) {
+  switch (buttons) {
+    case MessageButtons::Ok:
+      return answer == MessageAnswer::Ok;
+    case MessageButtons::YesNo:
+      return answer == MessageAnswer::Yes || answer == MessageAnswer::No;
+    case MessageButtons::YesNoCancel:
+      return answer != MessageAnswer::Ok;
+  }
+  return false;
+}
+
+template <typename T>
+std::optional<T> popFront(std::deque<T>& queue) {
+  if (queue.empty()) return std::nullopt;
+  T value = std::move(queue.front());
+  queue.pop_front();
+  return value;
+}
+
+}  // namespace
+
+MessageAnswer ScriptedHost::messageBox(const QString& text, const QString& caption, MessageButtons buttons,
+                                       MessageIcon icon) {
+  Event event{Kind::Message, text, caption, buttons, icon, {}, 0, {}};
+  events.push_back(event);
+  const std::optional<MessageAnswer> answer = popFront(messageAnswers);
+  if (answer && offers(buttons, *answer)) return *answer;
+  ++unscripted;
+  return safeAnswer(buttons);
+}
+
+std::optional<QString> ScriptedHost::openFileName(const FileDialogRequest& request) {
+  events.push_back(
+      Event{Kind::OpenFile, {}, {}, MessageButtons::Ok, MessageIcon::Information, request, 0, {}});
+  if (auto answer = popFront(openAnswers)) return *answer;
+  ++unscripted;
+  return std::nullopt;
+}
+
+std::optional<QString> ScriptedHost::saveFileName(const FileDialogRequest& request) {
+  events.push_back(
+      Event{Kind::SaveFile, {}, {}, MessageButtons::Ok, MessageIcon::Information, request, 0, {}});
+  if (auto answer = popFront(saveAnswers)) return *answer;
+  ++unscripted;
+  return std::nullopt;
+}
+
+int ScriptedHost::execDialog(QDialog& dialog) {
+  Event event{Kind::Dialog, {}, {}, MessageButtons::Ok, MessageIcon::Information, {}, 0, dialog.objectName()};
+  events.push_back(event);
+  if (auto script = popFront(dialogScripts)) return (*script)(dialog);
+  ++unscripted;
+  return QDialog::Rejected;
+}
+
+void ScriptedHost::beep() {
+  events.push_back(Event{Kind::Beep, {}, {}, MessageButtons::Ok, MessageIcon::Information, {}, 0, {}});
+}
+
+void ScriptedHost::showHelp(const QString& helpFile, int context) {
+  events.push_back(
+      Event{Kind::Help, helpFile, {}, MessageButtons::Ok, MessageIcon::Information, {}, context, {}});
+}
+
+double ScriptedHost::monotonicSeconds() {
+  if (realClock) {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(since).count();
+  }
+  const double reading = clock;
+  clock += clockStep;
+  return reading;
+}
+
+void ScriptedHost::sleepMilliseconds(int ms) {
+  sleeps.push_back(ms);
+  if (ms <= 0) return;
+  if (realClock) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  } else {
+    clock += ms / 1000.0;
+  }
+}
+
+QString ScriptedHost::settingsFilePath() {
+  if (!settingsPath.isEmpty()) return settingsPath;
+  QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (configHome.isEmpty()) configHome = QDir::homePath() + QStringLiteral("/.config");
+  return configHome + QStringLiteral("/kelmo/Kelmo.ini");
+}
+
+void ScriptedHost::quit(int exitCode) { quits.push_back(exitCode); }
+
+int ScriptedHost::count(Kind kind) const {
+  return static_cast<int>(
+      std::count_if(events.begin(), events.end(), [kind](const Event& e) { return e.kind == kind; }));
+}
+
+std::vector<QString> ScriptedHost::messageTexts() const {
+  std::vector<QString> texts;
+  for (const Event& e : events) {
+    if (e.kind == Kind::Message) texts.push_back(e.text);
+  }
+  return texts;
+}
+
+}  // namespace kelmo

@@ -2,6 +2,8 @@
 // A Host for tests: records every question and gives scripted answers. An
 // unscripted question gets the safe answer (Cancel, no file, dialog rejected)
 // and is counted in `unscripted`, so a test can assert nothing was missed.
+// A scripted answer that the box does not offer (Yes to an OK box) counts as
+// unscripted too and is replaced by the safe answer.
 #include <deque>
 #include <functional>
 #include <vector>
@@ -32,8 +34,8 @@ class ScriptedHost : public Host {
   int unscripted = 0;
 
   QSize display{1024, 768};
-  QString settingsPath;   // empty: <XDG_CONFIG_HOME>/kelmo/Kelmo.ini
-  bool realClock = false; // false: every clock read advances `clock` by clockStep
+  QString settingsPath;    // empty: <XDG_CONFIG_HOME>/kelmo/Kelmo.ini
+  bool realClock = false;  // false: every clock read advances `clock` by clockStep
   double clock = 1000.0;
   double clockStep = 0.001;
   std::vector<int> sleeps;
