@@ -1,0 +1,117 @@
+#include "BenchModel.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "render/Projection.h"
+
+namespace kelmo::bench {
+namespace {
+
+constexpr int kPointsPerPolyline = 64;
+constexpr double kBox = 12000;  // model units from the origin
+// 50 px at S = 1080 / 26000, divided by pi/4, the mean shortening of a random
+// direction seen from one side.
+constexpr double kMeanStep = 50.0 / (1080.0 / 26000.0) / (std::numbers::pi / 4);
+
+double Reflect(double v) {
+  if (v > kBox) return 2 * kBox - v;
+  if (v < -kBox) return -2 * kBox - v;
+  return v;
+}
+
+}  // namespace
+
+TObjectDataList GenerateModel(std::size_t segments, unsigned seed) {
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> where(-kBox, kBox), unit(-1, 1), length(0.5 * kMeanStep, 1.5 * kMeanStep);
+  TObjectDataList model;
+  model.reserve(segments + segments / (kPointsPerPolyline - 1) + 3);
+  std::size_t made = 0;
+  while (made < segments) {
+    AddModelPoint(model, kPenUp, kPenUp, kPenUp);
+    double x = where(random), y = where(random), z = where(random);
+    AddModelPoint(model, x, y, z);
+    for (int i = 1; i < kPointsPerPolyline && made < segments; ++i, ++made) {
+      double dx, dy, dz, n2;
+      do {
+        dx = unit(random), dy = unit(random), dz = unit(random);
+        n2 = dx * dx + dy * dy + dz * dz;
+      } while (n2 > 1 || n2 < 1e-6);
+      const double s = length(random) / std::sqrt(n2);
+      x = Reflect(x + dx * s), y = Reflect(y + dy * s), z = Reflect(z + dz * s);
+      AddModelPoint(model, x, y, z);
+    }
+  }
+  AddModelPoint(model, kPenUp, kPenUp, kPenUp);
+  return model;
+}
+
+std::string ModelText(const TObjectDataList& model) {
+  std::string text;
+  text.reserve(model.Count() * 26);
+  char buf[64];
+  for (std::size_t i = 0; i < model.Count(); ++i) {
+    const TModelPoint& p = model[i];
+    for (double v : {p.X, p.Y, p.Z}) {
+      const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, p.isPenUp() ? 0 : 1);
+      text.append(buf, r.ptr);
+      text.push_back(' ');
+    }
+    text.back() = '\n';
+  }
+  return text;
+}
+
+RenderRequest FrameRequest(const TObjectDataList& model, bool redGreen, int screenWidth, int screenHeight) {
+  RenderRequest r;
+  r.model = &model;
+  r.options.dimIndex = redGreen ? 1 : 0;
+  r.options.brilleIndex = 1;
+  r.options.perspIndex = 1;
+  r.pose.Yaw = 210;
+  r.pose.Pitch = 20;
+  r.pose.Roll = -10;
+  r.pose.Zoom = 1;
+  r.screenWidth = screenWidth;
+  r.screenHeight = screenHeight;
+  return r;
+}
+
+std::vector<std::vector<QPoint>> ProjectPolylines(const TObjectDataList& model, const RenderRequest& request,
+                                                  int surfaceWidth, int surfaceHeight, int index) {
+  const DisplayMode mode = DisplayModeFor(request.options);
+  const Pose& pose = request.pose;
+  const ViewMatrixEntries m = ViewMatrix(StereoYaw(pose.Yaw, mode.pictures, index), pose.Pitch, pose.Roll);
+  const PictureFrameValues frame = PictureFrame(surfaceWidth, surfaceHeight, request.screenWidth,
+                                                request.screenHeight, mode.stacked, index, false, pose.Zoom);
+  const ProjectionMode projection =
+      request.options.perspIndex == 1 ? ProjectionMode::Parallel : ProjectionMode::VanishingPoint;
+  std::vector<std::vector<QPoint>> out;
+  for (std::size_t i = 0; i < model.Count(); ++i) {
+    if (model[i].isPenUp()) {
+      out.emplace_back();
+      continue;
+    }
+    const ProjectedPoint p = ProjectPoint(m, pose.X, pose.Y, pose.Z, projection, frame, model[i]);
+    out.back().emplace_back(static_cast<int>(p.px), static_cast<int>(p.py));
+  }
+  if (!out.empty() && out.back().empty()) out.pop_back();
+  return out;
+}
+
+double MeanSegmentPixels(const std::vector<std::vector<QPoint>>& polylines) {
+  double sum = 0;
+  std::size_t n = 0;
+  for (const auto& line : polylines) {
+    for (std::size_t i = 1; i < line.size(); ++i, ++n) {
+      const QPoint d = line[i] - line[i - 1];
+      sum += std::hypot(d.x(), d.y());
+    }
+  }
+  return n == 0 ? 0 : sum / n;
+}
+
+}  // namespace kelmo::bench

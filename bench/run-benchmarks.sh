@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release), runs them and prints the ratio table, then
+# measures memory per model point. Extra arguments go to kelmo_bench, e.g.
+#   bench/run-benchmarks.sh --benchmark_filter='1920x1080/1M' --benchmark_repetitions=3
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dir="${KELMO_BENCH_BUILD_DIR:-$root/build/bench}"
+
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELMO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$dir" --target kelmo_bench kelmo_bench_memory -j "$(nproc)"
+
+"$dir/bench/kelmo_bench" "$@"
+
+echo
+echo "Memory per model point (1M segments)"
+model="$(mktemp --suffix=.dat)"
+trap 'rm -f "$model"' EXIT
+"$dir/bench/kelmo_bench_memory" generate "$model" 1000000
+"$dir/bench/kelmo_bench_memory" measure "$model"
