@@ -5,6 +5,11 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#ifdef KELMO_ICON_RESOURCE
+// Outside any namespace, as the resource's init function requires.
+static void loadIconResource() { Q_INIT_RESOURCE(icons); }
+#endif
+
 namespace kelmo {
 
 namespace {
@@ -83,6 +88,10 @@ QIcon fileButtonIcon(FileButtonPicture picture) {
 }
 
 QIcon programIcon() {
+#ifdef KELMO_ICON_RESOURCE
+  static const bool loaded = (loadIconResource(), true);
+  (void)loaded;
+#endif
   QIcon icon = QIcon::fromTheme(QStringLiteral("kelmo"));
   if (!icon.isNull()) return icon;
   for (const char* resource : {":/icons/kelmo.svg", ":/icons/kelmo.png"}) {

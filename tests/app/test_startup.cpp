@@ -49,6 +49,7 @@ TEST_F(StartupTest, EntryCreatesHiddenWindowsWithTitleAndHelpFile) {
   EXPECT_EQ(main().FDrawSurface, nullptr);
   EXPECT_EQ(main().FDisplaySurface, nullptr);
   EXPECT_TRUE(host.events.empty());
+  EXPECT_FALSE(main().windowIcon().isNull());
 }
 
 TEST_F(StartupTest, MissingDataFileReportsOnceAndKeepsTheDesign) {
