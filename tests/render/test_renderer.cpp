@@ -146,6 +146,8 @@ TEST(RendererTest, PrismPicturesAreStackedAndSwappedByReverse) {
                         Expected(kWhite, {at(right, 39), at(left, 13)})));
   EXPECT_TRUE(SameImage(Render(Request(model, Prism(true), kStackedZoom)),
                         Expected(kWhite, {at(right, 13), at(left, 39)})));
+  // A flat picture keeps the yaw: the segment is seen end-on and sets no pixel.
+  EXPECT_TRUE(SameImage(Render(Request(model, Flat())), Expected(kWhite, {})));
 }
 
 struct AnaglyphCase {
