@@ -208,9 +208,12 @@ void THauptformular::btnAddLineClick() {
     const QSignalBlocker quiet(AnimateGrid);
     AnimateGrid->setCurrentCell(n - 1, 0, QItemSelectionModel::ClearAndSelect);
   }
+  btnInsertLineClick();
+  // Row N goes to the top, as far as the grid scrolls; done after the insert
+  // so that the grid's scroll limit lets the new row come into view too.
+  AnimateGrid->doItemsLayout();  // the scroll range with the new row, now rather than later
   QTableWidgetItem* first = AnimateGrid->item(n > 4 ? n - 1 : 0, 0);
   if (first != nullptr) AnimateGrid->scrollToItem(first, QAbstractItemView::PositionAtTop);
-  btnInsertLineClick();
 }
 
 void THauptformular::btnDeleteLineClick() {
