@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@ namespace {
 
 const QString kWindowTitle = QStringLiteral("Kelmo Help");
 constexpr int kContentsContext = 100;
+constexpr int kPageMargin = 10;
 
 }  // namespace
 
@@ -81,6 +83,7 @@ void HelpWindow::display(const Place& place) {
   } else {
     browser_->setSearchPaths({QFileInfo(topic.path).absolutePath()});
     browser_->setHtml(topic.html);
+    browser_->document()->setDocumentMargin(kPageMargin);
     browser_->scrollToAnchor(topic.anchor);
     const QString title = browser_->documentTitle();
     setWindowTitle(title.isEmpty() ? kWindowTitle : kWindowTitle + QStringLiteral(" - ") + title);
@@ -94,6 +97,7 @@ void HelpWindow::showError(const QString& message) {
                                    "the settings file is looked for relative to the current folder first.</p>"
                                    "</body></html>")
                         .arg(message.toHtmlEscaped()));
+  browser_->document()->setDocumentMargin(kPageMargin);
   setWindowTitle(kWindowTitle);
 }
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStringList>
@@ -98,7 +99,18 @@ class FileDialog : public QFileDialog {
   }
 
  private:
+  // A wildcard that one of the filters already stands for selects that filter;
+  // any other is put in front of them.
   void useWildcard(const QString& pattern) {
+    static const QRegularExpression patternsInLabel(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    for (const QString& filter : baseFilters_) {
+      const QRegularExpressionMatch m = patternsInLabel.match(filter);
+      if (m.hasMatch() && m.captured(1).trimmed() == pattern) {
+        setNameFilters(baseFilters_);
+        selectNameFilter(filter);
+        return;
+      }
+    }
     QStringList filters = baseFilters_;
     filters.removeAll(pattern);
     filters.prepend(pattern);

@@ -267,13 +267,15 @@ TEST_F(QtHostTest, TypedWildcardFiltersTheListingInsteadOfClosing) {
 TEST_F(QtHostTest, SaveDialogReplacesWithoutAskingAndAddsNoSuffix) {
   struct Seen {
     QStringList filters;
+    QString nameFilter;
     bool saveMode = false;
     bool asked = false;
   } seen;
   QPointer<QTimer> questionWatch;
-  auto saveAs = [this, &seen, &questionWatch](const QString& typed) {
+  auto saveAs = [this, &seen, &questionWatch](const QString& preset, const QString& typed) {
     whenModal<QFileDialog>([&seen, &questionWatch, typed](QFileDialog* dialog) {
       seen.filters = dialog->nameFilters();
+      seen.nameFilter = dialog->selectedNameFilter();
       seen.saveMode = dialog->acceptMode() == QFileDialog::AcceptSave;
       // Qt's own overwrite question would open inside accept(); answer it No.
       questionWatch = whenModal<QMessageBox>([&seen](QMessageBox* box) {
@@ -284,16 +286,21 @@ TEST_F(QtHostTest, SaveDialogReplacesWithoutAskingAndAddsNoSuffix) {
       pressEnter(dialog);
       closeIfOpen(dialog);
     });
-    const std::optional<QString> chosen = host_.saveFileName({"*.bmp", "Bitmap (*.bmp)|*.bmp"});
+    const std::optional<QString> chosen = host_.saveFileName({preset, "Bitmap (*.bmp)|*.bmp"});
     delete questionWatch.data();  // no question came: call the watch off
     return chosen;
   };
 
-  EXPECT_EQ(saveAs(QStringLiteral("pic.bmp")), inDir("pic.bmp"));
+  EXPECT_EQ(saveAs("*.bmp", "pic.bmp"), inDir("pic.bmp"));
   EXPECT_FALSE(seen.asked) << "the program asks about replacing files itself";
   EXPECT_TRUE(seen.saveMode);
-  EXPECT_TRUE(seen.filters.contains("Bitmap (*.bmp)")) << seen.filters.join(";;").toStdString();
-  EXPECT_EQ(saveAs(QStringLiteral("noext")), inDir("noext"));
+  EXPECT_EQ(seen.filters, QStringList{"Bitmap (*.bmp)"}) << "the preset wildcard is the filter's own";
+  EXPECT_EQ(seen.nameFilter, "Bitmap (*.bmp)");
+
+  // An animation is saved through the same dialog: its wildcard comes first.
+  EXPECT_EQ(saveAs("*.ani", "noext"), inDir("noext"));
+  EXPECT_EQ(seen.filters, (QStringList{"*.ani", "Bitmap (*.bmp)"}));
+  EXPECT_EQ(seen.nameFilter, "*.ani");
 }
 
 TEST_F(QtHostTest, CancelledDialogGivesNoName) {
