@@ -42,8 +42,8 @@ void drawNew(QPainter& p) {
 void drawOpen(QPainter& p) {
   p.setPen(QPen(QColor(120, 90, 20), 1));
   p.setBrush(QColor(240, 200, 90));
-  p.drawPolygon(QPolygonF({QPointF(2, 6), QPointF(9, 6), QPointF(11, 8), QPointF(20, 8), QPointF(20, 20),
-                           QPointF(2, 20)}));
+  p.drawPolygon(QPolygonF(
+      {QPointF(2, 6), QPointF(9, 6), QPointF(11, 8), QPointF(20, 8), QPointF(20, 20), QPointF(2, 20)}));
   p.setBrush(QColor(250, 220, 120));
   p.drawPolygon(QPolygonF({QPointF(5, 11), QPointF(23, 11), QPointF(20, 20), QPointF(2, 20)}));
 }
@@ -64,9 +64,15 @@ QIcon drawnIcon(FileButtonPicture picture) {
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   switch (picture) {
-    case FileButtonPicture::New: drawNew(p); break;
-    case FileButtonPicture::Open: drawOpen(p); break;
-    case FileButtonPicture::Save: drawSave(p); break;
+    case FileButtonPicture::New:
+      drawNew(p);
+      break;
+    case FileButtonPicture::Open:
+      drawOpen(p);
+      break;
+    case FileButtonPicture::Save:
+      drawSave(p);
+      break;
   }
   p.end();
   return QIcon(pixmap);
@@ -74,9 +80,12 @@ QIcon drawnIcon(FileButtonPicture picture) {
 
 const char* themeName(FileButtonPicture picture) {
   switch (picture) {
-    case FileButtonPicture::New: return "document-new";
-    case FileButtonPicture::Open: return "document-open";
-    case FileButtonPicture::Save: return "document-save";
+    case FileButtonPicture::New:
+      return "document-new";
+    case FileButtonPicture::Open:
+      return "document-open";
+    case FileButtonPicture::Save:
+      return "document-save";
   }
   return "";
 }

@@ -38,10 +38,11 @@ TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
   DlgFrameDelay->setFont(pixelFont(base, 16, true));
   DlgFrameDelay->setGeometry(24, 20, 253, 24);
 
-  Explanation = new QLabel(QStringLiteral("On very fast and powerful  computers, it may become necessary to slow "
-                                          "down animations by inserting a delay time between successive frames. "
-                                          "Please enter a suitable delay time (in milliseconds) for your system:"),
-                           this);
+  Explanation =
+      new QLabel(QStringLiteral("On very fast and powerful  computers, it may become necessary to slow "
+                                "down animations by inserting a delay time between successive frames. "
+                                "Please enter a suitable delay time (in milliseconds) for your system:"),
+                 this);
   Explanation->setObjectName(QStringLiteral("Explanation"));
   Explanation->setFont(pixelFont(base, 11, false));
   Explanation->setWordWrap(true);

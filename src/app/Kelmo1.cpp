@@ -55,7 +55,8 @@ void THauptformular::FormCreate() {
   FAnimationLoaded = false;
   resize(640, 480);
   const QSize display = host_.displaySize();
-  move(int(std::trunc((display.width() - width()) / 2.0)), int(std::trunc((display.height() - height()) / 2.0)));
+  move(int(std::trunc((display.width() - width()) / 2.0)),
+       int(std::trunc((display.height() - height()) / 2.0)));
   FSuppressRedraw = false;
 
   selectPageQuietly(0);

@@ -114,25 +114,26 @@ void THauptformular::buildForm() {
   RegisterPage0 = named(new QWidget, "RegisterPage0");
   Register->addTab(RegisterPage0, QStringLiteral("&Einstellungen"));
 
-  RadioGrpDim = named(new TRadioGroup(QStringLiteral("&Dimensionen"),
-                                      {QStringLiteral("&2-dimensional"), QStringLiteral("&3-dimensional")},
-                                      RegisterPage0),
-                      "RadioGrpDim");
+  RadioGrpDim = named(
+      new TRadioGroup(QStringLiteral("&Dimensionen"),
+                      {QStringLiteral("&2-dimensional"), QStringLiteral("&3-dimensional")}, RegisterPage0),
+      "RadioGrpDim");
   RadioGrpDim->setGeometry(13, 32, 158, 80);
-  RadioGrpPersp = named(new TRadioGroup(QStringLiteral("&Perspektive"),
-                                        {QStringLiteral("Pro&jektion"), QStringLiteral("&Fluchtpunkt")},
-                                        RegisterPage0),
-                        "RadioGrpPersp");
+  RadioGrpPersp =
+      named(new TRadioGroup(QStringLiteral("&Perspektive"),
+                            {QStringLiteral("Pro&jektion"), QStringLiteral("&Fluchtpunkt")}, RegisterPage0),
+            "RadioGrpPersp");
   RadioGrpPersp->setGeometry(13, 116, 158, 80);
-  RadioGrpBrille = named(new TRadioGroup(QStringLiteral("&Brillentyp"),
-                                         {QStringLiteral("Pris&menbrille"), QStringLiteral("&Rot-Grün-Brille"),
-                                          QStringLiteral("Rot-&Blau-Brille")},
-                                         RegisterPage0),
-                         "RadioGrpBrille");
+  RadioGrpBrille =
+      named(new TRadioGroup(QStringLiteral("&Brillentyp"),
+                            {QStringLiteral("Pris&menbrille"), QStringLiteral("&Rot-Grün-Brille"),
+                             QStringLiteral("Rot-&Blau-Brille")},
+                            RegisterPage0),
+            "RadioGrpBrille");
   RadioGrpBrille->setGeometry(13, 200, 158, 105);
 
-  GroupBoxOrientierung = named(new QGroupBox(QStringLiteral("&Orientierung"), RegisterPage0),
-                               "GroupBoxOrientierung");
+  GroupBoxOrientierung =
+      named(new QGroupBox(QStringLiteral("&Orientierung"), RegisterPage0), "GroupBoxOrientierung");
   GroupBoxOrientierung->setGeometry(178, 32, 224, 140);
   RollLabel = makeLabel(GroupBoxOrientierung, "RollLabel", QStringLiteral("Rollwinkel:"), {10, 28, 98, 22});
   StampfLabel =
@@ -145,8 +146,8 @@ void THauptformular::buildForm() {
   StampfLabel->setBuddy(Stampfen);
   GierLabel->setBuddy(Gieren);
 
-  GroupBoxSkalierung = named(new QGroupBox(QStringLiteral("Größenskalierung"), RegisterPage0),
-                             "GroupBoxSkalierung");
+  GroupBoxSkalierung =
+      named(new QGroupBox(QStringLiteral("Größenskalierung"), RegisterPage0), "GroupBoxSkalierung");
   GroupBoxSkalierung->setGeometry(178, 184, 224, 65);
   ZoomLabel = makeLabel(GroupBoxSkalierung, "ZoomLabel", QStringLiteral("&Zoomfaktor:"), {10, 28, 98, 22});
   Zoom = makeSpin(GroupBoxSkalierung, "Zoom", 1, 300, 5, 100, {112, 28, 101, 24});
@@ -207,8 +208,8 @@ void THauptformular::buildEditorPage() {
   RegisterPage2 = named(new QWidget, "RegisterPage2");
   Register->addTab(RegisterPage2, QStringLiteral("Edit Animation &File"));
 
-  GroupBoxAnimateEdit = named(new QGroupBox(QStringLiteral("Animation File Editor"), RegisterPage2),
-                              "GroupBoxAnimateEdit");
+  GroupBoxAnimateEdit =
+      named(new QGroupBox(QStringLiteral("Animation File Editor"), RegisterPage2), "GroupBoxAnimateEdit");
   GroupBoxAnimateEdit->setGeometry(13, 32, 620, 344);
   QWidget* box = GroupBoxAnimateEdit;
 
@@ -216,15 +217,18 @@ void THauptformular::buildEditorPage() {
   AnimateFileName->setReadOnly(true);
   AnimateFileName->setGeometry(12, 24, 347, 24);
   btnAnimateFileNew = makePictureButton(box, "btnAnimateFileNew", FileButtonPicture::New, {12, 52, 33, 33});
-  btnAnimateFileLoad = makePictureButton(box, "btnAnimateFileLoad", FileButtonPicture::Open, {45, 52, 33, 33});
-  btnAnimateFileSave = makePictureButton(box, "btnAnimateFileSave", FileButtonPicture::Save, {78, 52, 33, 33});
+  btnAnimateFileLoad =
+      makePictureButton(box, "btnAnimateFileLoad", FileButtonPicture::Open, {45, 52, 33, 33});
+  btnAnimateFileSave =
+      makePictureButton(box, "btnAnimateFileSave", FileButtonPicture::Save, {78, 52, 33, 33});
   btnAddLine = named(new QPushButton(QStringLiteral("Add Line"), box), "btnAddLine");
   btnAddLine->setGeometry(12, 106, 136, 24);
   btnInsertLine = named(new QPushButton(QStringLiteral("Insert Line"), box), "btnInsertLine");
   btnInsertLine->setGeometry(12, 132, 136, 24);
   btnDeleteLine = named(new QPushButton(QStringLiteral("Delete Line"), box), "btnDeleteLine");
   btnDeleteLine->setGeometry(12, 158, 136, 24);
-  cbFlightpathAlign = named(new QCheckBox(QStringLiteral("Align with flight path"), box), "cbFlightpathAlign");
+  cbFlightpathAlign =
+      named(new QCheckBox(QStringLiteral("Align with flight path"), box), "cbFlightpathAlign");
   cbFlightpathAlign->setGeometry(174, 160, 190, 20);
   cbFlightpathAlign->setChecked(true);
 

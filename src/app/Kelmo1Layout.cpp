@@ -61,7 +61,8 @@ void THauptformular::resizeEvent(QResizeEvent* event) {
 void THauptformular::FormResize() {
   auto redraw = [this](QWidget* target) {
     RecreateDisplaySurface(target);
-    RenderView(target, 0, 0, 0, Gieren->value() + 180, Stampfen->value(), -Rollen->value(), Zoom->value() / 100.0);
+    RenderView(target, 0, 0, 0, Gieren->value() + 180, Stampfen->value(), -Rollen->value(),
+               Zoom->value() / 100.0);
     PresentPicture();
   };
   const int page = Register->currentIndex();

@@ -45,7 +45,8 @@ class ExitTest : public KelmoWindowTest {
   int questions() const {
     int n = 0;
     for (const auto& e : host.events)
-      if (e.kind == Kind::Message && e.text == QStringLiteral("Current animation is not saved. Save before proceding?"))
+      if (e.kind == Kind::Message &&
+          e.text == QStringLiteral("Current animation is not saved. Save before proceding?"))
         ++n;
     return n;
   }
@@ -101,12 +102,13 @@ const ExitCase kExitCases[] = {
     {"UnsavedCancel", Table::Unsaved, MessageAnswer::Cancel, false, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, ExitCases, ::testing::Combine(::testing::ValuesIn(kExitCases), ::testing::Values(Way::CloseBox, Way::ExitCommand)),
-    [](const ::testing::TestParamInfo<std::tuple<ExitCase, Way>>& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) == Way::CloseBox ? "_CloseBox" : "_ExitCommand");
-    });
+INSTANTIATE_TEST_SUITE_P(Ways, ExitCases,
+                         ::testing::Combine(::testing::ValuesIn(kExitCases),
+                                            ::testing::Values(Way::CloseBox, Way::ExitCommand)),
+                         [](const ::testing::TestParamInfo<std::tuple<ExitCase, Way>>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) == Way::CloseBox ? "_CloseBox" : "_ExitCommand");
+                         });
 
 TEST_F(ExitTest, YesWithDeclinedOverwriteKeepsRunning) {
   writeFile(QStringLiteral("flight.ani"), "old");

@@ -94,10 +94,11 @@ TEST_F(FrameDelayTest, DialogDesign) {
   EXPECT_EQ(d.minimumSize(), d.maximumSize());
   EXPECT_EQ(d.DlgFrameDelay->text(), QStringLiteral("Edit Frame Delay"));
   EXPECT_TRUE(d.DlgFrameDelay->font().bold());
-  EXPECT_EQ(d.Explanation->text(),
-            QStringLiteral("On very fast and powerful  computers, it may become necessary to slow down animations "
-                           "by inserting a delay time between successive frames. Please enter a suitable delay "
-                           "time (in milliseconds) for your system:"));
+  EXPECT_EQ(
+      d.Explanation->text(),
+      QStringLiteral("On very fast and powerful  computers, it may become necessary to slow down animations "
+                     "by inserting a delay time between successive frames. Please enter a suitable delay "
+                     "time (in milliseconds) for your system:"));
   EXPECT_TRUE(d.Explanation->wordWrap());
   EXPECT_EQ(d.FrameDelayLabel->text(), QStringLiteral("Frame Delay [ms]:"));
   EXPECT_EQ(d.SpinFrameDelay->minimum(), 0);

@@ -58,11 +58,16 @@ TEST_F(HelpTest, HelpKeyShowsTheFocusedControlsContextOfTheCurrentFile) {
     int context;
   };
   THauptformular& w = main();
-  const Case cases[] = {{w.RadioGrpDim->item(0), 102}, {w.RadioGrpBrille->item(2), 102}, {w.Rollen, 102},
-                        {w.Zoom, 102},                 {w.RollInkr, 100},                {w.AnimateNone, 100}};
+  const Case cases[] = {{w.RadioGrpDim->item(0), 102},
+                        {w.RadioGrpBrille->item(2), 102},
+                        {w.Rollen, 102},
+                        {w.Zoom, 102},
+                        {w.RollInkr, 100},
+                        {w.AnimateNone, 100}};
   for (const Case& c : cases) {
     pressF1(c.focus);
-    EXPECT_EQ(lastHelp(), std::make_pair(QStringLiteral("KELMO.HLP"), c.context)) << c.focus->objectName().toStdString();
+    EXPECT_EQ(lastHelp(), std::make_pair(QStringLiteral("KELMO.HLP"), c.context))
+        << c.focus->objectName().toStdString();
   }
   w.MenuHelpUsageClick();
   pressF1(w.RadioGrpPersp->item(1));

@@ -23,7 +23,8 @@ WindowTexts textsOf(THauptformular& w) {
   for (QAbstractButton* button : w.findChildren<QAbstractButton*>()) t.captions << button->text();
   for (QAction* a : {w.MenueOptionenDeutsch, w.MenueOptionenEnglish, w.MenueOptionenSpanish})
     t.checks.push_back(a->isChecked());
-  for (TRadioGroup* g : {w.RadioGrpDim, w.RadioGrpPersp, w.RadioGrpBrille}) t.selections.push_back(g->itemIndex());
+  for (TRadioGroup* g : {w.RadioGrpDim, w.RadioGrpPersp, w.RadioGrpBrille})
+    t.selections.push_back(g->itemIndex());
   t.selections.push_back(w.AnimateByInkr->isChecked());
   return t;
 }

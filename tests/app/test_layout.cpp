@@ -136,16 +136,16 @@ TEST_F(LayoutTest, SmallSizesSnapBackOnSettingsAndEditorPages) {
     int page;
     QSize asked, expected;
   };
-  for (const Case& c : {Case{0, {500, 400}, {640, 520}}, Case{0, {800, 300}, {800, 520}},
-                        Case{0, {600, 700}, {640, 700}}, Case{2, {500, 400}, {640, 520}},
-                        Case{1, {500, 400}, {500, 400}}}) {
+  for (const Case& c :
+       {Case{0, {500, 400}, {640, 520}}, Case{0, {800, 300}, {800, 520}}, Case{0, {600, 700}, {640, 700}},
+        Case{2, {500, 400}, {640, 520}}, Case{1, {500, 400}, {500, 400}}}) {
     main().selectPageQuietly(c.page);
     main().resize(720, 600);
     processEvents();
     main().resize(c.asked);
     processEvents();
-    EXPECT_EQ(main().size(), c.expected) << "page " << c.page << " asked " << c.asked.width() << "x"
-                                         << c.asked.height();
+    EXPECT_EQ(main().size(), c.expected)
+        << "page " << c.page << " asked " << c.asked.width() << "x" << c.asked.height();
   }
 }
 

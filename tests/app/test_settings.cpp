@@ -68,25 +68,24 @@ TEST_P(SettingsIntoControls, ValueArrives) {
   EXPECT_EQ(valueOf(GetParam().control), GetParam().expected) << GetParam().ini;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, SettingsIntoControls,
-    ::testing::Values(ControlCase{"[InitialData]\nAngleRoll=   20\n", "Rollen", 20},
-                      ControlCase{"[InitialData]\nAngleRoll=20x\n", "Rollen", 0},
-                      ControlCase{"[InitialData]\nAngleRoll=999\n", "Rollen", 360},
-                      ControlCase{"[InitialData]\nAnglePitch=abc\n", "Stampfen", -10},
-                      ControlCase{"[InitialData]\nAngleYaw=\n", "Gieren", -25},
-                      ControlCase{"[InitialData]\nAngleYaw=-400\n", "Gieren", -360},
-                      ControlCase{"[Display]\nZoom=500\n", "Zoom", 300},
-                      ControlCase{"[Display]\nZoom=0\n", "Zoom", 1},
-                      ControlCase{"[Display]\nZoom=  100\n", "Zoom", 100},
-                      ControlCase{"[Display]\nFrames=900\n", "BildAnzahl", 720},
-                      ControlCase{"[Display]\nDimensions=2\n", "RadioGrpDim", 0},
-                      ControlCase{"[Display]\nDimensions=9\n", "RadioGrpDim", 1},
-                      ControlCase{"[Display]\nDimensions=0\n", "RadioGrpDim", -1},
-                      ControlCase{"[Display]\nDimensions=x\n", "RadioGrpDim", -1},
-                      ControlCase{"[Display]\nFluchtpunkt=0\n", "RadioGrpPersp", 0},
-                      ControlCase{"[Display]\nBrillentyp=7\n", "RadioGrpBrille", 2},
-                      ControlCase{"[Options]\nFrameDelay=-50\n", "FFrameDelay", -50}));
+INSTANTIATE_TEST_SUITE_P(Keys, SettingsIntoControls,
+                         ::testing::Values(ControlCase{"[InitialData]\nAngleRoll=   20\n", "Rollen", 20},
+                                           ControlCase{"[InitialData]\nAngleRoll=20x\n", "Rollen", 0},
+                                           ControlCase{"[InitialData]\nAngleRoll=999\n", "Rollen", 360},
+                                           ControlCase{"[InitialData]\nAnglePitch=abc\n", "Stampfen", -10},
+                                           ControlCase{"[InitialData]\nAngleYaw=\n", "Gieren", -25},
+                                           ControlCase{"[InitialData]\nAngleYaw=-400\n", "Gieren", -360},
+                                           ControlCase{"[Display]\nZoom=500\n", "Zoom", 300},
+                                           ControlCase{"[Display]\nZoom=0\n", "Zoom", 1},
+                                           ControlCase{"[Display]\nZoom=  100\n", "Zoom", 100},
+                                           ControlCase{"[Display]\nFrames=900\n", "BildAnzahl", 720},
+                                           ControlCase{"[Display]\nDimensions=2\n", "RadioGrpDim", 0},
+                                           ControlCase{"[Display]\nDimensions=9\n", "RadioGrpDim", 1},
+                                           ControlCase{"[Display]\nDimensions=0\n", "RadioGrpDim", -1},
+                                           ControlCase{"[Display]\nDimensions=x\n", "RadioGrpDim", -1},
+                                           ControlCase{"[Display]\nFluchtpunkt=0\n", "RadioGrpPersp", 0},
+                                           ControlCase{"[Display]\nBrillentyp=7\n", "RadioGrpBrille", 2},
+                                           ControlCase{"[Options]\nFrameDelay=-50\n", "FFrameDelay", -50}));
 
 TEST_F(SettingsTest, CheckMarksOnlyForOne) {
   writeSettings("[Options]\nReverseRedGreen=1\nReverseRedBlue= 1\nReversePrisms=word\nSaveOnExit=2\n");
@@ -125,19 +124,29 @@ TEST_F(SettingsTest, ExitWithoutSettingsFileWritesTheDefaultTable) {
     const char* key;
     const char* value;
   };
-  const Entry expected[] = {
-      {"Datafile", "Filename", "Kelmo.dat"}, {"Datafile", "HelpFile", "Kelmo.hlp"},
-      {"Datafile", "MainTitle", "KELMO - kELMO"}, {"InitialData", "x", "0.000"},
-      {"InitialData", "y", "0.000"},         {"InitialData", "z", "0.000"},
-      {"InitialData", "AngleRoll", "0"},     {"InitialData", "AnglePitch", "0"},
-      {"InitialData", "AngleYaw", "0"},      {"InitialData", "IncrRoll", "7.2"},
-      {"InitialData", "IncrPitch", "0"},     {"InitialData", "IncrYaw", "7.2"},
-      {"Display", "Zoom", "  100"},          {"Display", "Frames", "50"},
-      {"Display", "Dimensions", "3"},        {"Display", "Fluchtpunkt", "1"},
-      {"Display", "Brillentyp", "1"},        {"Options", "Language", "English"},
-      {"Options", "ReverseRedGreen", "0"},   {"Options", "ReverseRedBlue", "0"},
-      {"Options", "ReversePrisms", "0"},     {"Options", "SaveOnExit", "1"},
-      {"Options", "FrameDelay", "0"}};
+  const Entry expected[] = {{"Datafile", "Filename", "Kelmo.dat"},
+                            {"Datafile", "HelpFile", "Kelmo.hlp"},
+                            {"Datafile", "MainTitle", "KELMO - kELMO"},
+                            {"InitialData", "x", "0.000"},
+                            {"InitialData", "y", "0.000"},
+                            {"InitialData", "z", "0.000"},
+                            {"InitialData", "AngleRoll", "0"},
+                            {"InitialData", "AnglePitch", "0"},
+                            {"InitialData", "AngleYaw", "0"},
+                            {"InitialData", "IncrRoll", "7.2"},
+                            {"InitialData", "IncrPitch", "0"},
+                            {"InitialData", "IncrYaw", "7.2"},
+                            {"Display", "Zoom", "  100"},
+                            {"Display", "Frames", "50"},
+                            {"Display", "Dimensions", "3"},
+                            {"Display", "Fluchtpunkt", "1"},
+                            {"Display", "Brillentyp", "1"},
+                            {"Options", "Language", "English"},
+                            {"Options", "ReverseRedGreen", "0"},
+                            {"Options", "ReverseRedBlue", "0"},
+                            {"Options", "ReversePrisms", "0"},
+                            {"Options", "SaveOnExit", "1"},
+                            {"Options", "FrameDelay", "0"}};
   // Every line in table order, sections in order, nothing else.
   QStringList lines;
   for (const QByteArray& line : settingsText().split('\n')) {
@@ -147,7 +156,8 @@ TEST_F(SettingsTest, ExitWithoutSettingsFileWritesTheDefaultTable) {
   QStringList wanted;
   const char* section = "";
   for (const Entry& e : expected) {
-    if (qstrcmp(section, e.section) != 0) wanted << QStringLiteral("[%1]").arg(QString::fromLatin1(e.section));
+    if (qstrcmp(section, e.section) != 0)
+      wanted << QStringLiteral("[%1]").arg(QString::fromLatin1(e.section));
     section = e.section;
     wanted << QStringLiteral("%1=%2").arg(QString::fromLatin1(e.key), QString::fromLatin1(e.value));
   }
@@ -173,7 +183,8 @@ TEST_F(SettingsTest, ExitWritesWhatTheControlsHold) {
 }
 
 TEST_F(SettingsTest, SaveOnExitUncheckedLeavesTheFileByteForByte) {
-  const QByteArray original = "; my settings\r\n[Options]\r\nSaveOnExit=1\r\nFrameDelay=7\r\n[Other]\r\nkeep=me";
+  const QByteArray original =
+      "; my settings\r\n[Options]\r\nSaveOnExit=1\r\nFrameDelay=7\r\n[Other]\r\nkeep=me";
   writeSettings(original);
   createWindows();
   main().MenuSaveonExit->trigger();  // through the menu, as the user does

@@ -2,10 +2,10 @@
 // order and its two early ends.
 #include <QAction>
 #include <QDir>
-#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -138,9 +138,11 @@ TEST_P(CentreTest, LeftAndTopRoundTowardZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, CentreTest,
-                         ::testing::Values(CentreCase{{1024, 768}, {192, 144}}, CentreCase{{1280, 1024}, {320, 272}},
+                         ::testing::Values(CentreCase{{1024, 768}, {192, 144}},
+                                           CentreCase{{1280, 1024}, {320, 272}},
                                            CentreCase{{641, 481}, {0, 0}}, CentreCase{{639, 479}, {0, 0}},
-                                           CentreCase{{637, 477}, {-1, -1}}, CentreCase{{600, 400}, {-20, -40}}));
+                                           CentreCase{{637, 477}, {-1, -1}},
+                                           CentreCase{{600, 400}, {-20, -40}}));
 
 TEST_F(StartupTest, DimensionChoiceEnablesTheGlassesGroup) {
   writeModel();
@@ -162,16 +164,26 @@ TEST_F(StartupTest, DesignNamesAndValues) {
   writeModel();
   createWindows();
   const std::vector<std::pair<QObject*, const char*>> named = {
-      {main().Register, "Register"},           {main().Panel1, "Panel1"},
-      {main().RadioGrpDim, "RadioGrpDim"},     {main().RadioGrpPersp, "RadioGrpPersp"},
-      {main().RadioGrpBrille, "RadioGrpBrille"}, {main().Rollen, "Rollen"},
-      {main().Stampfen, "Stampfen"},           {main().Gieren, "Gieren"},
-      {main().Zoom, "Zoom"},                   {main().BildAnzahl, "BildAnzahl"},
-      {main().RollInkr, "RollInkr"},           {main().AnimateNone, "AnimateNone"},
-      {main().AnimateGrid, "AnimateGrid"},     {main().PreviewPanel, "PreviewPanel"},
-      {main().btnAnimateFileSave, "btnAnimateFileSave"}, {main().cbFlightpathAlign, "cbFlightpathAlign"},
-      {main().MenueDateiSpeichern, "MenueDateiSpeichern"}, {main().MenuSaveonExit, "MenuSaveonExit"},
-      {main().N3, "N3"},                       {main().HelponData1, "HelponData1"}};
+      {main().Register, "Register"},
+      {main().Panel1, "Panel1"},
+      {main().RadioGrpDim, "RadioGrpDim"},
+      {main().RadioGrpPersp, "RadioGrpPersp"},
+      {main().RadioGrpBrille, "RadioGrpBrille"},
+      {main().Rollen, "Rollen"},
+      {main().Stampfen, "Stampfen"},
+      {main().Gieren, "Gieren"},
+      {main().Zoom, "Zoom"},
+      {main().BildAnzahl, "BildAnzahl"},
+      {main().RollInkr, "RollInkr"},
+      {main().AnimateNone, "AnimateNone"},
+      {main().AnimateGrid, "AnimateGrid"},
+      {main().PreviewPanel, "PreviewPanel"},
+      {main().btnAnimateFileSave, "btnAnimateFileSave"},
+      {main().cbFlightpathAlign, "cbFlightpathAlign"},
+      {main().MenueDateiSpeichern, "MenueDateiSpeichern"},
+      {main().MenuSaveonExit, "MenuSaveonExit"},
+      {main().N3, "N3"},
+      {main().HelponData1, "HelponData1"}};
   for (const auto& [object, name] : named) {
     ASSERT_NE(object, nullptr) << name;
     EXPECT_EQ(object->objectName(), QString::fromLatin1(name));

@@ -39,9 +39,13 @@ QByteArray KelmoWindowTest::readFile(const QString& name) const {
 
 bool KelmoWindowTest::fileExists(const QString& name) const { return QFile::exists(path(name)); }
 
-void KelmoWindowTest::writeModel(const QByteArray& bytes) const { writeFile(QStringLiteral("Kelmo.dat"), bytes); }
+void KelmoWindowTest::writeModel(const QByteArray& bytes) const {
+  writeFile(QStringLiteral("Kelmo.dat"), bytes);
+}
 
-void KelmoWindowTest::writeSettings(const QByteArray& ini) const { writeFile(QStringLiteral("Kelmo.ini"), ini); }
+void KelmoWindowTest::writeSettings(const QByteArray& ini) const {
+  writeFile(QStringLiteral("Kelmo.ini"), ini);
+}
 
 QByteArray KelmoWindowTest::settingsText() const { return readFile(QStringLiteral("Kelmo.ini")); }
 

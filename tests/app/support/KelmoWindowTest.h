@@ -71,8 +71,8 @@ class KelmoWindowTest : public ::testing::Test {
   bool fileExists(const QString& name) const;
 
   void writeModel(const QByteArray& bytes = kSmallModel) const;  // as "Kelmo.dat"
-  void writeSettings(const QByteArray& ini) const;                // the whole settings file
-  QByteArray settingsText() const;                                // empty when missing
+  void writeSettings(const QByteArray& ini) const;               // the whole settings file
+  QByteArray settingsText() const;                               // empty when missing
   IniFile settings() const { return IniFile(host.settingsPath); }
 
   void createWindows();  // the entry's steps 1-5: title, help file, windows
