@@ -1,31 +1,32 @@
 #include "render/PictureFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
+
+#include "platform/SafeFile.h"
 
 namespace kelmo {
 
 bool SavePictureBmp(const QImage& picture, const QString& path, QString* errorMessage) {
-  const auto failure = [&](const QString& reason) {
-    if (errorMessage != nullptr) {
-      *errorMessage = QStringLiteral("Cannot save the picture \"%1\": %2")
-                          .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), reason);
-    }
+  const QString shownPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+  if (picture.isNull()) {
+    if (errorMessage != nullptr)
+      *errorMessage = QStringLiteral("Cannot save the picture \"%1\": there is no picture yet.").arg(shownPath);
     return false;
-  };
-  if (picture.isNull()) return failure(QStringLiteral("there is no picture yet"));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return failure(file.errorString());
-  // The format is given explicitly: the name may carry any extension or none.
-  QImageWriter writer(&file, "BMP");
-  if (!writer.write(picture)) {
-    const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-    return failure(reason);
   }
-  if (!file.commit()) return failure(file.errorString());
-  return true;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  // The format is given explicitly: the name may carry any extension or none.
+  QImageWriter writer(&buffer, "BMP");
+  if (!writer.write(picture)) {
+    if (errorMessage != nullptr)
+      *errorMessage = QStringLiteral("Cannot save the picture \"%1\": %2.").arg(shownPath, writer.errorString());
+    return false;
+  }
+  return writeFileSafely(path, bytes, errorMessage);
 }
 
 }  // namespace kelmo

@@ -1,5 +1,7 @@
 #include "settings/IniFile.h"
 
+#include "platform/SafeFile.h"
+
 #include <optional>
 #include <utility>
 #include <vector>
@@ -7,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 // File format rules kept here in one place:
@@ -214,14 +215,7 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
   setKey(file, section, key, encodeValue(value));
 
   if (!QDir().mkpath(info.absolutePath())) return false;
-  QSaveFile out(path_);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = joinLines(file);
-  if (out.write(bytes) != bytes.size()) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  return writeFileSafely(path_, joinLines(file), nullptr);
 }
 
 }  // namespace kelmo
