@@ -58,17 +58,25 @@ MessageAnswer ScriptedHost::messageBox(const QString& text, const QString& capti
 std::optional<QString> ScriptedHost::openFileName(const FileDialogRequest& request) {
   events.push_back(
       Event{Kind::OpenFile, {}, {}, MessageButtons::Ok, MessageIcon::Information, request, 0, {}});
-  if (auto answer = popFront(openAnswers)) return *answer;
-  ++unscripted;
-  return std::nullopt;
+  if (openAnswers.empty()) {
+    ++unscripted;
+    return std::nullopt;
+  }
+  std::optional<QString> answer = std::move(openAnswers.front());
+  openAnswers.pop_front();
+  return answer;
 }
 
 std::optional<QString> ScriptedHost::saveFileName(const FileDialogRequest& request) {
   events.push_back(
       Event{Kind::SaveFile, {}, {}, MessageButtons::Ok, MessageIcon::Information, request, 0, {}});
-  if (auto answer = popFront(saveAnswers)) return *answer;
-  ++unscripted;
-  return std::nullopt;
+  if (saveAnswers.empty()) {
+    ++unscripted;
+    return std::nullopt;
+  }
+  std::optional<QString> answer = std::move(saveAnswers.front());
+  saveAnswers.pop_front();
+  return answer;
 }
 
 int ScriptedHost::execDialog(QDialog& dialog) {
