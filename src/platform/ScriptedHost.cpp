@@ -62,9 +62,11 @@ std::optional<QString> ScriptedHost::openFileName(const FileDialogRequest& reque
     ++unscripted;
     return std::nullopt;
   }
-  std::optional<QString> answer = std::move(openAnswers.front());
+  // Copied apart: GCC 12 misreads a moved optional<QString> as uninitialised.
+  const bool chosen = openAnswers.front().has_value();
+  const QString name = chosen ? *openAnswers.front() : QString();
   openAnswers.pop_front();
-  return answer;
+  return chosen ? std::optional<QString>(name) : std::nullopt;
 }
 
 std::optional<QString> ScriptedHost::saveFileName(const FileDialogRequest& request) {
@@ -74,9 +76,11 @@ std::optional<QString> ScriptedHost::saveFileName(const FileDialogRequest& reque
     ++unscripted;
     return std::nullopt;
   }
-  std::optional<QString> answer = std::move(saveAnswers.front());
+  // Copied apart: GCC 12 misreads a moved optional<QString> as uninitialised.
+  const bool chosen = saveAnswers.front().has_value();
+  const QString name = chosen ? *saveAnswers.front() : QString();
   saveAnswers.pop_front();
-  return answer;
+  return chosen ? std::optional<QString>(name) : std::nullopt;
 }
 
 int ScriptedHost::execDialog(QDialog& dialog) {
