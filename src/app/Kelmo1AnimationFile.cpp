@@ -76,7 +76,8 @@ void THauptformular::LoadAnimationFile() {
   AnimateFileName->setText(*name);
   const std::optional<std::string> bytes = readWholeFile(QFile::encodeName(*name).toStdString());
   if (!bytes) {
-    host_.messageBox(QStringLiteral("File not found."), caption, MessageButtons::Ok, MessageIcon::Exclamation);
+    host_.messageBox(QStringLiteral("File not found."), caption, MessageButtons::Ok,
+                     MessageIcon::Exclamation);
     return;
   }
 
@@ -91,7 +92,13 @@ void THauptformular::LoadAnimationFile() {
                        MessageIcon::Exclamation);
       continue;
     }
-    if (n >= kMaxAnimationRows) break;
+    if (n >= kMaxAnimationRows) {
+      host_.messageBox(
+          QStringLiteral("Animation file holds more than %1 data sets; only the first %1 were read.")
+              .arg(kMaxAnimationRows),
+          caption, MessageButtons::Ok, MessageIcon::Exclamation);
+      break;
+    }
     ++n;
     setGridRowCount(n + 1);
     setCellText(0, n, QString::number(n));
@@ -146,8 +153,8 @@ bool THauptformular::SaveAnimationFile() {
 
   QString reason;
   if (!replaceFileContents(*name, bytes, &reason)) {
-    host_.messageBox(QStringLiteral("Could not save the animation file \"%1\": %2").arg(*name, reason), caption,
-                     MessageButtons::Ok, MessageIcon::Exclamation);
+    host_.messageBox(QStringLiteral("Could not save the animation file \"%1\": %2").arg(*name, reason),
+                     caption, MessageButtons::Ok, MessageIcon::Exclamation);
     return false;
   }
   FAnimationSaved = true;

@@ -121,7 +121,9 @@ void THauptformular::setGridRowCount(int rows) {
   AnimateGrid->setRowCount(std::clamp(rows - 1, 1, kMaxAnimationRows));
 }
 
-double THauptformular::CellValue(int column, int row) const { return kelmo::CellValue(cellText(column, row)); }
+double THauptformular::CellValue(int column, int row) const {
+  return kelmo::CellValue(cellText(column, row));
+}
 
 Pose THauptformular::PoseFromTable(int row) const {
   return kelmo::PoseFromTable(GridCells(*this), row, cbFlightpathAlign->isChecked());
@@ -131,9 +133,9 @@ Pose THauptformular::PoseFromTable(int row) const {
 
 bool THauptformular::AskSaveAnimation() {
   if (!FAnimationLoaded || FAnimationSaved) return true;
-  const MessageAnswer answer =
-      host_.messageBox(QStringLiteral("Current animation is not saved. Save before proceding?"),
-                       QString::fromLatin1(kMessageCaption), MessageButtons::YesNoCancel, MessageIcon::Question);
+  const MessageAnswer answer = host_.messageBox(
+      QStringLiteral("Current animation is not saved. Save before proceding?"),
+      QString::fromLatin1(kMessageCaption), MessageButtons::YesNoCancel, MessageIcon::Question);
   switch (answer) {
     case MessageAnswer::Yes:
       // A Yes whose save wrote nothing must not let the caller discard the table.

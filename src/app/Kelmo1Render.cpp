@@ -121,7 +121,8 @@ void THauptformular::MenueDateiSpeichernClick() {
   if (!name) return;
   QString error;
   if (!SavePictureBmp(FDrawSurface->picture(), *name, &error)) {
-    host_.messageBox(error, QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Exclamation);
+    host_.messageBox(error, QString::fromLatin1(kMessageCaption), MessageButtons::Ok,
+                     MessageIcon::Exclamation);
   }
 }
 

@@ -2,10 +2,10 @@
 // page switching that starts and stops them.
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QLineEdit>
 #include <QTabWidget>
 
 #include "app/Kelmo1.h"
@@ -72,7 +72,8 @@ void THauptformular::WaitFrameDelay(double delayMs) {
 
 void THauptformular::DrawView() {
   auto currentTarget = [this]() -> QWidget* {
-    return Register->currentIndex() == 1 ? static_cast<QWidget*>(Panel1) : static_cast<QWidget*>(PreviewPanel);
+    return Register->currentIndex() == 1 ? static_cast<QWidget*>(Panel1)
+                                         : static_cast<QWidget*>(PreviewPanel);
   };
   // Handlers run nested in the message processing between frames; a page
   // switch or close request sets the stop flag there.

@@ -1,13 +1,14 @@
 // Loading and saving animation files through the window: the dialogs, the
 // messages, the table, the flags and the file on disk.
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "animation/CellValue.h"
 #include "support/KelmoWindowTest.h"
 
 namespace kelmo::test {
@@ -79,12 +80,12 @@ TEST_F(AnimationFileTest, NewAnimationIsSavedAsExactlyTwoLines) {
 
 TEST_F(AnimationFileTest, SavedTableComesBackRoundedWithItsFlag) {
   main().setGridRowCount(4);
-  const std::vector<std::vector<QString>> cells = {
-      {"1", "2", "3", "10", "20", "30", "1.5"},
-      {"-0.1234", "1e2", " 7", "abc", "", "359.9996", "0.25"},
-      {"0.0006", "-2.5", "0", "1,5", "45", "-90", "3"}};
+  const std::vector<std::vector<QString>> cells = {{"1", "2", "3", "10", "20", "30", "1.5"},
+                                                   {"-0.1234", "1e2", " 7", "abc", "", "359.9996", "0.25"},
+                                                   {"0.0006", "-2.5", "0", "1,5", "45", "-90", "3"}};
   for (int r = 1; r <= 3; ++r) {
-    for (int c = 1; c <= 7; ++c) main().setCellText(c, r, cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]);
+    for (int c = 1; c <= 7; ++c)
+      main().setCellText(c, r, cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]);
   }
   main().cbFlightpathAlign->setChecked(false);
   ASSERT_TRUE(save(QStringLiteral("trip.ani")));
@@ -155,6 +156,20 @@ TEST_F(AnimationFileTest, UnreadableDataSetIsReportedAndDroppedAlone) {
   EXPECT_EQ(numbers(), (std::vector<QString>{"1", "2", "3"}));
   EXPECT_TRUE(main().FAnimationLoaded);
   EXPECT_TRUE(main().cbFlightpathAlign->isChecked());
+}
+
+TEST_F(AnimationFileTest, DataSetsBeyondTheRowLimitAreReportedNotHidden) {
+  QByteArray bytes = "# FLIGHTPATHALIGN no\r\n";
+  for (int i = 0; i < kMaxAnimationRows + 2; ++i) bytes += QByteArray::number(i) + " 0 0 0 0 0 0.01\r\n";
+  writeFile(QStringLiteral("huge.ani"), bytes);
+  load(QStringLiteral("huge.ani"));
+
+  const std::vector<QString> texts = host.messageTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(texts[0].contains(QString::number(kMaxAnimationRows)));
+  EXPECT_EQ(main().gridRowCount() - 1, kMaxAnimationRows);
+  EXPECT_EQ(main().cellText(1, kMaxAnimationRows), QStringLiteral("32766.000"));
+  EXPECT_TRUE(main().FAnimationLoaded);
 }
 
 TEST_F(AnimationFileTest, MissingFileLeavesTheTableAndShowsTheName) {

@@ -44,7 +44,8 @@ class EditorTest : public KelmoWindowTest {
     for (int r = 1; r < main().gridRowCount(); ++r) {
       const QString first = main().cellText(1, r);
       const QString label = first.left(first.size() - 1);
-      for (int c = 2; c <= 7; ++c) EXPECT_EQ(main().cellText(c, r), label + QString::number(c)) << "row " << r;
+      for (int c = 2; c <= 7; ++c)
+        EXPECT_EQ(main().cellText(c, r), label + QString::number(c)) << "row " << r;
       labels.push_back(label);
     }
     return labels;
@@ -213,7 +214,7 @@ struct LifeStep {
   std::vector<std::optional<QString>> saveNames;
   bool loaded;
   bool saved;
-  int questions;  // unsaved-animation questions asked by this step
+  int questions;      // unsaved-animation questions asked by this step
   QString firstCell;  // cell (1, 1) afterwards
 };
 
@@ -225,16 +226,48 @@ TEST_F(EditorTest, FlagsAndQuestionFollowTheTablesLife) {
   };
   const std::vector<LifeStep> steps = {
       {"typing", edit, {}, {}, true, false, 0, "5"},
-      {"new, Cancel", [](THauptformular& w) { w.NewAnimation(); }, {MessageAnswer::Cancel}, {}, true, false, 1, "5"},
-      {"new, Yes, save cancelled", [](THauptformular& w) { w.NewAnimation(); }, {MessageAnswer::Yes},
-       {std::nullopt}, true, false, 1, "5"},
-      {"new, Yes, saved", [](THauptformular& w) { w.NewAnimation(); }, {MessageAnswer::Yes}, {saved}, true,
-       true, 1, "0.000"},
+      {"new, Cancel",
+       [](THauptformular& w) { w.NewAnimation(); },
+       {MessageAnswer::Cancel},
+       {},
+       true,
+       false,
+       1,
+       "5"},
+      {"new, Yes, save cancelled",
+       [](THauptformular& w) { w.NewAnimation(); },
+       {MessageAnswer::Yes},
+       {std::nullopt},
+       true,
+       false,
+       1,
+       "5"},
+      {"new, Yes, saved",
+       [](THauptformular& w) { w.NewAnimation(); },
+       {MessageAnswer::Yes},
+       {saved},
+       true,
+       true,
+       1,
+       "0.000"},
       {"insert", [](THauptformular& w) { w.btnInsertLineClick(); }, {}, {}, true, false, 0, "0.000"},
-      {"new, No", [](THauptformular& w) { w.NewAnimation(); }, {MessageAnswer::No}, {}, true, true, 1, "0.000"},
+      {"new, No",
+       [](THauptformular& w) { w.NewAnimation(); },
+       {MessageAnswer::No},
+       {},
+       true,
+       true,
+       1,
+       "0.000"},
       {"delete", [](THauptformular& w) { w.btnDeleteLineClick(); }, {}, {}, true, false, 0, "0.000"},
-      {"save button", [](THauptformular& w) { w.btnAnimateFileSaveClick(); }, {MessageAnswer::Yes}, {saved},
-       true, true, 0, "0.000"},
+      {"save button",
+       [](THauptformular& w) { w.btnAnimateFileSaveClick(); },
+       {MessageAnswer::Yes},
+       {saved},
+       true,
+       true,
+       0,
+       "0.000"},
       {"new when saved", [](THauptformular& w) { w.NewAnimation(); }, {}, {}, true, true, 0, "0.000"},
   };
   for (const LifeStep& step : steps) {
@@ -385,7 +418,7 @@ TEST_F(PreviewTest, TypingIntoAZoomCellPreviewsEveryKeystroke) {
   EXPECT_DOUBLE_EQ(frames[0].pose.Zoom, 2);
   EXPECT_DOUBLE_EQ(frames[1].pose.Zoom, 2);  // "2." reads as 2
   EXPECT_DOUBLE_EQ(frames[2].pose.Zoom, 2.5);
-  EXPECT_DOUBLE_EQ(frames[3].pose.Zoom, 0);  // "2.5x" is no number
+  EXPECT_DOUBLE_EQ(frames[3].pose.Zoom, 0);                         // "2.5x" is no number
   for (const Frame& f : frames) EXPECT_DOUBLE_EQ(f.pose.Yaw, 200);  // row 2's own yaw
   EXPECT_EQ(main().cellText(7, 2), QStringLiteral("2.5x"));
   EXPECT_FALSE(main().FAnimationSaved);

@@ -148,7 +148,8 @@ TEST_F(OutputTest, UnwritablePostScriptFileIsReportedOnceAndTheProgramGoesOn) {
 }
 
 TEST_F(OutputTest, ReadOnlyCurrentDirectoryIsReportedForPostScript) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the folder-in-the-way case covers it";
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root writes into read-only folders; the folder-in-the-way case covers it";
   const QString folder = path(QStringLiteral("locked"));
   ASSERT_TRUE(QDir().mkdir(folder));
   ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
@@ -185,10 +186,14 @@ TEST_F(OutputTest, SavedBitmapHoldsTheRedGreenPictureAtThePanelSize) {
   for (int y = 0; y < saved.height(); ++y) {
     for (int x = 0; x < saved.width(); ++x) {
       const QRgb p = saved.pixel(x, y) & 0xFFFFFF;
-      if (p == 0xFF0000) ++red;
-      else if (p == 0x00FF00) ++green;
-      else if (p == 0x000000) ++black;
-      else if (p != 0xFFFF00) ++other;  // yellow where the two cross
+      if (p == 0xFF0000)
+        ++red;
+      else if (p == 0x00FF00)
+        ++green;
+      else if (p == 0x000000)
+        ++black;
+      else if (p != 0xFFFF00)
+        ++other;  // yellow where the two cross
     }
   }
   EXPECT_GT(red, 50);

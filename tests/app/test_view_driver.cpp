@@ -149,14 +149,14 @@ TEST_P(IncrementTextTest, UnreadableOrZeroIncrementsGiveOneFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, IncrementTextTest,
-    ::testing::Values(IncrementCase{"7,2", "0", "", 50, 1, 0},           // comma, empty
-                      IncrementCase{"0", "0.0", "-0", 50, 1, 0},         // all zero
-                      IncrementCase{"0", "0", "7.2 ", 50, 1, 0},         // trailing blank
-                      IncrementCase{"abc", "1,5", "7.2x", 50, 1, 0},     // letters
-                      IncrementCase{"0", "0", " 7.2", 4, 4, 327.2},      // leading blank reads
-                      IncrementCase{"0", "0", "1e1", 2, 2, 330},         // exponent
-                      IncrementCase{"7.2", "0", "7.2", 0, 0, 0},         // no frames asked for
-                      IncrementCase{"0", "0", "0", 0, 1, 0}));           // all zero wins over 0 frames
+    ::testing::Values(IncrementCase{"7,2", "0", "", 50, 1, 0},        // comma, empty
+                      IncrementCase{"0", "0.0", "-0", 50, 1, 0},      // all zero
+                      IncrementCase{"0", "0", "7.2 ", 50, 1, 0},      // trailing blank
+                      IncrementCase{"abc", "1,5", "7.2x", 50, 1, 0},  // letters
+                      IncrementCase{"0", "0", " 7.2", 4, 4, 327.2},   // leading blank reads
+                      IncrementCase{"0", "0", "1e1", 2, 2, 330},      // exponent
+                      IncrementCase{"7.2", "0", "7.2", 0, 0, 0},      // no frames asked for
+                      IncrementCase{"0", "0", "0", 0, 1, 0}));        // all zero wins over 0 frames
 
 TEST_F(ViewDriverTest, PickingTheSettingsPageStopsTheAnimationAfterTheCurrentFrame) {
   useIncrements("7.2", "0", "7.2");
