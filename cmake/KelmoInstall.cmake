@@ -48,6 +48,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kelmo developers <kelmo@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Debug information stays in the build tree.
+set(CPACK_STRIP_FILES ON)
 # The first line of the package description is CPACK_PACKAGE_DESCRIPTION_SUMMARY.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Kelmo draws a three-dimensional wireframe model of a spacecraft at any
@@ -56,13 +58,12 @@ red-green or red-blue glasses. It animates the model by fixed angle steps
 or along a flight path of key frames, edits animation tables with a
 preview, and saves pictures as bitmaps or PostScript.")
 # The versioned library dependencies come from dpkg-shlibdeps when it is
-# there. The platform plugins are loaded at run time, so no linker sees them,
-# and dpkg-shlibdeps drops libraries whose symbols the binary does not use
-# itself, so the Qt packages the program needs are named as well.
+# there (scripts/checks/package.sh checks that the Qt libraries are among
+# them). The platform plugins are loaded at run time, so no linker sees them.
 find_program(KELMO_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KELMO_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6 (>= 6.2), qt6-qpa-plugins")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "libqt6widgets6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6core6 (>= 6.2), qt6-qpa-plugins, libc6, libstdc++6")

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Makes the pictures in docs/screenshots: the viewer runs under Xvfb on a
+# copy of data/ with its own settings file per picture, xdotool picks the
+# pages and ImageMagick's import takes the window.
+#   KELMO_BUILD_DIR   use this build instead of configuring build/screenshots
+#   KELMO_SHOTS_DIR   write the pictures here instead of docs/screenshots
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${KELMO_SHOTS_DIR:-$root/docs/screenshots}"
+mkdir -p "$out"
+
+if [ -n "${KELMO_BUILD_DIR:-}" ]; then
+  build="$KELMO_BUILD_DIR"
+else
+  build="$root/build/screenshots"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKELMO_BUILD_TESTS=OFF -DKELMO_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" --target kelmo >/dev/null
+build="$(cd "$build" && pwd)"
+viewer="$build/src/app/kelmo"
+
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing (bash scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/kelmo.XXXXXX")"
+xvfb_pid=""
+viewer_pid=""
+cleanup() {
+  if [ -n "$viewer_pid" ]; then kill "$viewer_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+exec 3>"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do
+  [ -s "$scratch/display" ] && break
+  sleep 0.1
+done
+[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; exit 1; }
+DISPLAY=":$(head -n1 "$scratch/display")"
+export DISPLAY
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$scratch/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# The animation shown in the editor picture: orbit.ani when it exists, else
+# the first demo animation.
+animation="orbit.ani"
+if [ ! -f "$root/data/$animation" ]; then
+  animation="$(find "$root/data" -maxdepth 1 -name '*.ani' -printf '%f\n' | sort | head -n1)"
+fi
+
+# Starts the viewer in a fresh copy of data/ with the given [Display] lines
+# and sets window to its main window.
+window=""
+start_viewer() {  # $1 = name, $2... = lines of the [Display] section
+  local name="$1"
+  shift
+  # The editor shows the animation's full path, so keep it short.
+  local work="$scratch/kelmo" config="$scratch/config-$name"
+  rm -rf "$work"
+  mkdir -p "$work" "$config/kelmo"
+  cp -r "$root/data/." "$work/"
+  rm -rf "$work/icons"
+  {
+    printf '[InitialData]\nAngleRoll=%s\nAnglePitch=%s\nAngleYaw=%s\n' ${KELMO_SHOTS_POSE:-0 -40 30}
+    printf '[Display]\n'
+    printf '%s\n' "$@"
+    printf '[Options]\nSaveOnExit=0\n'
+  } >"$config/kelmo/Kelmo.ini"
+  (cd "$work" && exec env XDG_CONFIG_HOME="$config" "$viewer") >"$scratch/$name.log" 2>&1 &
+  viewer_pid=$!
+  window=""
+  for _ in $(seq 100); do
+    window="$(xdotool search --all --onlyvisible --pid "$viewer_pid" --name '.' 2>/dev/null | head -n1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then
+    cat "$scratch/$name.log" >&2
+    echo "screenshots: the viewer did not show a window" >&2
+    exit 1
+  fi
+  sleep 1
+  xdotool windowfocus --sync "$window"
+}
+
+stop_viewer() {
+  kill "$viewer_pid" 2>/dev/null || true
+  wait "$viewer_pid" 2>/dev/null || true
+  viewer_pid=""
+}
+
+shoot() {  # $1 = file name without .png
+  sleep "${2:-1.5}"
+  import -window "$window" "$out/$1.png"
+  echo "screenshots: $out/$1.png"
+}
+
+key() { xdotool key --window "$window" "$@"; }
+
+# Red-green stereo: settings page as it opens, then the view page.
+start_viewer red-green "Dimensions=3" "Brillentyp=1" "Fluchtpunkt=1"
+shoot settings 0.5
+key alt+w
+shoot red-green
+
+# The editor page from the view page: Ctrl+Tab moves to the next tab, which
+# asks for an animation file while none is loaded.
+if [ -n "$animation" ]; then
+  key ctrl+Tab
+  dialog=""
+  for _ in $(seq 50); do
+    dialog="$(xdotool search --all --onlyvisible --pid "$viewer_pid" --name '.' 2>/dev/null | grep -vx "$window" | head -n1 || true)"
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  if [ -n "$dialog" ]; then
+    xdotool windowfocus --sync "$dialog"
+    sleep 0.5
+    xdotool type --window "$dialog" --delay 20 "$animation"
+    xdotool key --window "$dialog" Return
+    xdotool windowfocus --sync "$window"
+    sleep 1
+    # A cell of the third key frame, so the preview shows its pose.
+    xdotool mousemove --window "$window" 350 338 click 1
+    shoot editor 2
+  else
+    echo "screenshots: no open-file dialog appeared, editor picture skipped" >&2
+  fi
+fi
+stop_viewer
+
+# Flat picture.
+start_viewer flat "Dimensions=2" "Fluchtpunkt=1"
+key alt+w
+shoot flat
+stop_viewer
