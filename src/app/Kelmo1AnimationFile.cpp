@@ -7,11 +7,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSaveFile>
 
 #include "animation/AnimationFile.h"
 #include "animation/CellValue.h"
 #include "app/Kelmo1.h"
+#include "platform/SafeFile.h"
 #include "model/ModelFile.h"
 
 namespace kelmo {
@@ -30,33 +30,6 @@ void uncheckRadio(QRadioButton* button) {
   button->setChecked(false);
   button->setAutoExclusive(autoExclusive);
   if (group != nullptr) group->setExclusive(true);
-}
-
-// Written beside the old file and renamed over it, so a failure keeps it.
-// Unbuffered, and every byte counted: a buffered QSaveFile commits a file
-// that a short write (disk full, size limit) has cut off.
-bool replaceFileContents(const QString& path, const std::string& bytes, QString* reason) {
-  QSaveFile file(path);
-  file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    *reason = file.errorString();
-    return false;
-  }
-  const qint64 size = static_cast<qint64>(bytes.size());
-  for (qint64 done = 0; done < size;) {
-    const qint64 written = file.write(bytes.data() + done, size - done);
-    if (written <= 0) {
-      *reason = file.errorString();
-      file.cancelWriting();
-      return false;
-    }
-    done += written;
-  }
-  if (!file.commit()) {
-    *reason = file.errorString();
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -151,10 +124,9 @@ bool THauptformular::SaveAnimationFile() {
   }
   const std::string bytes = FormatAnimationFile(cbFlightpathAlign->isChecked(), frames);
 
-  QString reason;
-  if (!replaceFileContents(*name, bytes, &reason)) {
-    host_.messageBox(QStringLiteral("Could not save the animation file \"%1\": %2").arg(*name, reason),
-                     caption, MessageButtons::Ok, MessageIcon::Exclamation);
+  QString error;
+  if (!writeFileSafely(*name, QByteArray::fromStdString(bytes), &error)) {
+    host_.messageBox(error, caption, MessageButtons::Ok, MessageIcon::Exclamation);
     return false;
   }
   FAnimationSaved = true;

@@ -25,14 +25,24 @@ bool fail(const QString& path, const QString& reason, QString* error) {
   return false;
 }
 
+// Unbuffered and every byte counted: a buffered QSaveFile whose last flush
+// comes up short still commits, putting a cut-off file in place of the old.
+bool writeAll(QFileDevice& file, const QByteArray& bytes) {
+  qint64 done = 0;
+  while (done < bytes.size()) {
+    const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+    if (n <= 0) return false;
+    done += n;
+  }
+  return true;
+}
+
 bool writeDirectly(const QString& path, const QByteArray& bytes, QString* error) {
   QFile file(path);
   errno = 0;
-  if (!file.open(QIODevice::WriteOnly)) return fail(path, reasonOf(file, errno), error);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(path, reasonOf(file, errno), error);
   errno = 0;
-  if (file.write(bytes) != bytes.size() || !file.flush()) return fail(path, reasonOf(file, errno), error);
-  file.close();
-  if (file.error() != QFileDevice::NoError) return fail(path, reasonOf(file, errno), error);
+  if (!writeAll(file, bytes)) return fail(path, reasonOf(file, errno), error);
   return true;
 }
 
@@ -53,9 +63,9 @@ bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* erro
   QSaveFile file(path);
   file.setDirectWriteFallback(false);
   errno = 0;
-  if (!file.open(QIODevice::WriteOnly)) return fail(path, reasonOf(file, errno), error);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(path, reasonOf(file, errno), error);
   errno = 0;
-  if (file.write(bytes) != bytes.size()) {
+  if (!writeAll(file, bytes)) {
     const QString reason = reasonOf(file, errno);
     file.cancelWriting();
     return fail(path, reason, error);

@@ -66,7 +66,9 @@ bool PostScriptWriter::begin() {
   error_.clear();
   buffer_.clear();
   file_ = std::make_unique<QSaveFile>(path_);
-  if (!file_->open(QIODevice::WriteOnly)) return fail(file_->errorString());
+  // Unbuffered: a buffered QSaveFile whose last flush comes up short still
+  // commits a cut-off file; here every write is counted.
+  if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file_->errorString());
   buffer_.reserve(kFlushSize + 1024);
   for (std::string_view line : kHeader) AppendLine(buffer_, line);
   hasCurrentPoint_ = true;  // the credit line's "show" leaves one
@@ -116,7 +118,12 @@ bool PostScriptWriter::flushIfFull() { return buffer_.size() < kFlushSize || flu
 bool PostScriptWriter::flush() {
   if (!buffer_.empty()) {
     const auto size = static_cast<qint64>(buffer_.size());
-    if (file_->write(buffer_.data(), size) != size) return fail(file_->errorString());
+    qint64 done = 0;
+    while (done < size) {
+      const qint64 n = file_->write(buffer_.data() + done, size - done);
+      if (n <= 0) return fail(file_->errorString());
+      done += n;
+    }
     buffer_.clear();
   }
   return true;
