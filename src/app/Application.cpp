@@ -38,6 +38,8 @@ KelmoWindows createKelmoWindows(Host& host) {
 
 int runKelmo(QApplication& app) {
   QCoreApplication::setApplicationName(QStringLiteral("kelmo"));
+  // Lets the desktop match the window to its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("kelmo"));
   QtHost host;
   KelmoWindows windows = createKelmoWindows(host);
   windows.main->show();
