@@ -12,12 +12,14 @@ namespace kelmo::bench {
 namespace {
 
 template <bool Or>
-void TextbookLine(std::uint32_t* bits, int w, int h, int stride, int x0, int y0, int x1, int y1, std::uint32_t c) {
+void TextbookLine(std::uint32_t* bits, int w, int h, int stride, int x0, int y0, int x1, int y1,
+                  std::uint32_t c) {
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
   while (x0 != x1 || y0 != y1) {
-    if (static_cast<unsigned>(x0) < static_cast<unsigned>(w) && static_cast<unsigned>(y0) < static_cast<unsigned>(h)) {
+    if (static_cast<unsigned>(x0) < static_cast<unsigned>(w) &&
+        static_cast<unsigned>(y0) < static_cast<unsigned>(h)) {
       std::uint32_t& p = bits[y0 * stride + x0];
       p = Or ? (p | c) : c;
     }
@@ -39,8 +41,8 @@ void TextbookAll(QImage& image, const Polylines& polylines, QRgb colour) {
   const int stride = image.bytesPerLine() / 4;
   for (const auto& line : polylines)
     for (std::size_t i = 1; i < line.size(); ++i)
-      TextbookLine<Or>(bits, image.width(), image.height(), stride, line[i - 1].x(), line[i - 1].y(), line[i].x(),
-                       line[i].y(), colour);
+      TextbookLine<Or>(bits, image.width(), image.height(), stride, line[i - 1].x(), line[i - 1].y(),
+                       line[i].x(), line[i].y(), colour);
 }
 
 bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }

@@ -26,7 +26,8 @@ double Reflect(double v) {
 
 TObjectDataList GenerateModel(std::size_t segments, unsigned seed) {
   std::mt19937_64 random(seed);
-  std::uniform_real_distribution<double> where(-kBox, kBox), unit(-1, 1), length(0.5 * kMeanStep, 1.5 * kMeanStep);
+  std::uniform_real_distribution<double> where(-kBox, kBox), unit(-1, 1),
+      length(0.5 * kMeanStep, 1.5 * kMeanStep);
   TObjectDataList model;
   model.reserve(segments + segments / (kPointsPerPolyline - 1) + 3);
   std::size_t made = 0;

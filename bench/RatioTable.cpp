@@ -8,9 +8,7 @@ namespace kelmo::bench {
 namespace {
 
 constexpr std::size_t kSizes[] = {10'000, 100'000, 1'000'000};
-constexpr struct {
-  int w, h;
-} kSurfaces[] = {{640, 480}, {1920, 1080}};
+constexpr struct { int w, h; } kSurfaces[] = {{640, 480}, {1920, 1080}};
 
 std::string CountLabel(std::size_t n) {
   if (n >= 1'000'000 && n % 1'000'000 == 0) return std::to_string(n / 1'000'000) + "M";
@@ -26,10 +24,14 @@ std::string Strip(std::string name, const std::string& suffix) {
 
 double ToMs(double t, benchmark::TimeUnit unit) {
   switch (unit) {
-    case benchmark::kNanosecond: return t * 1e-6;
-    case benchmark::kMicrosecond: return t * 1e-3;
-    case benchmark::kMillisecond: return t;
-    case benchmark::kSecond: return t * 1e3;
+    case benchmark::kNanosecond:
+      return t * 1e-6;
+    case benchmark::kMicrosecond:
+      return t * 1e-3;
+    case benchmark::kMillisecond:
+      return t;
+    case benchmark::kSecond:
+      return t * 1e3;
   }
   return t;
 }
@@ -87,21 +89,22 @@ void PrintRatioTable(const std::map<std::string, double>& ms, std::FILE* out) {
     return it == ms.end() ? NAN : it->second;
   };
   std::fprintf(out, "\nFrames (ms per frame; ratio = renderer / baseline, speed-up = baseline / renderer)\n");
-  std::fprintf(out, "%-26s %9s %9s %7s %10s %8s %12s %8s\n", "case", "renderer", "bresenham", "ratio", "qpainter",
-               "speedup", "qpaint-clip", "speedup");
+  std::fprintf(out, "%-26s %9s %9s %7s %10s %8s %12s %8s\n", "case", "renderer", "bresenham", "ratio",
+               "qpainter", "speedup", "qpaint-clip", "speedup");
   for (const FrameCase& c : FrameCases()) {
     if (c.vanishing || c.segments == 0) continue;
     const double r = get(c.name("frame")), b = get(c.name("bresenham"));
     const double q = get(c.name("qpainter")), qc = get(c.name("qpainter-clip"));
-    std::fprintf(out, "%-26s %9.2f %9.2f %7.3f %10.1f %8.1f %12.1f %8.1f\n", c.name("").substr(1).c_str(), r, b,
-                 r / b, q, q / r, qc, qc / r);
+    std::fprintf(out, "%-26s %9.2f %9.2f %7.3f %10.1f %8.1f %12.1f %8.1f\n", c.name("").substr(1).c_str(), r,
+                 b, r / b, q, q / r, qc, qc / r);
   }
   for (const FrameCase& c : FrameCases())
     if (c.vanishing)
       std::fprintf(out, "%-26s %9.2f  (parallel: %.2f)\n", c.name("").substr(1).c_str(), get(c.name("frame")),
                    get(FrameCase{c.redGreen, false, c.width, c.height, c.segments}.name("frame")));
 
-  std::fprintf(out, "\nLinearity: frame time less the empty frame, ns per drawn segment (deviation from 1M)\n");
+  std::fprintf(out,
+               "\nLinearity: frame time less the empty frame, ns per drawn segment (deviation from 1M)\n");
   bool linear = true;
   double linearProbe = 0;  // NaN when a size is missing
   for (const auto& s : kSurfaces)
@@ -112,7 +115,8 @@ void PrintRatioTable(const std::map<std::string, double>& ms, std::FILE* out) {
                (static_cast<double>(n) * (rg ? 2 : 1));
       };
       const double ref = net(1'000'000);
-      std::fprintf(out, "%-26s empty %.3f ms:", empty.name("").substr(1, empty.name("").rfind('/') - 1).c_str(),
+      std::fprintf(out,
+                   "%-26s empty %.3f ms:", empty.name("").substr(1, empty.name("").rfind('/') - 1).c_str(),
                    get(empty.name("frame")));
       for (const std::size_t n : kSizes) {
         const double dev = net(n) / ref - 1;
@@ -124,18 +128,19 @@ void PrintRatioTable(const std::map<std::string, double>& ms, std::FILE* out) {
     }
 
   std::fprintf(out, "\nModel loading (ms; ns per point; ratio = model reader / baseline)\n");
-  std::fprintf(out, "%-6s %9s %8s %11s %7s %9s %7s\n", "size", "reader", "ns/pt", "from_chars", "ratio", "ifstream",
-               "ratio");
+  std::fprintf(out, "%-6s %9s %8s %11s %7s %9s %7s\n", "size", "reader", "ns/pt", "from_chars", "ratio",
+               "ifstream", "ratio");
   const double loadRef = get(LoadName("model", 1'000'000)) / 1e6;
   bool loadLinear = true;
   double loadProbe = 0;
   for (const std::size_t n : kSizes) {
-    const double m = get(LoadName("model", n)), f = get(LoadName("from_chars", n)), i = get(LoadName("ifstream", n));
+    const double m = get(LoadName("model", n)), f = get(LoadName("from_chars", n)),
+                 i = get(LoadName("ifstream", n));
     const double perPoint = m / static_cast<double>(n);
     if (n != 1'000'000) loadLinear = loadLinear && std::fabs(perPoint / loadRef - 1) <= 0.25;
     loadProbe += perPoint / loadRef;
-    std::fprintf(out, "%-6s %9.2f %8.1f %11.2f %7.2f %9.2f %7.2f\n", CountLabel(n).c_str(), m, perPoint * 1e6, f,
-                 m / f, i, m / i);
+    std::fprintf(out, "%-6s %9.2f %8.1f %11.2f %7.2f %9.2f %7.2f\n", CountLabel(n).c_str(), m, perPoint * 1e6,
+                 f, m / f, i, m / i);
   }
 
   const double rg = get("frame/redgreen/1920x1080/1M"), flat = get("frame/flat/1920x1080/1M");
@@ -147,7 +152,8 @@ void PrintRatioTable(const std::map<std::string, double>& ms, std::FILE* out) {
                Verdict(rgRatio, rgRatio <= 1.1));
   std::fprintf(out, "  red-green 1M at 1920x1080 >= 12x faster than QPainter: %.1fx  %s\n", rgSpeedup,
                Verdict(rgSpeedup, rgSpeedup >= 12));
-  std::fprintf(out, "  flat 1M at 1920x1080 <= 1.1x Bresenham copy: %.3fx  %s\n", flatRatio, Verdict(flatRatio, flatRatio <= 1.1));
+  std::fprintf(out, "  flat 1M at 1920x1080 <= 1.1x Bresenham copy: %.3fx  %s\n", flatRatio,
+               Verdict(flatRatio, flatRatio <= 1.1));
   std::fprintf(out, "  frames linear in size within 25%%: %s\n", Verdict(linearProbe, linear));
   std::fprintf(out, "  loading linear in size within 25%%: %s\n", Verdict(loadProbe, loadLinear));
 }

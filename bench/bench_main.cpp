@@ -24,7 +24,8 @@ namespace {
 const TObjectDataList& Model(std::size_t segments) {
   static std::map<std::size_t, std::unique_ptr<TObjectDataList>> cache;
   auto& slot = cache[segments];
-  if (!slot) slot = std::make_unique<TObjectDataList>(segments == 0 ? TObjectDataList{} : GenerateModel(segments));
+  if (!slot)
+    slot = std::make_unique<TObjectDataList>(segments == 0 ? TObjectDataList{} : GenerateModel(segments));
   return *slot;
 }
 
@@ -32,7 +33,8 @@ const std::string& ModelFilePath(std::size_t segments) {
   static std::map<std::size_t, std::string> paths;
   auto& path = paths[segments];
   if (path.empty()) {
-    path = (std::filesystem::temp_directory_path() / ("kelmo-bench-" + std::to_string(segments) + ".dat")).string();
+    path = (std::filesystem::temp_directory_path() / ("kelmo-bench-" + std::to_string(segments) + ".dat"))
+               .string();
     std::ofstream(path, std::ios::binary) << ModelText(Model(segments));
   }
   return path;
@@ -101,37 +103,43 @@ void LoadBaseline(benchmark::State& state, std::size_t segments, ParseFn parse) 
 
 void RegisterAll() {
   for (const FrameCase& c : FrameCases()) {
-    benchmark::RegisterBenchmark(c.name("frame").c_str(), Frame, c)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(c.name("frame").c_str(), Frame, c)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     if (c.vanishing || c.segments == 0) continue;
-    benchmark::RegisterBenchmark(c.name("bresenham").c_str(),
-                                 [](benchmark::State& s, FrameCase fc) {
-                                   Baseline(s, fc, [](QImage& img, const Polylines& p, QRgb col, bool orMode) {
-                                     TextbookPolylines(img, p, col, orMode);
-                                   });
-                                 },
-                                 c)
+    benchmark::RegisterBenchmark(
+        c.name("bresenham").c_str(),
+        [](benchmark::State& s, FrameCase fc) {
+          Baseline(s, fc, [](QImage& img, const Polylines& p, QRgb col, bool orMode) {
+            TextbookPolylines(img, p, col, orMode);
+          });
+        },
+        c)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     for (const bool clip : {false, true}) {
-      benchmark::RegisterBenchmark(c.name(clip ? "qpainter-clip" : "qpainter").c_str(),
-                                   [clip](benchmark::State& s, FrameCase fc) {
-                                     Baseline(s, fc, [clip](QImage& img, const Polylines& p, QRgb col, bool orMode) {
-                                       PainterPolylines(img, p, col, orMode, clip);
-                                     });
-                                   },
-                                   c)
+      benchmark::RegisterBenchmark(
+          c.name(clip ? "qpainter-clip" : "qpainter").c_str(),
+          [clip](benchmark::State& s, FrameCase fc) {
+            Baseline(s, fc, [clip](QImage& img, const Polylines& p, QRgb col, bool orMode) {
+              PainterPolylines(img, p, col, orMode, clip);
+            });
+          },
+          c)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
     }
   }
   for (const std::size_t n : LoadSizes()) {
     benchmark::RegisterBenchmark(LoadName("model", n).c_str(), LoadModel, n)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(LoadName("from_chars", n).c_str(), [](benchmark::State& s, std::size_t m) {
-      LoadBaseline(s, m, ParseWithFromChars);
-    }, n)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(LoadName("ifstream", n).c_str(), [](benchmark::State& s, std::size_t m) {
-      LoadBaseline(s, m, ParseWithIfstream);
-    }, n)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        LoadName("from_chars", n).c_str(),
+        [](benchmark::State& s, std::size_t m) { LoadBaseline(s, m, ParseWithFromChars); }, n)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        LoadName("ifstream", n).c_str(),
+        [](benchmark::State& s, std::size_t m) { LoadBaseline(s, m, ParseWithIfstream); }, n)
+        ->Unit(benchmark::kMillisecond);
   }
 }
 

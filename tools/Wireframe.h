@@ -43,7 +43,9 @@ class Wireframe {
   }
   // A closed circle of n segments about centre, in the plane spanned by the
   // unit vectors u and v.
-  void circle(Vec3 centre, Vec3 u, Vec3 v, double radius, int n) { add(circlePoints(centre, u, v, radius, n)); }
+  void circle(Vec3 centre, Vec3 u, Vec3 v, double radius, int n) {
+    add(circlePoints(centre, u, v, radius, n));
+  }
 
   static Polyline circlePoints(Vec3 centre, Vec3 u, Vec3 v, double radius, int n) {
     Polyline points;

@@ -67,7 +67,8 @@ void hull(Wireframe& w) {
 void cockpitWindows(Wireframe& w) {
   const double r = 1775;
   for (double a = 52.5; a < 130; a += 15) {
-    w.loop({onHull(6150, r, a), onHull(6150, r, a + 10), onHull(6850, r - 230, a + 10), onHull(6850, r - 230, a)});
+    w.loop({onHull(6150, r, a), onHull(6150, r, a + 10), onHull(6850, r - 230, a + 10),
+            onHull(6850, r - 230, a)});
   }
 }
 
@@ -104,7 +105,8 @@ void rcsQuads(Wireframe& w) {
 
 void mainEngine(Wireframe& w) {
   std::vector<Station> bell;
-  for (double t : {0.0, 0.12, 0.28, 0.46, 0.66, 0.85, 1.0}) bell.push_back({-7000 - 3800 * t, 650 + 1150 * std::pow(t, 0.55)});
+  for (double t : {0.0, 0.12, 0.28, 0.46, 0.66, 0.85, 1.0})
+    bell.push_back({-7000 - 3800 * t, 650 + 1150 * std::pow(t, 0.55)});
   bodyOfRevolution(w, bell, 32, 16);
 }
 
@@ -135,7 +137,8 @@ void solarWing(Wireframe& w, double side) {
   for (double dx : {-half, half}) {
     Polyline zigzag;
     int k = 0;
-    for (double y = 2900; y <= y1 + 1; y += 500, ++k) zigzag.push_back({xb + dx, side * y, (k % 2 ? half : -half)});
+    for (double y = 2900; y <= y1 + 1; y += 500, ++k)
+      zigzag.push_back({xb + dx, side * y, (k % 2 ? half : -half)});
     w.add(zigzag);
   }
   const int cellsAcross = 4, cellsAlong = 8;

@@ -21,8 +21,8 @@ struct ViewPoint {
 using Projection = std::function<ViewPoint(const kelmo::TModelPoint&)>;
 
 // Pen-up markers lift the pen; the last record is never drawn, as in the viewer.
-void drawView(QPainter& painter, const kelmo::TObjectDataList& list, const QRect& frame, const Projection& project,
-              const QString& title) {
+void drawView(QPainter& painter, const kelmo::TObjectDataList& list, const QRect& frame,
+              const Projection& project, const QString& title) {
   painter.setPen(QPen(Qt::gray, 1));
   painter.drawRect(frame.adjusted(0, 0, -1, -1));
   painter.drawText(frame.adjusted(6, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop, title);
@@ -72,19 +72,32 @@ int main(int argc, char** argv) {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   const double yaw = 35 * M_PI / 180, pitch = 25 * M_PI / 180;
-  drawView(painter, list, QRect(0, 0, w, h), [](const kelmo::TModelPoint& p) { return ViewPoint{p.X, p.Z}; },
-           "side: x right, z up");
-  drawView(painter, list, QRect(w, 0, w, h), [](const kelmo::TModelPoint& p) { return ViewPoint{p.X, p.Y}; },
-           "top: x right, y up");
-  drawView(painter, list, QRect(0, h, w, h), [](const kelmo::TModelPoint& p) { return ViewPoint{-p.Y, p.Z}; },
-           "along x (zero angles): -y right, z up");
-  drawView(painter, list, QRect(w, h, w, h),
-           [&](const kelmo::TModelPoint& p) {
-             const double hx = p.X * std::cos(yaw) - p.Y * std::sin(yaw);
-             const double depth = p.X * std::sin(yaw) + p.Y * std::cos(yaw);
-             return ViewPoint{hx, p.Z * std::cos(pitch) + depth * std::sin(pitch)};
-           },
-           "oblique");
+  drawView(
+      painter, list, QRect(0, 0, w, h),
+      [](const kelmo::TModelPoint& p) {
+        return ViewPoint{p.X, p.Z};
+      },
+      "side: x right, z up");
+  drawView(
+      painter, list, QRect(w, 0, w, h),
+      [](const kelmo::TModelPoint& p) {
+        return ViewPoint{p.X, p.Y};
+      },
+      "top: x right, y up");
+  drawView(
+      painter, list, QRect(0, h, w, h),
+      [](const kelmo::TModelPoint& p) {
+        return ViewPoint{-p.Y, p.Z};
+      },
+      "along x (zero angles): -y right, z up");
+  drawView(
+      painter, list, QRect(w, h, w, h),
+      [&](const kelmo::TModelPoint& p) {
+        const double hx = p.X * std::cos(yaw) - p.Y * std::sin(yaw);
+        const double depth = p.X * std::sin(yaw) + p.Y * std::cos(yaw);
+        return ViewPoint{hx, p.Z * std::cos(pitch) + depth * std::sin(pitch)};
+      },
+      "oblique");
   painter.end();
   if (!image.save(argv[2])) {
     std::fprintf(stderr, "model_preview: cannot write %s\n", argv[2]);

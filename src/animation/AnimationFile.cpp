@@ -69,7 +69,8 @@ std::optional<bool> ReadCommentBlock(Cursor& cursor) {
     const std::string_view line = cursor.peekLine();
     if (line.find('#') == std::string_view::npos) break;
     const std::string_view examined = line.substr(0, kExaminedCommentLength);
-    if (examined.find(kKeyword) != std::string_view::npos) align = examined.find(kYes) != std::string_view::npos;
+    if (examined.find(kKeyword) != std::string_view::npos)
+      align = examined.find(kYes) != std::string_view::npos;
     cursor.skipRestOfLine();
   }
   return align;
@@ -135,9 +136,8 @@ double ZoomAsShown(double zoom) {
 }  // namespace
 
 int AnimationFileContent::validCount() const {
-  return static_cast<int>(std::count_if(items.begin(), items.end(), [](const AnimationFileItem& i) {
-    return !i.readError;
-  }));
+  return static_cast<int>(
+      std::count_if(items.begin(), items.end(), [](const AnimationFileItem& i) { return !i.readError; }));
 }
 
 AnimationFileContent ParseAnimationFile(std::string_view bytes) {

@@ -14,7 +14,8 @@ double CellValue(const QString& text) {
     if (c.unicode() > 0xFF) return 0.0;
   }
   const QByteArray bytes = text.toLatin1();
-  const double value = numberTextValue(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  const double value =
+      numberTextValue(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   // A number beyond the range of a double ("1e999") holds no usable value; an
   // infinity would reach the renderer and be saved as text no reader accepts.
   return std::isfinite(value) ? value : 0.0;

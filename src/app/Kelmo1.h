@@ -225,10 +225,10 @@ class THauptformular : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void buildForm();        // Kelmo1Form.cpp
-  void buildMenus();       // Kelmo1Form.cpp
-  void buildEditorPage();  // Kelmo1Form.cpp
-  void connectHandlers();  // Kelmo1Form.cpp
+  void buildForm();              // Kelmo1Form.cpp
+  void buildMenus();             // Kelmo1Form.cpp
+  void buildEditorPage();        // Kelmo1Form.cpp
+  void connectHandlers();        // Kelmo1Form.cpp
   void connectEditorHandlers();  // Kelmo1Editor.cpp: grid signals and editor buttons
 
   Host& host_;

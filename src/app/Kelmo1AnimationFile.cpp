@@ -11,8 +11,8 @@
 #include "animation/AnimationFile.h"
 #include "animation/CellValue.h"
 #include "app/Kelmo1.h"
-#include "platform/SafeFile.h"
 #include "model/ModelFile.h"
+#include "platform/SafeFile.h"
 
 namespace kelmo {
 

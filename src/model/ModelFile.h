@@ -14,9 +14,9 @@ namespace kelmo {
 std::optional<std::string> readWholeFile(const std::string& path);
 
 struct ModelLoadResult {
-  bool ok = true;          // false: a token that is not a number stopped the reading
-  std::size_t line = 0;    // 1-based line of the bad token
-  std::string token;       // the bad token's bytes as in the file (8-bit text), cut to 40
+  bool ok = true;        // false: a token that is not a number stopped the reading
+  std::size_t line = 0;  // 1-based line of the bad token
+  std::string token;     // the bad token's bytes as in the file (8-bit text), cut to 40
 };
 
 // Appends one record per three numbers to list, with the file's reading rules

@@ -40,7 +40,8 @@ bool writeAll(QFileDevice& file, const QByteArray& bytes) {
 bool writeDirectly(const QString& path, const QByteArray& bytes, QString* error) {
   QFile file(path);
   errno = 0;
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(path, reasonOf(file, errno), error);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    return fail(path, reasonOf(file, errno), error);
   errno = 0;
   if (!writeAll(file, bytes)) return fail(path, reasonOf(file, errno), error);
   return true;
@@ -63,7 +64,8 @@ bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* erro
   QSaveFile file(path);
   file.setDirectWriteFallback(false);
   errno = 0;
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(path, reasonOf(file, errno), error);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    return fail(path, reasonOf(file, errno), error);
   errno = 0;
   if (!writeAll(file, bytes)) {
     const QString reason = reasonOf(file, errno);

@@ -13,7 +13,7 @@ class TBildflaeche : public QWidget {
   explicit TBildflaeche(QWidget* owner);
 
   bool hasCanvas() const { return !canvas_.isNull(); }
-  QImage& canvas();            // made on first use at the control's size
+  QImage& canvas();  // made on first use at the control's size
   const QImage& picture() const { return canvas_; }
 
   // Plain source copy of the rectangle (0, 0, w, h) from another surface,

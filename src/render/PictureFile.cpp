@@ -13,7 +13,8 @@ bool SavePictureBmp(const QImage& picture, const QString& path, QString* errorMe
   const QString shownPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
   if (picture.isNull()) {
     if (errorMessage != nullptr)
-      *errorMessage = QStringLiteral("Cannot save the picture \"%1\": there is no picture yet.").arg(shownPath);
+      *errorMessage =
+          QStringLiteral("Cannot save the picture \"%1\": there is no picture yet.").arg(shownPath);
     return false;
   }
   QByteArray bytes;
@@ -23,7 +24,8 @@ bool SavePictureBmp(const QImage& picture, const QString& path, QString* errorMe
   QImageWriter writer(&buffer, "BMP");
   if (!writer.write(picture)) {
     if (errorMessage != nullptr)
-      *errorMessage = QStringLiteral("Cannot save the picture \"%1\": %2.").arg(shownPath, writer.errorString());
+      *errorMessage =
+          QStringLiteral("Cannot save the picture \"%1\": %2.").arg(shownPath, writer.errorString());
     return false;
   }
   return writeFileSafely(path, bytes, errorMessage);

@@ -33,11 +33,11 @@ PictureFrameValues PictureFrame(int surfaceWidth, int surfaceHeight, int screenW
                                 int stacked, int index, bool prismsReversed, double zoom);
 
 struct ProjectedPoint {
-  double d = 0, h = 0, v = 0;  // view coordinates
-  double F = 1;                // perspective factor
-  double sx = 0, sy = 0;       // screen position
-  std::int64_t px = 0, py = 0; // truncated toward zero, saturated far outside
-  bool valid = true;           // false: exactly at the eye's depth, no projection
+  double d = 0, h = 0, v = 0;   // view coordinates
+  double F = 1;                 // perspective factor
+  double sx = 0, sy = 0;        // screen position
+  std::int64_t px = 0, py = 0;  // truncated toward zero, saturated far outside
+  bool valid = true;            // false: exactly at the eye's depth, no projection
 };
 
 ProjectedPoint ProjectPoint(const ViewMatrixEntries& m, double X, double Y, double Z, ProjectionMode mode,

@@ -53,7 +53,9 @@ struct NoPostScript {
 
 struct ToPostScript {
   PostScriptWriter* writer;
-  bool point(bool move, std::size_t entry, double hF, double vF) { return writer->point(move, entry, hF, vF); }
+  bool point(bool move, std::size_t entry, double hF, double vF) {
+    return writer->point(move, entry, hF, vF);
+  }
 };
 
 // One picture's walk over the list: k counts the entries used, markers
@@ -123,9 +125,9 @@ bool RenderPicture(QImage& image, const RenderRequest& request, PostScriptWriter
   for (int i = 1; i <= mode.pictures; ++i) {
     const double yaw = StereoYaw(pose.Yaw, mode.pictures, i);
     const ViewMatrixEntries matrix = ViewMatrix(yaw, pose.Pitch, pose.Roll);
-    const PictureFrameValues frame = PictureFrame(target.width, target.height, request.screenWidth,
-                                                  request.screenHeight, mode.stacked, i,
-                                                  request.options.reversePr, pose.Zoom);
+    const PictureFrameValues frame =
+        PictureFrame(target.width, target.height, request.screenWidth, request.screenHeight, mode.stacked, i,
+                     request.options.reversePr, pose.Zoom);
     const PointProjector projector(matrix, pose.X, pose.Y, pose.Z, projection, frame);
     const bool merge = i == 2 && mode.mergeSecond;
     const std::uint32_t colour = i == 1 ? mode.pen1 : mode.pen2;

@@ -11,26 +11,26 @@ namespace kelmo {
 // settings are read; readSettings() only takes the radio selections and the
 // frame delay from them (what an invalid value leaves unchanged).
 struct SettingsValues {
-  QString dataFileName;   // FDataFileName
-  QString dataHelpFile;   // FDataHelpFile
-  QString mainTitle;      // FMainTitle
-  int angleRoll = 0;      // Rollen
-  int anglePitch = -10;   // Stampfen
-  int angleYaw = 140;     // Gieren
+  QString dataFileName;  // FDataFileName
+  QString dataHelpFile;  // FDataHelpFile
+  QString mainTitle;     // FMainTitle
+  int angleRoll = 0;     // Rollen
+  int anglePitch = -10;  // Stampfen
+  int angleYaw = 140;    // Gieren
   QString incrRoll = "7.2";
   QString incrPitch = "0";
   QString incrYaw = "7.2";
-  int zoom = 100;         // Zoom (percent)
-  int frames = 50;        // BildAnzahl
-  int dimIndex = -1;      // RadioGrpDim selection
-  int perspIndex = -1;    // RadioGrpPersp selection
-  int brilleIndex = -1;   // RadioGrpBrille selection
-  QString language;       // passed to ApplyLanguage
+  int zoom = 100;        // Zoom (percent)
+  int frames = 50;       // BildAnzahl
+  int dimIndex = -1;     // RadioGrpDim selection
+  int perspIndex = -1;   // RadioGrpPersp selection
+  int brilleIndex = -1;  // RadioGrpBrille selection
+  QString language;      // passed to ApplyLanguage
   bool reverseRG = false;
   bool reverseRB = false;
   bool reversePr = false;
   bool saveOnExit = false;
-  int frameDelay = 0;     // FFrameDelay
+  int frameDelay = 0;  // FFrameDelay
 };
 
 // Reads every key in table order. `current` carries the state that an

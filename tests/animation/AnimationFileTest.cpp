@@ -28,8 +28,10 @@ std::string Repeat(const std::string& s, int n) {
 TEST(FormatAnimationFile, NewAnimationIsTheFlagLineAndOneDefaultLine) {
   ASSERT_EQ(kNewAnimationLine.size(), 69u);
   EXPECT_EQ(kNewAnimationLine, Repeat("    0.000 ", 6) + "  0.01000");
-  EXPECT_EQ(FormatAnimationFile(true, {KeyFrame{}}), "# FLIGHTPATHALIGN yes\r\n" + kNewAnimationLine + "\r\n");
-  EXPECT_EQ(FormatAnimationFile(false, {KeyFrame{}}), "# FLIGHTPATHALIGN no\r\n" + kNewAnimationLine + "\r\n");
+  EXPECT_EQ(FormatAnimationFile(true, {KeyFrame{}}),
+            "# FLIGHTPATHALIGN yes\r\n" + kNewAnimationLine + "\r\n");
+  EXPECT_EQ(FormatAnimationFile(false, {KeyFrame{}}),
+            "# FLIGHTPATHALIGN no\r\n" + kNewAnimationLine + "\r\n");
   EXPECT_EQ(FormatAnimationFile(false, {}), "# FLIGHTPATHALIGN no\r\n");
 }
 
@@ -41,13 +43,19 @@ TEST(FormatAnimationFile, WritesAnglesAsYawPitchRollAndZoomDividedBy100) {
 }
 
 TEST(FormatAnimationFile, RoundsAsTheTableShowsAndNeverWritesNegativeZero) {
-  const KeyFrame row{.x = -0.0004, .y = -0.0, .z = 2.0006, .roll = -1.23456, .pitch = 359.9996, .yaw = 0.0004,
+  const KeyFrame row{.x = -0.0004,
+                     .y = -0.0,
+                     .z = 2.0006,
+                     .roll = -1.23456,
+                     .pitch = 359.9996,
+                     .yaw = 0.0004,
                      .zoom = 1.2344};
   EXPECT_EQ(FormatAnimationFile(false, {row}),
             "# FLIGHTPATHALIGN no\r\n"
             "    0.000     0.000     2.001     0.000   360.000    -1.235   0.01234\r\n");
   const KeyFrame tinyZoom{.zoom = -0.0004};
-  EXPECT_EQ(FormatAnimationFile(false, {tinyZoom}).substr(22), kNewAnimationLine.substr(0, 60) + "  0.00000\r\n");
+  EXPECT_EQ(FormatAnimationFile(false, {tinyZoom}).substr(22),
+            kNewAnimationLine.substr(0, 60) + "  0.00000\r\n");
 }
 
 TEST(FormatAnimationFile, WideNumbersAreWrittenInFullAndStaySeparated) {
@@ -60,8 +68,8 @@ TEST(FormatAnimationFile, WideNumbersAreWrittenInFullAndStaySeparated) {
 // ---- Reading ---------------------------------------------------------------
 
 TEST(ParseAnimationFile, ReadsTheFieldsBackIntoTheTableColumns) {
-  const AnimationFileContent c =
-      ParseAnimationFile("# FLIGHTPATHALIGN yes\r\n    1.000     2.000     3.000    30.000    20.000    10.000   0.01500\r\n");
+  const AnimationFileContent c = ParseAnimationFile(
+      "# FLIGHTPATHALIGN yes\r\n    1.000     2.000     3.000    30.000    20.000    10.000   0.01500\r\n");
   EXPECT_EQ(c.flightPathAlign, true);
   ASSERT_EQ(c.items.size(), 1u);
   ASSERT_FALSE(c.items[0].readError);
@@ -79,7 +87,13 @@ TEST(ParseAnimationFile, ReadsTheFieldsBackIntoTheTableColumns) {
 TEST(ParseAnimationFile, WrittenTableReadsBackRoundedToThreeDecimals) {
   const std::vector<KeyFrame> table = {
       {.x = 0, .y = 0, .z = 0, .roll = 0, .pitch = 0, .yaw = 0, .zoom = 1},
-      {.x = -12.3456, .y = 150.0004, .z = 7.25, .roll = 33.3333, .pitch = -15.5, .yaw = 359.9, .zoom = 0.4567},
+      {.x = -12.3456,
+       .y = 150.0004,
+       .z = 7.25,
+       .roll = 33.3333,
+       .pitch = -15.5,
+       .yaw = 359.9,
+       .zoom = 0.4567},
       {.x = 123456.789, .y = -0.0002, .z = -99.9995, .roll = -180, .pitch = 90, .yaw = 720.125, .zoom = 25},
       {.x = 1e-9, .y = 2, .z = 3, .roll = 4, .pitch = 5, .yaw = 6, .zoom = 0},
   };
@@ -158,10 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"UpperCaseYesIsNotYes", "# FLIGHTPATHALIGN YES\r\n", false, X{}},
         ReadCase{"LastKeywordLineDecides", kFlagYes + "# any remark\r\n" + kFlagNo + Rows({1}), false, X{1}},
         ReadCase{"HashAnywhereMakesAComment", "FLIGHTPATHALIGN yes #\r\n" + Rows({1}), true, X{1}},
-        ReadCase{"KeywordBeyond255CharactersIsNotSeen", "#" + std::string(250, ' ') + "FLIGHTPATHALIGN yes\r\n",
-                 std::nullopt, X{}},
-        ReadCase{"YesBeyond255CharactersIsNotSeen", "# FLIGHTPATHALIGN" + std::string(240, ' ') + "yes\r\n", false,
-                 X{}},
+        ReadCase{"KeywordBeyond255CharactersIsNotSeen",
+                 "#" + std::string(250, ' ') + "FLIGHTPATHALIGN yes\r\n", std::nullopt, X{}},
+        ReadCase{"YesBeyond255CharactersIsNotSeen", "# FLIGHTPATHALIGN" + std::string(240, ' ') + "yes\r\n",
+                 false, X{}},
         // The line after the comments.
         ReadCase{"TitleLineIsSkipped", kFlagYes + "x y z yaw pitch roll zoom\r\n" + Rows({1, 2, 3}), true,
                  X{1, 2, 3}},
@@ -173,28 +187,37 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LetterSpoilsOneDataSet", kFlagYes + Rows({1}) + "7 2 x 4 5 6 0.01\r\n" + Rows({3}), true,
                  X{1, kError, 3}},
         ReadCase{"ReadingResumesAtTheNextLine",
-                 kFlagYes + Rows({1}) + "7 2 x 4 5 6 0.01 9 9 9 9 9 9 9\r\n" + Rows({3}), true, X{1, kError, 3}},
+                 kFlagYes + Rows({1}) + "7 2 x 4 5 6 0.01 9 9 9 9 9 9 9\r\n" + Rows({3}), true,
+                 X{1, kError, 3}},
         ReadCase{"CommaIsNotADecimalPoint", Rows({1}) + "1,5 2 3 4 5 6 0.01\r\n", std::nullopt, X{1, kError}},
         ReadCase{"HashInTheDataIsNotANumber", Rows({1}) + "# late remark\r\n" + Rows({2}), std::nullopt,
                  X{1, kError, 2}},
         ReadCase{"OverflowingNumber", Rows({1}) + "1e999 2 3 4 5 6 0.01\r\n", std::nullopt, X{1, kError}},
-        ReadCase{"ZoomOverflowingAfterTimes100", Rows({1}) + "1 2 3 4 5 6 1e307\r\n", std::nullopt, X{1, kError}},
-        ReadCase{"BadTokenOnTheContinuationLine", "1 2 3\r\n4 5 zz\r\n" + Rows({8}), std::nullopt, X{kError, 8}},
+        ReadCase{"ZoomOverflowingAfterTimes100", Rows({1}) + "1 2 3 4 5 6 1e307\r\n", std::nullopt,
+                 X{1, kError}},
+        ReadCase{"BadTokenOnTheContinuationLine", "1 2 3\r\n4 5 zz\r\n" + Rows({8}), std::nullopt,
+                 X{kError, 8}},
         // Line ends and the end of the data.
         ReadCase{"LfOnly", "# FLIGHTPATHALIGN yes\n" + Rows({1, 2, 3}, "\n"), true, X{1, 2, 3}},
         ReadCase{"CrOnly", "# FLIGHTPATHALIGN yes\r" + Rows({1, 2, 3}, "\r"), true, X{1, 2, 3}},
-        ReadCase{"CrOnlyWithTitleAndExtraNumbers", "#\rx y\r" + Row(1) + " 99\r" + Row(2) + "\r", std::nullopt,
-                 X{1, 2}},
+        ReadCase{"CrOnlyWithTitleAndExtraNumbers", "#\rx y\r" + Row(1) + " 99\r" + Row(2) + "\r",
+                 std::nullopt, X{1, 2}},
         ReadCase{"NoLineEndAfterTheLastDataSet", kFlagYes + Rows({1}) + Row(2), true, X{1, 2}},
         ReadCase{"CtrlZEndsTheData", kFlagYes + Rows({1, 2}) + "\x1a" + Rows({3}), true, X{1, 2}},
-        ReadCase{"CtrlZInsideADataSet", kFlagYes + Rows({1}) + "2 2 3\x1a 4 5 6 0.01\r\n", true, X{1, kError}},
-        ReadCase{"TrailingBlankLinesAddNoRow", kFlagYes + Rows({1, 2}) + "\r\n  \r\n\t\r\n\r\n", true, X{1, 2}},
+        ReadCase{"CtrlZInsideADataSet", kFlagYes + Rows({1}) + "2 2 3\x1a 4 5 6 0.01\r\n", true,
+                 X{1, kError}},
+        ReadCase{"TrailingBlankLinesAddNoRow", kFlagYes + Rows({1, 2}) + "\r\n  \r\n\t\r\n\r\n", true,
+                 X{1, 2}},
         ReadCase{"ShortLastDataSet", kFlagYes + Rows({1, 2}) + "3 2 3 4\r\n", true, X{1, 2, kError}},
         ReadCase{"ExtraNumbersOnALineAreIgnored", Row(1) + " 99 98\r\n" + Row(2) + " x y\r\n", std::nullopt,
                  X{1, 2}},
-        ReadCase{"ShortLineTakesNumbersFromTheNextLine", "1 2 3\r\n4 5 6 0.01 77\r\n" + Rows({8}), std::nullopt,
-                 X{1, 8}},
-        ReadCase{"ControlCharactersSeparate", "1\t2\v3\f4\0" "5\x01" "6 0.01\r\n"s, std::nullopt, X{1}}),
+        ReadCase{"ShortLineTakesNumbersFromTheNextLine", "1 2 3\r\n4 5 6 0.01 77\r\n" + Rows({8}),
+                 std::nullopt, X{1, 8}},
+        ReadCase{"ControlCharactersSeparate",
+                 "1\t2\v3\f4\0"
+                 "5\x01"
+                 "6 0.01\r\n"s,
+                 std::nullopt, X{1}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(ParseAnimationFile, DataSetSpanningLinesTakesTheFieldsInOrder) {
@@ -202,7 +225,8 @@ TEST(ParseAnimationFile, DataSetSpanningLinesTakesTheFieldsInOrder) {
   ASSERT_EQ(c.items.size(), 1u);
   ASSERT_FALSE(c.items[0].readError);
   const KeyFrame& f = c.items[0].frame;
-  EXPECT_EQ((std::vector<double>{f.x, f.y, f.z, f.roll, f.pitch, f.yaw}), (std::vector<double>{1, 2, 3, 10, 20, 30}));
+  EXPECT_EQ((std::vector<double>{f.x, f.y, f.z, f.roll, f.pitch, f.yaw}),
+            (std::vector<double>{1, 2, 3, 10, 20, 30}));
   EXPECT_DOUBLE_EQ(f.zoom, 1.5);
 }
 

@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{"NoMotion", {At(2, 2, 2), At(2, 2, 2)}, 1, 0, 0},
         AngleCase{"InnerRowWithoutNeighbourMotion", {At(1, 1, 1), At(9, 9, 9), At(1, 1, 1)}, 2, 0, 0},
         AngleCase{"ScaleDoesNotMatter", {At(0, 0, 0), At(-1000, 1000, 0)}, 1, 225, 0},
-        AngleCase{"ExtremePositionsStayFinite", {At(-1e308, 0, 0), At(1e308, -1e308, 1e308)}, 1,
+        AngleCase{"ExtremePositionsStayFinite",
+                  {At(-1e308, 0, 0), At(1e308, -1e308, 1e308)},
+                  1,
                   std::atan(2.0) * 180 / std::numbers::pi,
                   std::atan(1 / std::sqrt(5.0)) * 180 / std::numbers::pi}),
     [](const testing::TestParamInfo<AngleCase>& info) { return info.param.name; });

@@ -64,58 +64,64 @@ const std::string kNul(1, '\0');
 
 INSTANTIATE_TEST_SUITE_P(
     Records, LoadModelFileTest,
-    ::testing::Values(
-        reads("FinalLineBreakAddsZeroRecord", "1 2 3\n4 5 6\n", {{1, 2, 3}, {4, 5, 6}, {0, 0, 0}}),
-        reads("NoSeparatorAfterLastDigit", "1 2 3 4 5 6", {{1, 2, 3}, {4, 5, 6}}),
-        reads("IncompleteRecordCompletedWithZeros", "1 2 3 4", {{1, 2, 3}, {4, 0, 0}}),
-        reads("TwoOfThreeNumbers", "1 2 3\n4 5", {{1, 2, 3}, {4, 5, 0}}),
-        reads("OnePerLine", "1\n2\n3\n4\n5\n6", {{1, 2, 3}, {4, 5, 6}}),
-        reads("AllOnOneLine", "1 2 3 4 5 6", {{1, 2, 3}, {4, 5, 6}}),
-        reads("RecordSpansLines", "1 2\n3 4\n5 6", {{1, 2, 3}, {4, 5, 6}}),
-        reads("CrLfAndTabs", "1\t2\t3\r\n4\t5\t6", {{1, 2, 3}, {4, 5, 6}}),
-        reads("ControlCharactersSeparate", "1\x01" "2\x1f" "3\x0b\x0c" "4" + kNul + "5 6",
-              {{1, 2, 3}, {4, 5, 6}}),
-        reads("SeveralBlankLinesGiveOneExtraRecord", "1 2 3\n\n\n\n", {{1, 2, 3}, {0, 0, 0}}),
-        reads("LeadingSeparators", "\n\n  1 2 3", {{1, 2, 3}}),
-        reads("EmptyFile", "", {}),
-        reads("OnlySeparators", " \r\n\t\n", {{0, 0, 0}})),
+    ::testing::Values(reads("FinalLineBreakAddsZeroRecord", "1 2 3\n4 5 6\n",
+                            {{1, 2, 3}, {4, 5, 6}, {0, 0, 0}}),
+                      reads("NoSeparatorAfterLastDigit", "1 2 3 4 5 6", {{1, 2, 3}, {4, 5, 6}}),
+                      reads("IncompleteRecordCompletedWithZeros", "1 2 3 4", {{1, 2, 3}, {4, 0, 0}}),
+                      reads("TwoOfThreeNumbers", "1 2 3\n4 5", {{1, 2, 3}, {4, 5, 0}}),
+                      reads("OnePerLine", "1\n2\n3\n4\n5\n6", {{1, 2, 3}, {4, 5, 6}}),
+                      reads("AllOnOneLine", "1 2 3 4 5 6", {{1, 2, 3}, {4, 5, 6}}),
+                      reads("RecordSpansLines", "1 2\n3 4\n5 6", {{1, 2, 3}, {4, 5, 6}}),
+                      reads("CrLfAndTabs", "1\t2\t3\r\n4\t5\t6", {{1, 2, 3}, {4, 5, 6}}),
+                      reads("ControlCharactersSeparate",
+                            "1\x01"
+                            "2\x1f"
+                            "3\x0b\x0c"
+                            "4" +
+                                kNul + "5 6",
+                            {{1, 2, 3}, {4, 5, 6}}),
+                      reads("SeveralBlankLinesGiveOneExtraRecord", "1 2 3\n\n\n\n", {{1, 2, 3}, {0, 0, 0}}),
+                      reads("LeadingSeparators", "\n\n  1 2 3", {{1, 2, 3}}), reads("EmptyFile", "", {}),
+                      reads("OnlySeparators", " \r\n\t\n", {{0, 0, 0}})),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     CtrlZ, LoadModelFileTest,
-    ::testing::Values(
-        reads("AfterLineBreak", "1 2 3\n" + kCtrlZ + "4 5 6 garbage\n", {{1, 2, 3}, {0, 0, 0}}),
-        reads("RightAfterDigits", "1 2 3" + kCtrlZ + "x y z", {{1, 2, 3}}),
-        reads("InsideARecord", "1 2 3 4" + kCtrlZ + "5 6", {{1, 2, 3}, {4, 0, 0}}),
-        reads("EndsATokenInsideIt", "1 2 3 4 5 6" + kCtrlZ + "abc", {{1, 2, 3}, {4, 5, 6}}),
-        reads("AtTheStart", kCtrlZ + "1 2 3", {}),
-        reads("AfterSeparatorsOnly", "  " + kCtrlZ, {{0, 0, 0}})),
+    ::testing::Values(reads("AfterLineBreak", "1 2 3\n" + kCtrlZ + "4 5 6 garbage\n", {{1, 2, 3}, {0, 0, 0}}),
+                      reads("RightAfterDigits", "1 2 3" + kCtrlZ + "x y z", {{1, 2, 3}}),
+                      reads("InsideARecord", "1 2 3 4" + kCtrlZ + "5 6", {{1, 2, 3}, {4, 0, 0}}),
+                      reads("EndsATokenInsideIt", "1 2 3 4 5 6" + kCtrlZ + "abc", {{1, 2, 3}, {4, 5, 6}}),
+                      reads("AtTheStart", kCtrlZ + "1 2 3", {}),
+                      reads("AfterSeparatorsOnly", "  " + kCtrlZ, {{0, 0, 0}})),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     TokenForms, LoadModelFileTest,
-    ::testing::Values(
-        reads("SignsPointsExponents", "+3 .5 1. 1.5e2 -2E-1 -0", {{3, 0.5, 1}, {150, -0.2, 0}}),
-        reads("PenUpMarkersAsWritten",
-              "99999 99999 99999 99999.0 99999 99999 99999 99999 99998",
-              {{99999, 99999, 99999}, {99999, 99999, 99999}, {99999, 99999, 99998}})),
+    ::testing::Values(reads("SignsPointsExponents", "+3 .5 1. 1.5e2 -2E-1 -0", {{3, 0.5, 1}, {150, -0.2, 0}}),
+                      reads("PenUpMarkersAsWritten",
+                            "99999 99999 99999 99999.0 99999 99999 99999 99999 99998",
+                            {{99999, 99999, 99999}, {99999, 99999, 99999}, {99999, 99999, 99998}})),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     BadTokens, LoadModelFileTest,
-    ::testing::Values(
-        stopsAt("CommaDecimal", "1 2 3\n4 1,5 6\n7 8 9\n", {{1, 2, 3}}, 2, "1,5"),
-        stopsAt("ExponentWithoutDigits", "1 2 3\n4 5 6\n\n1e 0 0\n", {{1, 2, 3}, {4, 5, 6}}, 4, "1e"),
-        stopsAt("TrailingLetters", "12abc 2 3\n", {}, 1, "12abc"),
-        stopsAt("Letters", "1 2 3\r\n4 5 6\r\nabc\r\n", {{1, 2, 3}, {4, 5, 6}}, 3, "abc"),
-        stopsAt("LastNumberOfARecord", "1 2 3 4 5 x", {{1, 2, 3}}, 1, "x"),
-        stopsAt("Infinity", "1 2 inf", {}, 1, "inf"),
-        stopsAt("Hex", "0x10 2 3", {}, 1, "0x10"),
-        stopsAt("BeyondDouble", "1 2 3\n1e999 2 3", {{1, 2, 3}}, 2, "1e999"),
-        stopsAt("TokenEndsAtCtrlZ", "1 2 3 4a" + kCtrlZ + "bc", {{1, 2, 3}}, 1, "4a"),
-        stopsAt("LongTokenIsCut", "1 2 3\n" + std::string(100, 'q') + "\n", {{1, 2, 3}}, 2,
-                std::string(40, 'q')),
-        stopsAt("HighBytesKeptAsRead", "1 2 3 \xB1" "5", {{1, 2, 3}}, 1, "\xB1" "5")),
+    ::testing::Values(stopsAt("CommaDecimal", "1 2 3\n4 1,5 6\n7 8 9\n", {{1, 2, 3}}, 2, "1,5"),
+                      stopsAt("ExponentWithoutDigits", "1 2 3\n4 5 6\n\n1e 0 0\n", {{1, 2, 3}, {4, 5, 6}}, 4,
+                              "1e"),
+                      stopsAt("TrailingLetters", "12abc 2 3\n", {}, 1, "12abc"),
+                      stopsAt("Letters", "1 2 3\r\n4 5 6\r\nabc\r\n", {{1, 2, 3}, {4, 5, 6}}, 3, "abc"),
+                      stopsAt("LastNumberOfARecord", "1 2 3 4 5 x", {{1, 2, 3}}, 1, "x"),
+                      stopsAt("Infinity", "1 2 inf", {}, 1, "inf"), stopsAt("Hex", "0x10 2 3", {}, 1, "0x10"),
+                      stopsAt("BeyondDouble", "1 2 3\n1e999 2 3", {{1, 2, 3}}, 2, "1e999"),
+                      stopsAt("TokenEndsAtCtrlZ", "1 2 3 4a" + kCtrlZ + "bc", {{1, 2, 3}}, 1, "4a"),
+                      stopsAt("LongTokenIsCut", "1 2 3\n" + std::string(100, 'q') + "\n", {{1, 2, 3}}, 2,
+                              std::string(40, 'q')),
+                      stopsAt("HighBytesKeptAsRead",
+                              "1 2 3 \xB1"
+                              "5",
+                              {{1, 2, 3}}, 1,
+                              "\xB1"
+                              "5")),
     caseName);
 
 TEST(LoadModelFile, AppendsAfterExistingRecords) {

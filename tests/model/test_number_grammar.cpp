@@ -42,26 +42,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     NotNumbers, ParseDecimalTest,
-    ::testing::Values(GrammarCase{"", {}}, GrammarCase{"+", {}}, GrammarCase{"-", {}}, GrammarCase{".", {}},
-                      GrammarCase{"-.", {}}, GrammarCase{"e5", {}}, GrammarCase{".e5", {}},
-                      GrammarCase{"1e", {}}, GrammarCase{"1e+", {}}, GrammarCase{"1E-", {}},
-                      GrammarCase{"1,5", {}}, GrammarCase{"12abc", {}}, GrammarCase{"abc", {}},
-                      GrammarCase{"inf", {}}, GrammarCase{"-inf", {}}, GrammarCase{"nan", {}},
-                      GrammarCase{"infinity", {}}, GrammarCase{"0x10", {}}, GrammarCase{"0x1p3", {}},
-                      GrammarCase{"+-5", {}}, GrammarCase{"-+5", {}}, GrammarCase{"++5", {}},
-                      GrammarCase{"1.2.3", {}}, GrammarCase{"1e2.5", {}}, GrammarCase{"1e2e3", {}},
-                      GrammarCase{" 1", {}}, GrammarCase{"1 ", {}}, GrammarCase{"1\t", {}},
-                      GrammarCase{"1d5", {}}, GrammarCase{"\xB9", {}},
-                      // Beyond a double: refused, never an infinity.
-                      GrammarCase{"1e999", {}}, GrammarCase{"-1e999", {}},
-                      GrammarCase{"1.7976931348623159e308", {}},
-                      GrammarCase{"1e99999999999999999999999", {}}));
+    ::testing::Values(
+        GrammarCase{"", {}}, GrammarCase{"+", {}}, GrammarCase{"-", {}}, GrammarCase{".", {}},
+        GrammarCase{"-.", {}}, GrammarCase{"e5", {}}, GrammarCase{".e5", {}}, GrammarCase{"1e", {}},
+        GrammarCase{"1e+", {}}, GrammarCase{"1E-", {}}, GrammarCase{"1,5", {}}, GrammarCase{"12abc", {}},
+        GrammarCase{"abc", {}}, GrammarCase{"inf", {}}, GrammarCase{"-inf", {}}, GrammarCase{"nan", {}},
+        GrammarCase{"infinity", {}}, GrammarCase{"0x10", {}}, GrammarCase{"0x1p3", {}},
+        GrammarCase{"+-5", {}}, GrammarCase{"-+5", {}}, GrammarCase{"++5", {}}, GrammarCase{"1.2.3", {}},
+        GrammarCase{"1e2.5", {}}, GrammarCase{"1e2e3", {}}, GrammarCase{" 1", {}}, GrammarCase{"1 ", {}},
+        GrammarCase{"1\t", {}}, GrammarCase{"1d5", {}}, GrammarCase{"\xB9", {}},
+        // Beyond a double: refused, never an infinity.
+        GrammarCase{"1e999", {}}, GrammarCase{"-1e999", {}}, GrammarCase{"1.7976931348623159e308", {}},
+        GrammarCase{"1e99999999999999999999999", {}}));
 
 // Below the smallest subnormal the nearest double is a zero.
-INSTANTIATE_TEST_SUITE_P(
-    Underflow, ParseDecimalTest,
-    ::testing::Values(GrammarCase{"1e-999", 0.0}, GrammarCase{"-1e-999", 0.0}, GrammarCase{"0.000001e-320", 0.0},
-                      GrammarCase{"1e-99999999999999999999999", 0.0}, GrammarCase{"4.9e-324", 4.9e-324}));
+INSTANTIATE_TEST_SUITE_P(Underflow, ParseDecimalTest,
+                         ::testing::Values(GrammarCase{"1e-999", 0.0}, GrammarCase{"-1e-999", 0.0},
+                                           GrammarCase{"0.000001e-320", 0.0},
+                                           GrammarCase{"1e-99999999999999999999999", 0.0},
+                                           GrammarCase{"4.9e-324", 4.9e-324}));
 
 TEST(ParseDecimal, HugeTokensStayFiniteAndExact) {
   const std::string manyDigits(400, '9');
@@ -86,10 +85,10 @@ TEST(NumberTextValue, LeadingBlanksOnlyAndZeroOtherwise) {
     double value;
   };
   const Case cases[] = {
-      {"12.5", 12.5},  {"  12.5", 12.5}, {"\t-3", -3.0},  {" \t +.5e1", 5.0}, {"12.5 ", 0.0},
-      {"", 0.0},       {"   ", 0.0},     {"1,5", 0.0},    {"abc", 0.0},       {"12abc", 0.0},
-      {"1e", 0.0},     {"1e999", 0.0},   {"inf", 0.0},    {"- 1", 0.0},       {"1 2", 0.0},
-      {"\n1", 0.0},    {"99999", 99999.0},
+      {"12.5", 12.5}, {"  12.5", 12.5},   {"\t-3", -3.0}, {" \t +.5e1", 5.0}, {"12.5 ", 0.0},
+      {"", 0.0},      {"   ", 0.0},       {"1,5", 0.0},   {"abc", 0.0},       {"12abc", 0.0},
+      {"1e", 0.0},    {"1e999", 0.0},     {"inf", 0.0},   {"- 1", 0.0},       {"1 2", 0.0},
+      {"\n1", 0.0},   {"99999", 99999.0},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(numberTextValue(c.text), c.value) << '"' << c.text << '"';
@@ -102,9 +101,9 @@ TEST(DecimalPrefixLength, FindsTheLongestNumberAtTheStart) {
     std::size_t length;
   };
   const Case cases[] = {
-      {"", 0},        {"x1", 0},      {"+", 0},       {".", 0},        {"1", 1},       {"12 3", 2},
-      {"1e", 1},      {"1e+", 1},     {"1e+5x", 4},   {"1.5e2,", 5},   {"-.5.", 3},    {"1.2.3", 3},
-      {"+-5", 0},     {"12abc", 2},   {"1,5", 1},     {"3E7E", 3},
+      {"", 0},    {"x1", 0},    {"+", 0},     {".", 0},      {"1", 1},    {"12 3", 2},
+      {"1e", 1},  {"1e+", 1},   {"1e+5x", 4}, {"1.5e2,", 5}, {"-.5.", 3}, {"1.2.3", 3},
+      {"+-5", 0}, {"12abc", 2}, {"1,5", 1},   {"3E7E", 3},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(decimalPrefixLength(c.text), c.length) << '"' << c.text << '"';

@@ -1,7 +1,7 @@
 #include "render/Bildflaeche.h"
 
-#include <QPixmap>
 #include <gtest/gtest.h>
+#include <QPixmap>
 
 namespace kelmo {
 namespace {

@@ -138,7 +138,8 @@ TEST(DrawLineTest, ClippedLineEqualsTheUnclippedLineInsideTheImage) {
     DrawLine(window.target(), x0 - kOffX, y0 - kOffY, x1 - kOffX, y1 - kOffY, kPen, PenMode::Copy);
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
-        ASSERT_EQ(window.at(x, y), big.at(x + kOffX, y + kOffY)) << x0 << "," << y0 << " -> " << x1 << "," << y1;
+        ASSERT_EQ(window.at(x, y), big.at(x + kOffX, y + kOffY))
+            << x0 << "," << y0 << " -> " << x1 << "," << y1;
   }
 }
 

@@ -1,11 +1,11 @@
 #include "render/PictureFile.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace kelmo {
 namespace {
@@ -44,7 +44,8 @@ TEST(SavePictureBmpTest, SavesUnderExactlyTheGivenNameWithoutLoss) {
     EXPECT_EQ(file.read(2), QByteArray("BM"));
     ExpectSamePicture(path, picture);
   }
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3) << "no extension added, no temporary file left";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3)
+      << "no extension added, no temporary file left";
 }
 
 TEST(SavePictureBmpTest, ReplacesAnExistingFile) {

@@ -7,11 +7,11 @@
 #include <limits>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
 #include "render/Projection.h"
@@ -71,10 +71,10 @@ TEST(PostScriptCoordinateTest, OneDecimalRightAlignedNeverMinusZero) {
     double value;
     const char* text;
   } cases[] = {
-      {1234.5, "   1234.5"},     {-12.04, "    -12.0"},     {0.0, "      0.0"},
-      {-0.0, "      0.0"},     {-0.04, "      0.0"},     {0.04, "      0.0"},
-      {-0.05, "     -0.1"},    {0.25, "      0.2"},     {0.35, "      0.3"},
-      {-999999.9, "-999999.9"},  {123456789.25, "123456789.2"}, {1e20, "100000000000000000000.0"},
+      {1234.5, "   1234.5"},    {-12.04, "    -12.0"},         {0.0, "      0.0"},
+      {-0.0, "      0.0"},      {-0.04, "      0.0"},          {0.04, "      0.0"},
+      {-0.05, "     -0.1"},     {0.25, "      0.2"},           {0.35, "      0.3"},
+      {-999999.9, "-999999.9"}, {123456789.25, "123456789.2"}, {1e20, "100000000000000000000.0"},
   };
   for (const auto& c : cases) {
     std::string out = "x";
@@ -85,9 +85,9 @@ TEST(PostScriptCoordinateTest, OneDecimalRightAlignedNeverMinusZero) {
 
 TEST_F(PostScriptTest, FlatPageByteForByte) {
   // Rest pose, parallel: h = -y, v = z.
-  const TObjectDataList model = ModelOf({TModelPoint{0, -1234.5, -12.04}, Marker(), TModelPoint{0, 0.04, 7.25},
-                                         TModelPoint{0, 100, -0.04}, Marker(), TModelPoint{5, 20.06, 30.05},
-                                         TModelPoint{0, -99999.96, 0}, Marker()});
+  const TObjectDataList model = ModelOf(
+      {TModelPoint{0, -1234.5, -12.04}, Marker(), TModelPoint{0, 0.04, 7.25}, TModelPoint{0, 100, -0.04},
+       Marker(), TModelPoint{5, 20.06, 30.05}, TModelPoint{0, -99999.96, 0}, Marker()});
   const std::string want = std::string(kHeader) +
                            "   1234.5 units     -12.0 units lineto\r\n"
                            "      0.0 units       7.2 units moveto\r\n"  // entry 2: no stroke first
@@ -102,7 +102,8 @@ TEST_F(PostScriptTest, FlatPageByteForByte) {
 
 TEST_F(PostScriptTest, TwoPicturesAreShiftedUpThenDown) {
   // Points on the vertical axis keep h = 0 under both stereo yaws.
-  const TObjectDataList model = ModelOf({Marker(), TModelPoint{0, 0, 10}, TModelPoint{0, 0, -20.5}, Marker()});
+  const TObjectDataList model =
+      ModelOf({Marker(), TModelPoint{0, 0, 10}, TModelPoint{0, 0, -20.5}, Marker()});
   const std::string picture =
       "stroke\r\n"
       "      0.0 units      10.0 units moveto\r\n"
@@ -111,7 +112,8 @@ TEST_F(PostScriptTest, TwoPicturesAreShiftedUpThenDown) {
   const std::string want = std::string(kHeader) + "  0.0  210.5 translate\r\n" + picture +
                            "  0.0 -421.0 translate\r\n" + picture + kTrailer;
   // The reverse options change colours and places on screen, not the page.
-  for (const DisplayOptions& options : {Prism(false), Prism(true), Anaglyph(1), Anaglyph(1, true), Anaglyph(2)}) {
+  for (const DisplayOptions& options :
+       {Prism(false), Prism(true), Anaglyph(1), Anaglyph(1, true), Anaglyph(2)}) {
     EXPECT_EQ(Write(model, options), want);
   }
 }
@@ -178,8 +180,9 @@ struct GhostscriptRun {
 };
 
 GhostscriptRun RunGhostscript(const std::string& device, const QString& file) {
-  const std::string cmd = std::string("'") + KELMO_GHOSTSCRIPT + "' -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=" + device +
-                          " '" + file.toStdString() + "' 2>&1";
+  const std::string cmd = std::string("'") + KELMO_GHOSTSCRIPT +
+                          "' -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=" + device + " '" + file.toStdString() +
+                          "' 2>&1";
   GhostscriptRun run;
   FILE* pipe = popen(cmd.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -212,11 +215,13 @@ Box ExpectedExtent(const TObjectDataList& model, const RenderRequest& r) {
       r.options.perspIndex == 1 ? ProjectionMode::Parallel : ProjectionMode::VanishingPoint;
   Box box;
   for (int i = 1; i <= mode.pictures; ++i) {
-    const ViewMatrixEntries m = ViewMatrix(StereoYaw(r.pose.Yaw, mode.pictures, i), r.pose.Pitch, r.pose.Roll);
+    const ViewMatrixEntries m =
+        ViewMatrix(StereoYaw(r.pose.Yaw, mode.pictures, i), r.pose.Pitch, r.pose.Roll);
     const double shift = mode.pictures == 1 ? 0.0 : (i == 1 ? 210.5 : -210.5);
     for (std::size_t k = 0; k < model.Count(); ++k) {
       if (model[k].isPenUp()) continue;
-      const ProjectedPoint p = ProjectPoint(m, r.pose.X, r.pose.Y, r.pose.Z, projection, PictureFrameValues{}, model[k]);
+      const ProjectedPoint p =
+          ProjectPoint(m, r.pose.X, r.pose.Y, r.pose.Z, projection, PictureFrameValues{}, model[k]);
       box.add(297.5 + p.h * p.F * 0.015, 421.0 + shift + p.v * p.F * 0.015);
     }
   }

@@ -49,7 +49,8 @@ ProjectedPoint Project(double yaw, double pitch, double roll, const TModelPoint&
 TEST(ViewMatrixTest, AgreesWithTheTurnAsThreeRotations) {
   const struct {
     double yaw, pitch, roll;
-  } angles[] = {{0, 0, 0}, {30, 0, 0}, {0, 40, 0}, {0, 0, 50}, {318.5, -20, 75}, {181.5, 95, -33}, {-720, 1, 359}};
+  } angles[] = {{0, 0, 0},        {30, 0, 0},       {0, 40, 0},    {0, 0, 50},
+                {318.5, -20, 75}, {181.5, 95, -33}, {-720, 1, 359}};
   const TModelPoint points[] = {Pt(1, 0, 0), Pt(0, 1, 0), Pt(0, 0, 1), Pt(123.5, -456.25, 789)};
   for (const auto& a : angles) {
     for (const TModelPoint& p : points) {
@@ -157,7 +158,8 @@ TEST(ProjectPointTest, FarPositionsSaturate) {
   const ProjectedPoint s = Project(0, 0, 0, Pt(0, 1e10, 1e10), ProjectionMode::Parallel, huge);
   EXPECT_EQ(s.px, std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(s.py, std::numeric_limits<std::int64_t>::min());
-  const ProjectedPoint t = Project(0, 0, 0, Pt(0, -5e9, 0), ProjectionMode::Parallel, PictureFrameValues{0, 0, 1});
+  const ProjectedPoint t =
+      Project(0, 0, 0, Pt(0, -5e9, 0), ProjectionMode::Parallel, PictureFrameValues{0, 0, 1});
   EXPECT_EQ(t.px, 5000000000);
 }
 
@@ -204,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PictureFrameTest, ZeroHeightPutsEveryPointOnTheCentre) {
   const PictureFrameValues f = PictureFrame(300, 0, 640, 480, 1, 1, false, 1.0);
-  const ProjectedPoint r = ProjectPoint(ViewMatrix(10, 20, 30), 0, 0, 0, ProjectionMode::Parallel, f,
-                                        Pt(5000, -7000, 9000));
+  const ProjectedPoint r =
+      ProjectPoint(ViewMatrix(10, 20, 30), 0, 0, 0, ProjectionMode::Parallel, f, Pt(5000, -7000, 9000));
   EXPECT_EQ(r.px, 150);
   EXPECT_EQ(r.py, 0);
 }

@@ -36,7 +36,12 @@ TEST(DisplayModeTest, ModesAndPens) {
     DisplayMode mode;
   } cases[] = {
       {"flat", Flat(), {1, 1, kWhite, kBlack, kBlack, false}},
-      {"flat ignores glasses", [] { auto o = Anaglyph(1); o.dimIndex = 0; return o; }(),
+      {"flat ignores glasses",
+       [] {
+         auto o = Anaglyph(1);
+         o.dimIndex = 0;
+         return o;
+       }(),
        {1, 1, kWhite, kBlack, kBlack, false}},
       {"prism", Prism(), {2, 2, kWhite, kBlack, kBlack, false}},
       {"red-green", Anaglyph(1), {2, 1, kBlack, kRed, kGreen, true}},
@@ -88,42 +93,39 @@ const TModelPoint A = At(10, 10), B = At(30, 12), C = At(30, 40), D = At(60, 20)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RendererWalkTest,
-    testing::Values(
-        WalkCase{"marker_ABC_marker_DE_stops_before_DE",
-                 {Marker(), A, B, C, Marker(), D, E},
-                 {{10, 10, 30, 12, kBlack}, {30, 12, 30, 40, kBlack}}},
-        WalkCase{"trailing_marker_draws_DE",
-                 {Marker(), A, B, C, Marker(), D, E, Marker()},
-                 {{10, 10, 30, 12, kBlack}, {30, 12, 30, 40, kBlack}, {60, 20, 70, 45, kBlack}}},
-        WalkCase{"marker_and_one_point_draw_nothing", {Marker(), A}, {}},
-        WalkCase{"last_entry_never_drawn", {Marker(), A, B}, {}},
-        WalkCase{"empty_list", {}, {}},
-        WalkCase{"single_point", {A}, {}},
-        WalkCase{"leading_point_draws_from_the_corner",
-                 {A, B, Marker()},
-                 {{0, 0, 10, 10, kBlack}, {10, 10, 30, 12, kBlack}}},
-        WalkCase{"marker_second_moves_without_line",
-                 {A, Marker(), B, C, Marker()},
-                 {{0, 0, 10, 10, kBlack}, {30, 12, 30, 40, kBlack}}},
-        // The second marker is a point at 99999 and the pen moves far off.
-        WalkCase{"two_markers_in_a_row",
-                 {Marker(), Marker(), A, B},
-                 {{40 - 99999, 26 - 99999, 10, 10, kBlack}}}),
+    testing::Values(WalkCase{"marker_ABC_marker_DE_stops_before_DE",
+                             {Marker(), A, B, C, Marker(), D, E},
+                             {{10, 10, 30, 12, kBlack}, {30, 12, 30, 40, kBlack}}},
+                    WalkCase{"trailing_marker_draws_DE",
+                             {Marker(), A, B, C, Marker(), D, E, Marker()},
+                             {{10, 10, 30, 12, kBlack}, {30, 12, 30, 40, kBlack}, {60, 20, 70, 45, kBlack}}},
+                    WalkCase{"marker_and_one_point_draw_nothing", {Marker(), A}, {}},
+                    WalkCase{"last_entry_never_drawn", {Marker(), A, B}, {}}, WalkCase{"empty_list", {}, {}},
+                    WalkCase{"single_point", {A}, {}},
+                    WalkCase{"leading_point_draws_from_the_corner",
+                             {A, B, Marker()},
+                             {{0, 0, 10, 10, kBlack}, {10, 10, 30, 12, kBlack}}},
+                    WalkCase{"marker_second_moves_without_line",
+                             {A, Marker(), B, C, Marker()},
+                             {{0, 0, 10, 10, kBlack}, {30, 12, 30, 40, kBlack}}},
+                    // The second marker is a point at 99999 and the pen moves far off.
+                    WalkCase{"two_markers_in_a_row",
+                             {Marker(), Marker(), A, B},
+                             {{40 - 99999, 26 - 99999, 10, 10, kBlack}}}),
     [](const testing::TestParamInfo<WalkCase>& info) { return info.param.name; });
 
 TEST(RendererTest, VanishingPointShrinksDepthAndSkipsTheEyePoint) {
   const TModelPoint far = TModelPoint{75000, -20, 0};  // h = 20 at half size
   const TModelPoint eye = TModelPoint{-75000, 0, 0};
-  const TObjectDataList model = ModelOf({Marker(), At(40, 26), far, Marker(), At(20, 10), eye, At(60, 10),
-                                         At(60, 40), Marker()});
+  const TObjectDataList model =
+      ModelOf({Marker(), At(40, 26), far, Marker(), At(20, 10), eye, At(60, 10), At(60, 40), Marker()});
   DisplayOptions parallel = Flat(), vanishing = Flat();
   vanishing.perspIndex = 0;
   // Parallel: the eye point is an ordinary point at (40, 26).
-  EXPECT_TRUE(SameImage(Render(Request(model, parallel)),
-                        Expected(kWhite, {{40, 26, 60, 26, kBlack},
-                                          {20, 10, 40, 26, kBlack},
-                                          {40, 26, 60, 10, kBlack},
-                                          {60, 10, 60, 40, kBlack}})));
+  EXPECT_TRUE(SameImage(Render(Request(model, parallel)), Expected(kWhite, {{40, 26, 60, 26, kBlack},
+                                                                            {20, 10, 40, 26, kBlack},
+                                                                            {40, 26, 60, 10, kBlack},
+                                                                            {60, 10, 60, 40, kBlack}})));
   // Vanishing point: the far point comes halfway in; the eye point has no
   // projection, so the next point starts a new line.
   EXPECT_TRUE(SameImage(Render(Request(model, vanishing)),
@@ -132,7 +134,9 @@ TEST(RendererTest, VanishingPointShrinksDepthAndSkipsTheEyePoint) {
 
 // A segment along the depth axis: yaw - 1.5 turns it to the right, yaw + 1.5
 // to the left, so each picture's side tells which picture it is.
-TObjectDataList DepthSegment() { return ModelOf({Marker(), TModelPoint{0, 0, 0}, TModelPoint{400, 0, 0}, Marker()}); }
+TObjectDataList DepthSegment() {
+  return ModelOf({Marker(), TModelPoint{0, 0, 0}, TModelPoint{400, 0, 0}, Marker()});
+}
 
 TEST(RendererTest, PrismPicturesAreStackedAndSwappedByReverse) {
   const TObjectDataList model = DepthSegment();
@@ -161,20 +165,23 @@ class RendererAnaglyphTest : public testing::TestWithParam<AnaglyphCase> {};
 TEST_P(RendererAnaglyphTest, TwoColouredPicturesMergeWhereTheyCross) {
   const AnaglyphCase& c = GetParam();
   // A slanted depth segment: the two pictures form an X around the centre.
-  const TObjectDataList model = ModelOf({Marker(), TModelPoint{-400, 0, -10}, TModelPoint{400, 0, 10}, Marker()});
+  const TObjectDataList model =
+      ModelOf({Marker(), TModelPoint{-400, 0, -10}, TModelPoint{400, 0, 10}, Marker()});
   const QImage image = Render(Request(model, c.options));
-  EXPECT_TRUE(SameImage(image, Expected(kBlack, {{29, 36, 50, 16, c.first}, {50, 36, 29, 16, c.second, true}})));
+  EXPECT_TRUE(
+      SameImage(image, Expected(kBlack, {{29, 36, 50, 16, c.first}, {50, 36, 29, 16, c.second, true}})));
   EXPECT_FALSE(PixelsOf(image, c.crossing).empty());
   EXPECT_EQ(image.pixel(29, 36), c.first);
   EXPECT_EQ(image.pixel(50, 36), c.second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RendererAnaglyphTest,
-                         testing::Values(AnaglyphCase{"red_green", Anaglyph(1), kRed, kGreen, kYellow},
-                                         AnaglyphCase{"red_green_reversed", Anaglyph(1, true), kGreen, kRed, kYellow},
-                                         AnaglyphCase{"red_blue", Anaglyph(2), kRed, kBlue, kMagenta},
-                                         AnaglyphCase{"red_blue_reversed", Anaglyph(2, true), kBlue, kRed, kMagenta}),
-                         [](const testing::TestParamInfo<AnaglyphCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererAnaglyphTest,
+    testing::Values(AnaglyphCase{"red_green", Anaglyph(1), kRed, kGreen, kYellow},
+                    AnaglyphCase{"red_green_reversed", Anaglyph(1, true), kGreen, kRed, kYellow},
+                    AnaglyphCase{"red_blue", Anaglyph(2), kRed, kBlue, kMagenta},
+                    AnaglyphCase{"red_blue_reversed", Anaglyph(2, true), kBlue, kRed, kMagenta}),
+    [](const testing::TestParamInfo<AnaglyphCase>& info) { return std::string(info.param.name); });
 
 TEST(RendererTest, PenCarriesFromTheFirstPictureIntoTheSecond) {
   // Points on the centre column are not moved by the stereo yaw.

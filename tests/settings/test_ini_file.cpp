@@ -4,10 +4,10 @@
 
 #include <random>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "SettingsTestSupport.h"
 
@@ -33,7 +33,7 @@ struct ReadCase {
   const char* content;  // nullptr: no file at all
   const char* section;
   const char* key;
-  QString expected;     // default text is always "dflt"
+  QString expected;  // default text is always "dflt"
 };
 
 const ReadCase kReadCases[] = {
@@ -65,12 +65,25 @@ const ReadCase kReadCases[] = {
     {"no final line ending", "[Options]\nFrameDelay=250", "Options", "FrameDelay", "250"},
     {"header without closing bracket", "[Options\nLanguage=English\n", "Options", "Language", "English"},
     {"text after header", "[Options] ; mine\nLanguage=English\n", "Options", "Language", "English"},
-    {"UTF-8 value", "[Datafile]\nMainTitle=Gr\xC3\xBC\xC3\x9F" "e\n", "Datafile", "MainTitle",
-     QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e")},
-    {"Latin-1 value", "[Datafile]\nMainTitle=Gr\xFC\xDF" "e\n", "Datafile", "MainTitle",
-     QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e")},
+    {"UTF-8 value",
+     "[Datafile]\nMainTitle=Gr\xC3\xBC\xC3\x9F"
+     "e\n",
+     "Datafile", "MainTitle",
+     QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                       "e")},
+    {"Latin-1 value",
+     "[Datafile]\nMainTitle=Gr\xFC\xDF"
+     "e\n",
+     "Datafile", "MainTitle",
+     QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                       "e")},
     {"UTF-8 byte order mark", "\xEF\xBB\xBF[Options]\nLanguage=English\n", "Options", "Language", "English"},
-    {"section name with non-ASCII case", "[\xC3\x9C" "ber]\nk=1\n", "\xC3\xBC" "ber", "K", "1"},
+    {"section name with non-ASCII case",
+     "[\xC3\x9C"
+     "ber]\nk=1\n",
+     "\xC3\xBC"
+     "ber",
+     "K", "1"},
 };
 
 TEST_F(IniFileTest, ReadFollowsProfileRules) {
@@ -161,8 +174,8 @@ const WriteCase kWriteCases[] = {
      "; edited by hand\r\n\r\n[datafile]\r\nFILENAME =new.dat\r\n; my title:\r\nMainTitle=Mine  \r\n\r\n"
      "[Mine]\r\nColour=\xFC\r\n"},
     {"adds a key after the last key of its section",
-     "[Datafile]\nFilename=a\nHelpFile=b\n; about Options\n\n[Options]\nLanguage=English\n",
-     "Datafile", "MainTitle", "T",
+     "[Datafile]\nFilename=a\nHelpFile=b\n; about Options\n\n[Options]\nLanguage=English\n", "Datafile",
+     "MainTitle", "T",
      "[Datafile]\nFilename=a\nHelpFile=b\nMainTitle=T\n; about Options\n\n[Options]\nLanguage=English\n"},
     {"a commented-out key is not a key line", "[Datafile]\nFilename=a\n;HelpFile=b\n\n[Options]\n",
      "Datafile", "HelpFile", "c", "[Datafile]\nFilename=a\nHelpFile=c\n;HelpFile=b\n\n[Options]\n"},
@@ -202,8 +215,13 @@ TEST_F(IniFileTest, ReadGivesBackWhatWasWritten) {
     const char* read;
   };
   const Case cases[] = {
-      {"plain", "plain"},     {"", ""},           {"  100", "100"},  {"a=b", "a=b"},
-      {"; not a comment", "; not a comment"},     {"[x]", "[x]"},    {"Gr\xC3\xBCn", "Gr\xC3\xBCn"},
+      {"plain", "plain"},
+      {"", ""},
+      {"  100", "100"},
+      {"a=b", "a=b"},
+      {"; not a comment", "; not a comment"},
+      {"[x]", "[x]"},
+      {"Gr\xC3\xBCn", "Gr\xC3\xBCn"},
       {"one\ntwo", "one two"},
   };
   IniFile ini(iniPath());
@@ -228,8 +246,8 @@ TEST_F(IniFileTest, BadNamesAreRefusedWithoutTouchingTheFile) {
   const QByteArray before = "[S]\nk=1\n";
   IniFile ini = iniWith(before);
   const std::pair<const char*, const char*> names[] = {
-      {"", "k"}, {"  ", "k"}, {"S", ""}, {"S", "a=b"}, {"S\nT", "k"}, {"S", "k\r"}, {"S]", "k"}, {"S", ";k"},
-      {"S", "[k"},
+      {"", "k"},    {"  ", "k"}, {"S", ""},   {"S", "a=b"}, {"S\nT", "k"},
+      {"S", "k\r"}, {"S]", "k"}, {"S", ";k"}, {"S", "[k"},
   };
   for (const auto& [section, key] : names) {
     SCOPED_TRACE(std::string(section) + "/" + key);

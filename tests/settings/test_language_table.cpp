@@ -11,7 +11,8 @@ TEST(LanguageTableTest, OnlyTheExactNamesAreLanguages) {
   EXPECT_EQ(languageFromName("Deutsch"), Language::Deutsch);
   EXPECT_EQ(languageFromName("English"), Language::English);
   EXPECT_EQ(languageFromName("Spanish"), Language::Spanish);
-  for (const char* name : {"", "english", "ENGLISH", " English", "English ", "German", "Espanol", "Deutsch\n"}) {
+  for (const char* name :
+       {"", "english", "ENGLISH", " English", "English ", "German", "Espanol", "Deutsch\n"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(languageFromName(name).has_value());
   }
@@ -80,14 +81,41 @@ TEST(LanguageTableTest, AccentedLettersAreSingleCharacters) {
 TEST(LanguageTableTest, EveryCaptionIsSet) {
   for (Language language : {Language::Deutsch, Language::English, Language::Spanish}) {
     const Captions& c = captionsFor(language);
-    for (const QString* text :
-         {&c.menueDatei, &c.menueDateiSpeichern, &c.menueDateiBeenden, &c.menueAnsicht, &c.menueAnsichtZeichnen,
-          &c.menueOptionen, &c.menueOptionenDeutsch, &c.menueOptionenEnglish, &c.menueOptionenSpanish, &c.page0,
-          &c.page1, &c.radioGrpDim, &c.dimItem0, &c.dimItem1, &c.radioGrpPersp, &c.perspItem0, &c.perspItem1,
-          &c.radioGrpBrille, &c.brilleItem0, &c.brilleItem1, &c.brilleItem2, &c.groupBoxOrientierung,
-          &c.rollLabel, &c.stampfLabel, &c.gierLabel, &c.animateNone, &c.animateByInkr, &c.animateByFile,
-          &c.rollinkrLabel, &c.stampfinkrLabel, &c.gierinkrLabel, &c.bildAnzahlLabel, &c.groupBoxSkalierung,
-          &c.zoomLabel, &c.psDatei}) {
+    for (const QString* text : {&c.menueDatei,
+                                &c.menueDateiSpeichern,
+                                &c.menueDateiBeenden,
+                                &c.menueAnsicht,
+                                &c.menueAnsichtZeichnen,
+                                &c.menueOptionen,
+                                &c.menueOptionenDeutsch,
+                                &c.menueOptionenEnglish,
+                                &c.menueOptionenSpanish,
+                                &c.page0,
+                                &c.page1,
+                                &c.radioGrpDim,
+                                &c.dimItem0,
+                                &c.dimItem1,
+                                &c.radioGrpPersp,
+                                &c.perspItem0,
+                                &c.perspItem1,
+                                &c.radioGrpBrille,
+                                &c.brilleItem0,
+                                &c.brilleItem1,
+                                &c.brilleItem2,
+                                &c.groupBoxOrientierung,
+                                &c.rollLabel,
+                                &c.stampfLabel,
+                                &c.gierLabel,
+                                &c.animateNone,
+                                &c.animateByInkr,
+                                &c.animateByFile,
+                                &c.rollinkrLabel,
+                                &c.stampfinkrLabel,
+                                &c.gierinkrLabel,
+                                &c.bildAnzahlLabel,
+                                &c.groupBoxSkalierung,
+                                &c.zoomLabel,
+                                &c.psDatei}) {
       EXPECT_FALSE(text->isEmpty());
     }
   }

@@ -42,16 +42,16 @@ INSTANTIATE_TEST_SUITE_P(Hexadecimal, ProfileIntegerTest,
                                            IntegerCase{"ff", std::nullopt}, IntegerCase{"0x10", std::nullopt},
                                            IntegerCase{"$8000", std::nullopt}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Invalid, ProfileIntegerTest,
-    ::testing::Values(IntegerCase{"", std::nullopt}, IntegerCase{"   ", std::nullopt},
-                      IntegerCase{"-", std::nullopt}, IntegerCase{"+", std::nullopt},
-                      IntegerCase{"abc", std::nullopt}, IntegerCase{"20x", std::nullopt},
-                      IntegerCase{"20 ", std::nullopt}, IntegerCase{"2 0", std::nullopt},
-                      IntegerCase{"7.2", std::nullopt}, IntegerCase{"--1", std::nullopt},
-                      IntegerCase{"+-1", std::nullopt}, IntegerCase{"- 1", std::nullopt},
-                      IntegerCase{"1e3", std::nullopt}, IntegerCase{"\xD9\xA3", std::nullopt} /* Arabic 3 */,
-                      IntegerCase{"\xEF\xBC\x93", std::nullopt} /* full-width 3 */));
+INSTANTIATE_TEST_SUITE_P(Invalid, ProfileIntegerTest,
+                         ::testing::Values(IntegerCase{"", std::nullopt}, IntegerCase{"   ", std::nullopt},
+                                           IntegerCase{"-", std::nullopt}, IntegerCase{"+", std::nullopt},
+                                           IntegerCase{"abc", std::nullopt}, IntegerCase{"20x", std::nullopt},
+                                           IntegerCase{"20 ", std::nullopt}, IntegerCase{"2 0", std::nullopt},
+                                           IntegerCase{"7.2", std::nullopt}, IntegerCase{"--1", std::nullopt},
+                                           IntegerCase{"+-1", std::nullopt}, IntegerCase{"- 1", std::nullopt},
+                                           IntegerCase{"1e3", std::nullopt},
+                                           IntegerCase{"\xD9\xA3", std::nullopt} /* Arabic 3 */,
+                                           IntegerCase{"\xEF\xBC\x93", std::nullopt} /* full-width 3 */));
 
 // Values outside 16 bits are refused like invalid text, whether or not they fit 32 bits.
 INSTANTIATE_TEST_SUITE_P(

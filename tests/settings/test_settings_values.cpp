@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "SettingsTestSupport.h"
 
@@ -269,9 +269,9 @@ TEST_F(SettingsTest, StoredFrameDelay) {
     const char* ini;
     int expected;
   };
-  for (const Case c : {Case{"", 0}, Case{"[Options]\nFrameDelay=250\n", 250}, Case{"[Options]\nFrameDelay=\n", 0},
-                       Case{"[Options]\nFrameDelay=abc\n", 0}, Case{"[Options]\nFrameDelay=-50\n", -50},
-                       Case{"[Options]\nFrameDelay=40000\n", 0}}) {
+  for (const Case c : {Case{"", 0}, Case{"[Options]\nFrameDelay=250\n", 250},
+                       Case{"[Options]\nFrameDelay=\n", 0}, Case{"[Options]\nFrameDelay=abc\n", 0},
+                       Case{"[Options]\nFrameDelay=-50\n", -50}, Case{"[Options]\nFrameDelay=40000\n", 0}}) {
     SCOPED_TRACE(c.ini);
     EXPECT_EQ(readStoredFrameDelay(iniWith(c.ini)), c.expected);
   }
