@@ -14,9 +14,6 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 constexpr std::size_t kReportedTokenLength = 40;
-// A typical record, "-1234.56 789.01 23.45\n", is about 20 bytes; a close
-// guess keeps the list to one allocation without reserving far too much.
-constexpr std::size_t kBytesPerRecordGuess = 20;
 
 bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -53,6 +50,22 @@ bool readAll(int fd, std::size_t sizeHint, std::string& out) {
   return true;
 }
 
+// The records a file can give at most: three tokens each, the last one
+// completed, and the all-zero record after trailing separators. Counting
+// the tokens costs one quick pass; a guess from the file size would leave
+// the list half empty for long numbers and grow it by doubling for short ones.
+std::size_t recordsAtMost(std::string_view bytes) {
+  std::size_t tokens = 0;
+  bool inToken = false;
+  for (const char c : bytes) {
+    if (c == kCtrlZ) break;
+    const bool separator = isSeparator(c);
+    if (!separator && !inToken) ++tokens;
+    inToken = !separator;
+  }
+  return (tokens + 2) / 3 + 1;
+}
+
 ModelLoadResult badToken(std::string_view bytes, const char* tokenStart) {
   const char* const end = bytes.data() + bytes.size();
   const char* tokenEnd = tokenStart;
@@ -80,7 +93,7 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 ModelLoadResult LoadModelFile(std::string_view bytes, TObjectDataList& list) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
-  list.reserve(list.Count() + bytes.size() / kBytesPerRecordGuess + 1);
+  list.reserve(list.Count() + recordsAtMost(bytes));
 
   // The end test looks at the next character only; separators before the end
   // therefore start one more record, which reads as zeros.
@@ -94,9 +107,14 @@ ModelLoadResult LoadModelFile(std::string_view bytes, TObjectDataList& list) {
       }
       const std::string_view rest(p, static_cast<std::size_t>(end - p));
       const std::size_t length = decimalPrefixLength(rest);
-      if (length == 0 || (length < rest.size() && !isSeparator(rest[length]))) return badToken(bytes, p);
-      const std::optional<double> number = convertDecimal(rest.substr(0, length));
-      if (!number) return badToken(bytes, p);
+      const std::optional<double> number = length == 0 || (length < rest.size() && !isSeparator(rest[length]))
+                                               ? std::nullopt
+                                               : convertDecimal(rest.substr(0, length));
+      if (!number) {
+        // The room reserved for the rest of the file is not needed.
+        list.shrink_to_fit();
+        return badToken(bytes, p);
+      }
       value = *number;
       p += length;
     }

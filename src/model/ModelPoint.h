@@ -12,8 +12,16 @@ struct TModelPoint {
   double Y = 0;
   double Z = 0;
 
-  void SetCoordinates(double x, double y, double z) { X = x; Y = y; Z = z; }
-  void GetCoordinates(double& x, double& y, double& z) const { x = X; y = Y; z = Z; }
+  void SetCoordinates(double x, double y, double z) {
+    X = x;
+    Y = y;
+    Z = z;
+  }
+  void GetCoordinates(double& x, double& y, double& z) const {
+    x = X;
+    y = Y;
+    z = Z;
+  }
   // The point after a pen-up marker starts a new polyline.
   bool isPenUp() const { return X == kPenUp && Y == kPenUp && Z == kPenUp; }
 };
@@ -27,6 +35,7 @@ class TObjectDataList {
   const TModelPoint* data() const { return points_.data(); }
   void Add(const TModelPoint& p) { points_.push_back(p); }
   void reserve(std::size_t n) { points_.reserve(n); }
+  void shrink_to_fit() { points_.shrink_to_fit(); }
   void clear() { points_.clear(); }
 
  private:
