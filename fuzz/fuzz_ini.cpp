@@ -1,6 +1,6 @@
 // The INI layer on arbitrary file contents: reading never fails, and one
-// write changes only its own line (or adds a key line and perhaps a section
-// line) and reads back as written.
+// write changes only its own line (or adds a key line, perhaps with a section
+// line set apart by a blank line) and reads back as written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,38 +16,56 @@
 
 namespace {
 
+// Lines as the file format has them: LF or CR LF ends a line. CRs at the end
+// of a line count as line-end bytes: a last line "a=b\r" without LF that a
+// write completes with the file's line end keeps its bytes and is the same
+// line, whether the end it gets is LF or CR LF.
 std::vector<QByteArray> linesOf(const QByteArray& bytes) {
   std::vector<QByteArray> lines;
-  QByteArray current;
-  for (int i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\n' || c == '\r') {
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      lines.push_back(current);
-      current.clear();
-    } else {
-      current.append(c);
-    }
+  qsizetype pos = 0;
+  while (pos < bytes.size()) {
+    qsizetype newline = bytes.indexOf('\n', pos);
+    if (newline < 0) newline = bytes.size();
+    QByteArray line = bytes.mid(pos, newline - pos);
+    while (line.endsWith('\r')) line.chop(1);
+    lines.push_back(line);
+    pos = newline + 1;
   }
-  if (!current.isEmpty()) lines.push_back(current);
   return lines;
 }
 
-// The new file keeps every old line in order; at most two lines are new.
-bool keepsOtherLines(const std::vector<QByteArray>& before, const std::vector<QByteArray>& after) {
-  if (after.size() < before.size() || after.size() > before.size() + 2) return false;
-  std::size_t changed = 0;
-  std::size_t j = 0;
-  for (std::size_t i = 0; i < after.size(); ++i) {
-    if (j < before.size() && after[i] == before[j]) {
-      ++j;
-    } else {
+// One write either replaces the value of one key line, or adds the key line,
+// perhaps after a new section line and the blank line that sets it apart;
+// every other line stays as it was and in its place.
+bool onlyThisKeyChanged(const std::vector<QByteArray>& before, const std::vector<QByteArray>& after,
+                        const QByteArray& section, const QByteArray& keyLine) {
+  if (after.size() == before.size()) {
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      if (after[i] == before[i]) continue;
       ++changed;
-      // A changed key line replaces its old line.
-      if (after.size() == before.size() && j < before.size()) ++j;
+      const qsizetype equals = before[i].indexOf('=');
+      if (equals < 0 || after[i] != before[i].left(equals) + keyLine.mid(keyLine.indexOf('='))) return false;
     }
+    return changed <= 1;
   }
-  return j == before.size() && changed <= 2;
+  if (after.size() < before.size() + 1 || after.size() > before.size() + 3) return false;
+  // The old lines in order; what is left over (the same whichever way the
+  // old lines are matched) must be exactly the new lines.
+  std::vector<QByteArray> added;
+  std::size_t j = 0;
+  for (const QByteArray& line : after) {
+    if (j < before.size() && line == before[j])
+      ++j;
+    else
+      added.push_back(line);
+  }
+  if (j != before.size()) return false;
+  const std::vector<std::vector<QByteArray>> allowed = {
+      {keyLine}, {'[' + section + ']', keyLine}, {QByteArray(), '[' + section + ']', keyLine}};
+  for (const auto& lines : allowed)
+    if (added == lines) return true;
+  return false;
 }
 
 // A name of letters only, from the input, so it is always a valid name.
@@ -83,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) std::abort();
-  if (!keepsOtherLines(linesOf(original), linesOf(f.readAll()))) std::abort();
+  const QByteArray keyLine = key.toUtf8() + '=' + value.toUtf8();
+  if (!onlyThisKeyChanged(linesOf(original), linesOf(f.readAll()), section.toUtf8(), keyLine)) std::abort();
   return 0;
 }
