@@ -41,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& a = frames[n++];
     const auto& b = item.frame;
     // Positions and angles keep 3 decimals, the zoom factor 5 decimals of a hundredth.
-    if (!close(a.x, b.x, 1e-3) || !close(a.y, b.y, 1e-3) || !close(a.z, b.z, 1e-3) || !close(a.roll, b.roll, 1e-3) ||
-        !close(a.pitch, b.pitch, 1e-3) || !close(a.yaw, b.yaw, 1e-3) || !close(a.zoom, b.zoom, 1e-3))
+    if (!close(a.x, b.x, 1e-3) || !close(a.y, b.y, 1e-3) || !close(a.z, b.z, 1e-3) ||
+        !close(a.roll, b.roll, 1e-3) || !close(a.pitch, b.pitch, 1e-3) || !close(a.yaw, b.yaw, 1e-3) ||
+        !close(a.zoom, b.zoom, 1e-3))
       std::abort();
   }
   return 0;
