@@ -56,30 +56,24 @@ MessageAnswer ScriptedHost::messageBox(const QString& text, const QString& capti
 }
 
 std::optional<QString> ScriptedHost::openFileName(const FileDialogRequest& request) {
-  events.push_back(
-      Event{Kind::OpenFile, {}, {}, MessageButtons::Ok, MessageIcon::Information, request, 0, {}});
-  if (openAnswers.empty()) {
-    ++unscripted;
-    return std::nullopt;
-  }
-  // Copied apart: GCC 12 misreads a moved optional<QString> as uninitialised.
-  const bool chosen = openAnswers.front().has_value();
-  const QString name = chosen ? *openAnswers.front() : QString();
-  openAnswers.pop_front();
-  return chosen ? std::optional<QString>(name) : std::nullopt;
+  return fileAnswer(Kind::OpenFile, request, openAnswers);
 }
 
 std::optional<QString> ScriptedHost::saveFileName(const FileDialogRequest& request) {
-  events.push_back(
-      Event{Kind::SaveFile, {}, {}, MessageButtons::Ok, MessageIcon::Information, request, 0, {}});
-  if (saveAnswers.empty()) {
+  return fileAnswer(Kind::SaveFile, request, saveAnswers);
+}
+
+std::optional<QString> ScriptedHost::fileAnswer(Kind kind, const FileDialogRequest& request,
+                                                std::deque<std::optional<QString>>& answers) {
+  events.push_back(Event{kind, {}, {}, MessageButtons::Ok, MessageIcon::Information, request, 0, {}});
+  if (answers.empty()) {
     ++unscripted;
     return std::nullopt;
   }
   // Copied apart: GCC 12 misreads a moved optional<QString> as uninitialised.
-  const bool chosen = saveAnswers.front().has_value();
-  const QString name = chosen ? *saveAnswers.front() : QString();
-  saveAnswers.pop_front();
+  const bool chosen = answers.front().has_value();
+  const QString name = chosen ? *answers.front() : QString();
+  answers.pop_front();
   return chosen ? std::optional<QString>(name) : std::nullopt;
 }
 

@@ -56,6 +56,10 @@ class ScriptedHost : public Host {
 
   int count(Kind kind) const;
   std::vector<QString> messageTexts() const;
+
+ private:
+  std::optional<QString> fileAnswer(Kind kind, const FileDialogRequest& request,
+                                    std::deque<std::optional<QString>>& answers);
 };
 
 }  // namespace kelmo
