@@ -67,6 +67,13 @@ HelpTopic loadHelpTopic(const QString& helpFile, int context) {
     return topic;
   }
   QFile file(topic.path);
+  // Our pages are a few kilobytes; a huge file is no help page and would
+  // keep the viewer busy for many seconds.
+  constexpr qint64 kLargestHelpFile = 16 << 20;
+  if (file.size() > kLargestHelpFile) {
+    topic.error = QStringLiteral("The help file \"%1\" is too large to be a help page.").arg(helpFile);
+    return topic;
+  }
   if (!file.open(QIODevice::ReadOnly)) {
     topic.error =
         QStringLiteral("The help file \"%1\" could not be read: %2").arg(helpFile, file.errorString());

@@ -189,19 +189,41 @@ void setKey(ParsedFile& file, const QString& section, const QString& key, const 
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
+struct IniFile::Content {
+  bool present = false;  // false: no regular, readable file
+  ParsedFile file;
+};
+
+std::shared_ptr<const IniFile::Content> IniFile::loadContent(const QString& path) {
+  auto content = std::make_shared<IniFile::Content>();
+  if (!QFileInfo(path).isFile()) return content;
+  const std::optional<QByteArray> bytes = readWholeFile(path);
+  if (!bytes) return content;
+  content->present = true;
+  content->file = splitLines(*bytes);
+  return content;
+}
+
+IniFile IniFile::snapshot() const {
+  IniFile copy(path_);
+  copy.held_ = loadContent(path_);
+  return copy;
+}
+
 QString IniFile::read(const QString& section, const QString& key, const QString& defaultText) const {
   const QString fallback = limitLength(defaultText);
-  if (!validNames(section, key) || !QFileInfo(path_).isFile()) return fallback;
-  const std::optional<QByteArray> bytes = readWholeFile(path_);
-  if (!bytes) return fallback;
-  const ParsedFile file = splitLines(*bytes);
+  if (!validNames(section, key)) return fallback;
+  const std::shared_ptr<const Content> content = held_ ? held_ : loadContent(path_);
+  if (!content->present) return fallback;
+  const ParsedFile& file = content->file;
   const Location where = locate(file, section, key);
   if (!where.keyLine) return fallback;
-  const QByteArray& content = file.lines[*where.keyLine].content;
-  return limitLength(decodeText(content.mid(content.indexOf('=') + 1).trimmed()));
+  const QByteArray& line = file.lines[*where.keyLine].content;
+  return limitLength(decodeText(line.mid(line.indexOf('=') + 1).trimmed()));
 }
 
 bool IniFile::write(const QString& section, const QString& key, const QString& value) {
+  held_.reset();
   if (!validNames(section, key)) return false;
   const QFileInfo info(path_);
   ParsedFile file;

@@ -14,6 +14,8 @@
 // A new key goes after the last key of its section, a new section at the
 // end of the file after a blank line; new lines use the file's line ending
 // (LF for a new file).
+#include <memory>
+
 #include <QString>
 
 namespace kelmo {
@@ -28,8 +30,16 @@ class IniFile {
   // false when the file could not be written; the old file is then unchanged.
   bool write(const QString& section, const QString& key, const QString& value);
 
+  // A copy that has read the file once and answers every read from that
+  // content: for reading many keys in a row without parsing the file again
+  // for each. Its writes go to the file and drop the held content.
+  IniFile snapshot() const;
+
  private:
+  struct Content;
+  static std::shared_ptr<const Content> loadContent(const QString& path);
   QString path_;
+  std::shared_ptr<const Content> held_;
 };
 
 }  // namespace kelmo

@@ -33,7 +33,9 @@ QString checkMarkText(bool checked) { return checked ? QStringLiteral("1") : QSt
 
 }  // namespace
 
-SettingsValues readSettings(const IniFile& ini, const SettingsValues& current) {
+SettingsValues readSettings(const IniFile& file, const SettingsValues& current) {
+  // One parse of the file for all the keys.
+  const IniFile ini = file.snapshot();
   SettingsValues v = current;
   v.dataFileName = readName(ini, QStringLiteral("Filename"), QStringLiteral("Kelmo.dat"));
   v.dataHelpFile = readName(ini, QStringLiteral("HelpFile"), QStringLiteral("Kelmo.hlp"));

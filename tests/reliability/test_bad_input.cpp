@@ -137,7 +137,7 @@ const Row kMatrix[] = {
     {Kind::Help, Case::Unreadable, {"The help file \"ship.hlp\" could not be read: ...", -1}},
     {Kind::Help, Case::Garbage,    {"The help file \"ship.hlp\" has no topic 100.", -1}},
     {Kind::Help, Case::NulByte,    {"", -1}},
-    {Kind::Help, Case::Huge,       {"", -1}},
+    {Kind::Help, Case::Huge,       {"The help file \"...", -1}},  // "... is too large to be a help page."
     {Kind::Help, Case::LongLine,   {"", -1}},
     {Kind::Help, Case::NonAscii,   {"", -1}},
 };
@@ -524,6 +524,9 @@ Outcome BadInput::runHelp(Case c) {
   const QString file = prepareRead(QStringLiteral("ship.hlp"), c, contentsFor(Kind::Help));
   HelpWindow help;
   help.showTopic(c == Case::Huge ? file : QStringLiteral("ship.hlp"), 100);
+  if (c == Case::Huge) {
+    EXPECT_TRUE(help.errorText().endsWith(QStringLiteral("is too large to be a help page.")));
+  }
   if (help.errorText().isEmpty()) {
     EXPECT_FALSE(help.browser()->toPlainText().isEmpty());
   }
