@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 
 #include "model/NumberGrammar.h"
 
@@ -55,15 +56,31 @@ bool readAll(int fd, std::size_t sizeHint, std::string& out) {
 // the tokens costs one quick pass; a guess from the file size would leave
 // the list half empty for long numbers and grow it by doubling for short ones.
 std::size_t recordsAtMost(std::string_view bytes) {
-  std::size_t tokens = 0;
-  bool inToken = false;
-  for (const char c : bytes) {
-    if (c == kCtrlZ) break;
-    const bool separator = isSeparator(c);
-    if (!separator && !inToken) ++tokens;
-    inToken = !separator;
-  }
+  const std::size_t ctrlZ = bytes.find(kCtrlZ);
+  if (ctrlZ != std::string_view::npos) bytes = bytes.substr(0, ctrlZ);
+  if (bytes.empty()) return 1;
+  // A token starts wherever a non-separator follows a separator. Written
+  // without a loop-carried state so the compiler vectorises it.
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t tokens = b[0] > 32 ? 1 : 0;
+  for (std::size_t i = 1; i < bytes.size(); ++i) tokens += (b[i - 1] <= 32) & (b[i] > 32);
   return (tokens + 2) / 3 + 1;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The common token, a plain number followed by a separator or the end, read
+// with one from_chars call; anything else (out of range, odd forms, errors)
+// is left to the full grammar. from_chars takes no '+' and would accept
+// "inf" and "nan", hence the checks before it.
+bool readPlainNumber(const char*& p, const char* end, double& value) {
+  const char* digits = p + (*p == '+' || *p == '-');
+  if (digits == end || !(isDigit(*digits) || *digits == '.')) return false;
+  const char* from = *p == '+' ? digits : p;
+  const auto [next, ec] = std::from_chars(from, end, value);
+  if (ec != std::errc() || (next != end && !isSeparator(*next))) return false;
+  p = next;
+  return true;
 }
 
 ModelLoadResult badToken(std::string_view bytes, const char* tokenStart) {
@@ -105,6 +122,7 @@ ModelLoadResult LoadModelFile(std::string_view bytes, TObjectDataList& list) {
         value = 0;
         continue;
       }
+      if (readPlainNumber(p, end, value)) continue;
       const std::string_view rest(p, static_cast<std::size_t>(end - p));
       const std::size_t length = decimalPrefixLength(rest);
       const std::optional<double> number = length == 0 || (length < rest.size() && !isSeparator(rest[length]))
