@@ -211,7 +211,7 @@ IniFile IniFile::snapshot() const {
 }
 
 QString IniFile::read(const QString& section, const QString& key, const QString& defaultText) const {
-  const QString fallback = limitLength(defaultText);
+  QString fallback = limitLength(defaultText);
   if (!validNames(section, key)) return fallback;
   const std::shared_ptr<const Content> content = held_ ? held_ : loadContent(path_);
   if (!content->present) return fallback;

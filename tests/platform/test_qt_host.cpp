@@ -286,7 +286,7 @@ TEST_F(QtHostTest, SaveDialogReplacesWithoutAskingAndAddsNoSuffix) {
       pressEnter(dialog);
       closeIfOpen(dialog);
     });
-    const std::optional<QString> chosen = host_.saveFileName({preset, "Bitmap (*.bmp)|*.bmp"});
+    std::optional<QString> chosen = host_.saveFileName({preset, "Bitmap (*.bmp)|*.bmp"});
     delete questionWatch.data();  // no question came: call the watch off
     return chosen;
   };

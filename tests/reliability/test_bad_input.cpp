@@ -260,7 +260,7 @@ class BadInput : public KelmoWindowTest, public ::testing::WithParamInterface<Ro
   // Makes the file `name` in the test folder as the reading case says and
   // returns the path to read (the 100 MB file lies elsewhere, written once).
   QString prepareRead(const QString& name, Case c, const Contents& contents) {
-    const QString file = path(name);
+    QString file = path(name);
     switch (c) {
       case Case::Missing:
         break;
@@ -401,7 +401,7 @@ Outcome BadInput::runModel(Case c) {
   if (c == Case::Huge) writeSettings("[Datafile]\nFilename=" + QFile::encodeName(file) + "\n");
   createWindows();
   EXPECT_LE(host.count(ScriptedHost::Kind::Message), 1);
-  const Outcome outcome{lastMessage(), long(main().FModelPoints->Count())};
+  Outcome outcome{lastMessage(), long(main().FModelPoints->Count())};
 
   // Whatever the start gave, the window draws with it.
   const auto messagesBefore = host.messageTexts().size();
@@ -422,7 +422,7 @@ Outcome BadInput::runAnimationLoad(Case c) {
   // Every message before the last one is a data set that could not be read.
   const std::vector<QString> texts = host.messageTexts();
   for (std::size_t i = 0; i + 1 < texts.size(); ++i) EXPECT_EQ(texts[i], QString::fromLatin1(kReadError));
-  const Outcome outcome{lastMessage(), long(main().gridRowCount() - 1)};
+  Outcome outcome{lastMessage(), long(main().gridRowCount() - 1)};
 
   // A loaded table plays through.
   if (main().FAnimationLoaded) {

@@ -70,7 +70,7 @@ QString bigFileOnce(const QString& name, const QByteArray& head, std::size_t siz
   static std::map<QString, QString> written;
   if (auto it = written.find(name); it != written.end()) return it->second;
 
-  const QString path = QDir(folder.path()).filePath(name);
+  QString path = QDir(folder.path()).filePath(name);
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
   file.write(head);
