@@ -127,16 +127,20 @@ void PrintRatioTable(const std::map<std::string, double>& ms, std::FILE* out) {
       std::fprintf(out, "\n");
     }
 
-  std::fprintf(out, "\nModel loading (ms; ns per point; ratio = model reader / baseline)\n");
+  const double emptyLoad = get(LoadName("model", 0));
+  std::fprintf(out,
+               "\nModel loading (ms; ns per point less the empty file's %.3f ms; ratio = model reader / "
+               "baseline)\n",
+               emptyLoad);
   std::fprintf(out, "%-6s %9s %8s %11s %7s %9s %7s\n", "size", "reader", "ns/pt", "from_chars", "ratio",
                "ifstream", "ratio");
-  const double loadRef = get(LoadName("model", 1'000'000)) / 1e6;
+  const double loadRef = (get(LoadName("model", 1'000'000)) - emptyLoad) / 1e6;
   bool loadLinear = true;
   double loadProbe = 0;
   for (const std::size_t n : kSizes) {
     const double m = get(LoadName("model", n)), f = get(LoadName("from_chars", n)),
                  i = get(LoadName("ifstream", n));
-    const double perPoint = m / static_cast<double>(n);
+    const double perPoint = (m - emptyLoad) / static_cast<double>(n);
     if (n != 1'000'000) loadLinear = loadLinear && std::fabs(perPoint / loadRef - 1) <= 0.25;
     loadProbe += perPoint / loadRef;
     std::fprintf(out, "%-6s %9.2f %8.1f %11.2f %7.2f %9.2f %7.2f\n", CountLabel(n).c_str(), m, perPoint * 1e6,

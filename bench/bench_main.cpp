@@ -83,8 +83,8 @@ void LoadModel(benchmark::State& state, std::size_t segments) {
   const std::string& path = ModelFilePath(segments);
   for (auto _ : state) {
     TObjectDataList list;
-    const auto bytes = readWholeFile(path);
-    LoadModelFile(*bytes, list);
+    // The way the program loads its model: the file in blocks.
+    LoadModelFromFile(path, list);
     benchmark::DoNotOptimize(list.data());
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Model(segments).Count()));
@@ -130,6 +130,9 @@ void RegisterAll() {
           ->UseRealTime();
     }
   }
+  // An empty file gives the fixed cost of a load (open, buffers), which the
+  // linearity check leaves out, as it leaves out the empty frame.
+  benchmark::RegisterBenchmark(LoadName("model", 0).c_str(), LoadModel, 0)->Unit(benchmark::kMillisecond);
   for (const std::size_t n : LoadSizes()) {
     benchmark::RegisterBenchmark(LoadName("model", n).c_str(), LoadModel, n)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(

@@ -46,17 +46,17 @@ int main(int argc, char** argv) {
   const long peakBefore = PeakKiB(), currentBefore = CurrentKiB();
   kelmo::TObjectDataList list;
   {
-    const auto bytes = kelmo::readWholeFile(argv[2]);
-    if (!bytes) {
+    // The way the program loads its model.
+    const auto result = kelmo::LoadModelFromFile(argv[2], list);
+    if (!result) {
       std::fprintf(stderr, "cannot read %s\n", argv[2]);
       return 1;
     }
-    const kelmo::ModelLoadResult result = kelmo::LoadModelFile(*bytes, list);
-    if (!result.ok) {
-      std::fprintf(stderr, "bad token on line %zu\n", result.line);
+    if (!result->ok) {
+      std::fprintf(stderr, "bad token on line %zu\n", result->line);
       return 1;
     }
-  }  // the file's bytes are gone; the list is what the program keeps
+  }
   const long peakAfter = PeakKiB(), currentAfter = CurrentKiB();
   const double points = static_cast<double>(list.Count());
   std::printf("points %zu\n", list.Count());

@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "model/ModelFile.h"
+#include "model/ModelReader.h"
 #include "model/NumberGrammar.h"
 
 namespace {
@@ -47,5 +49,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!result.ok) std::abort();
   }
   if (list.Count() != expected) std::abort();
+
+  // Fed in small blocks, the reader gives the same records and the same report.
+  const std::size_t blockSize = size == 0 ? 1 : 1 + data[0] % 13;
+  kelmo::TObjectDataList blocks;
+  kelmo::ModelReader reader(blocks);
+  const std::string_view all(reinterpret_cast<const char*>(data), size);
+  for (std::size_t at = 0; at < size; at += blockSize)
+    if (!reader.feed(all.substr(at, blockSize))) break;
+  const auto blockResult = reader.finish();
+  if (blockResult.ok != result.ok || blockResult.line != result.line || blockResult.token != result.token ||
+      blocks.Count() != list.Count())
+    std::abort();
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    const auto& a = list[i];
+    const auto& b = blocks[i];
+    if (std::memcmp(&a, &b, sizeof a) != 0) std::abort();
+  }
   return 0;
 }

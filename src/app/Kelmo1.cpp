@@ -32,20 +32,20 @@ void THauptformular::FormCreate() {
 
   ReadSettings();
 
-  const std::optional<std::string> bytes = readWholeFile(QFile::encodeName(FDataFileName).toStdString());
-  if (!bytes) {
+  const std::optional<ModelLoadResult> loaded =
+      LoadModelFromFile(QFile::encodeName(FDataFileName).toStdString(), *FModelPoints);
+  if (!loaded) {
     host_.messageBox(QStringLiteral("Data file not found."), QString::fromLatin1(kMessageCaption),
                      MessageButtons::Ok, MessageIcon::Stop);
     return;
   }
-  const ModelLoadResult loaded = LoadModelFile(*bytes, *FModelPoints);
-  if (!loaded.ok) {
+  if (!loaded->ok) {
     // The points before the bad token stay; the window keeps its design
     // state, as when the file is missing.
     host_.messageBox(QStringLiteral("Invalid numeric input in \"%1\", line %2: \"%3\".")
                          .arg(FDataFileName)
-                         .arg(loaded.line)
-                         .arg(QString::fromLatin1(loaded.token.data(), qsizetype(loaded.token.size()))),
+                         .arg(loaded->line)
+                         .arg(QString::fromLatin1(loaded->token.data(), qsizetype(loaded->token.size()))),
                      QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Stop);
     return;
   }

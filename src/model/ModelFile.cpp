@@ -4,19 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <charconv>
 
-#include "model/NumberGrammar.h"
+#include "model/ModelReader.h"
 
 namespace kelmo {
 namespace {
-
-constexpr char kCtrlZ = 26;
-constexpr std::size_t kReportedTokenLength = 40;
-
-bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 class FileDescriptor {
  public:
@@ -32,6 +25,26 @@ class FileDescriptor {
   int fd_;
 };
 
+// A regular file opened for reading; -1 otherwise (missing, unreadable, a
+// folder, a device that would never end).
+int openRegularFile(const std::string& path, struct stat& info) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// read() with EINTR retried; -1 on an error.
+ssize_t readSome(int fd, char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
 // Reads until end of file; the size from fstat is only a hint, since the file
 // may grow or shrink while it is read.
 bool readAll(int fd, std::size_t sizeHint, std::string& out) {
@@ -39,106 +52,66 @@ bool readAll(int fd, std::size_t sizeHint, std::string& out) {
   std::size_t used = 0;
   for (;;) {
     if (used == out.size()) out.resize(out.size() * 2);
-    const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+    const ssize_t n = readSome(fd, out.data() + used, out.size() - used);
     if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    if (n < 0) return false;
     used += static_cast<std::size_t>(n);
   }
   out.resize(used);
   return true;
 }
 
-// The records a file can give at most: three tokens each, the last one
-// completed, and the all-zero record after trailing separators. Counting
-// the tokens costs one quick pass; a guess from the file size would leave
-// the list half empty for long numbers and grow it by doubling for short ones.
-std::size_t recordsAtMost(std::string_view bytes) {
-  const std::size_t ctrlZ = bytes.find(kCtrlZ);
-  if (ctrlZ != std::string_view::npos) bytes = bytes.substr(0, ctrlZ);
-  if (bytes.empty()) return 1;
-  // A token starts wherever a non-separator follows a separator. Written
-  // without a loop-carried state so the compiler vectorises it.
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t tokens = b[0] > 32 ? 1 : 0;
-  for (std::size_t i = 1; i < bytes.size(); ++i) tokens += (b[i - 1] <= 32) & (b[i] > 32);
-  return (tokens + 2) / 3 + 1;
-}
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The common token, a plain number followed by a separator or the end, read
-// with one from_chars call; anything else (out of range, odd forms, errors)
-// is left to the full grammar. from_chars takes no '+' and would accept
-// "inf" and "nan", hence the checks before it.
-bool readPlainNumber(const char*& p, const char* end, double& value) {
-  const char* digits = p + (*p == '+' || *p == '-');
-  if (digits == end || !(isDigit(*digits) || *digits == '.')) return false;
-  const char* from = *p == '+' ? digits : p;
-  const auto [next, ec] = std::from_chars(from, end, value);
-  if (ec != std::errc() || (next != end && !isSeparator(*next))) return false;
-  p = next;
-  return true;
-}
-
-ModelLoadResult badToken(std::string_view bytes, const char* tokenStart) {
-  const char* const end = bytes.data() + bytes.size();
-  const char* tokenEnd = tokenStart;
-  while (tokenEnd != end && !isSeparator(*tokenEnd)) ++tokenEnd;
-  ModelLoadResult result;
-  result.ok = false;
-  result.line = 1 + static_cast<std::size_t>(std::count(bytes.data(), tokenStart, '\n'));
-  const std::size_t length = static_cast<std::size_t>(tokenEnd - tokenStart);
-  result.token.assign(tokenStart, std::min(length, kReportedTokenLength));
-  return result;
+// Hands the file's blocks, from its start, to consume until it returns false
+// or the file ends; false only on a read error.
+template <class Consume>
+bool forEachBlock(int fd, std::string& buffer, Consume consume) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) return false;
+  for (;;) {
+    const ssize_t n = readSome(fd, buffer.data(), buffer.size());
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!consume(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return true;
+  }
 }
 
 }  // namespace
 
 std::optional<std::string> readWholeFile(const std::string& path) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return std::nullopt;
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  const FileDescriptor file(openRegularFile(path, info));
+  if (file.get() < 0) return std::nullopt;
   std::string bytes;
   if (!readAll(file.get(), static_cast<std::size_t>(info.st_size), bytes)) return std::nullopt;
   return bytes;
 }
 
 ModelLoadResult LoadModelFile(std::string_view bytes, TObjectDataList& list) {
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
-  list.reserve(list.Count() + recordsAtMost(bytes));
+  TokenCounter counter;
+  counter.feed(bytes);
+  list.reserve(list.Count() + counter.recordsAtMost());
+  ModelReader reader(list);
+  reader.feed(bytes);
+  return reader.finish();
+}
 
-  // The end test looks at the next character only; separators before the end
-  // therefore start one more record, which reads as zeros.
-  while (p != end && *p != kCtrlZ) {
-    double xyz[3];
-    for (double& value : xyz) {
-      while (p != end && isSeparator(*p) && *p != kCtrlZ) ++p;
-      if (p == end || *p == kCtrlZ) {
-        value = 0;
-        continue;
-      }
-      if (readPlainNumber(p, end, value)) continue;
-      const std::string_view rest(p, static_cast<std::size_t>(end - p));
-      const std::size_t length = decimalPrefixLength(rest);
-      const std::optional<double> number = length == 0 || (length < rest.size() && !isSeparator(rest[length]))
-                                               ? std::nullopt
-                                               : convertDecimal(rest.substr(0, length));
-      if (!number) {
-        // The room reserved for the rest of the file is not needed.
-        list.shrink_to_fit();
-        return badToken(bytes, p);
-      }
-      value = *number;
-      p += length;
-    }
-    AddModelPoint(list, xyz[0], xyz[1], xyz[2]);
-  }
-  return {};
+std::optional<ModelLoadResult> LoadModelFromFile(const std::string& path, TObjectDataList& list) {
+  struct stat info {};
+  const FileDescriptor file(openRegularFile(path, info));
+  if (file.get() < 0) return std::nullopt;
+  // Two passes over blocks instead of the whole text in memory: the first
+  // counts what the list must hold, the second reads the records.
+  std::string buffer(kModelReadBlock, '\0');
+  TokenCounter counter;
+  if (!forEachBlock(file.get(), buffer, [&](std::string_view block) {
+        counter.feed(block);
+        return true;
+      }))
+    return std::nullopt;
+  list.reserve(list.Count() + counter.recordsAtMost());
+  ModelReader reader(list);
+  if (!forEachBlock(file.get(), buffer, [&](std::string_view block) { return reader.feed(block); }))
+    return std::nullopt;
+  return reader.finish();
 }
 
 }  // namespace kelmo

@@ -25,4 +25,10 @@ struct ModelLoadResult {
 // On a bad token the records before it stay in list.
 ModelLoadResult LoadModelFile(std::string_view bytes, TObjectDataList& list);
 
+// The same for a file read in blocks of kModelReadBlock bytes, so loading
+// needs little more memory than the list itself; nullopt when the file
+// cannot be opened as a regular file or a read fails.
+inline constexpr std::size_t kModelReadBlock = std::size_t{1} << 20;
+std::optional<ModelLoadResult> LoadModelFromFile(const std::string& path, TObjectDataList& list);
+
 }  // namespace kelmo

@@ -146,6 +146,71 @@ TEST(LoadModelFile, ReadsALargeGeneratedFileExactly) {
   EXPECT_EQ(recordsOf(list), expected);
 }
 
+std::string writeTempFile(const std::string& name, const std::string& bytes) {
+  const std::string path = ::testing::TempDir() + name;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  EXPECT_NE(f, nullptr);
+  if (f != nullptr) {
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+  }
+  return path;
+}
+
+// The program reads its model from the file in blocks; every rule holds there too.
+TEST_P(LoadModelFileTest, ReadsAFileInBlocksByTheSameRules) {
+  const LoadCase& c = GetParam();
+  const std::string path = writeTempFile("kelmo-model-case.dat", c.bytes);
+  TObjectDataList list;
+  const std::optional<ModelLoadResult> result = LoadModelFromFile(path, list);
+  std::remove(path.c_str());
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(recordsOf(list), c.records);
+  EXPECT_EQ(result->ok, c.ok);
+  if (!c.ok) {
+    EXPECT_EQ(result->line, c.line);
+    EXPECT_EQ(result->token, c.token);
+  }
+}
+
+// Records and a bad token well past the first block, with numbers cut by the
+// block boundaries wherever they fall.
+TEST(LoadModelFromFile, ReadsAcrossBlocksAndReportsTheLineOfALateBadToken) {
+  std::string text;
+  std::size_t lines = 0;
+  while (text.size() < 3 * kModelReadBlock) {
+    text += std::to_string(lines) + ".25 -" + std::to_string(lines % 977) + " 1e2\n";
+    ++lines;
+  }
+  const std::string good = text + "7 8";  // ends without a separator: no extra record
+  const std::string bad = text + "1 2 3\n4 x5 6\n7 8 9\n";
+  for (const std::string* bytes : {&good, &bad}) {
+    const std::string path = writeTempFile("kelmo-model-blocks.dat", *bytes);
+    TObjectDataList fromFile, fromText;
+    const std::optional<ModelLoadResult> read = LoadModelFromFile(path, fromFile);
+    const ModelLoadResult expected = LoadModelFile(*bytes, fromText);
+    std::remove(path.c_str());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(recordsOf(fromFile), recordsOf(fromText));
+    EXPECT_EQ(read->ok, expected.ok);
+    EXPECT_EQ(read->line, expected.line);
+    EXPECT_EQ(read->token, expected.token);
+  }
+  TObjectDataList list;
+  LoadModelFile(bad, list);
+  EXPECT_EQ(list.Count(), lines + 1);
+  TObjectDataList again;
+  const std::string path = writeTempFile("kelmo-model-late.dat", bad);
+  const std::optional<ModelLoadResult> read = LoadModelFromFile(path, again);
+  std::remove(path.c_str());
+  ASSERT_TRUE(read.has_value());
+  EXPECT_FALSE(read->ok);
+  EXPECT_EQ(read->line, lines + 2);
+  EXPECT_EQ(read->token, "x5");
+  TObjectDataList none;
+  EXPECT_FALSE(LoadModelFromFile(KELMO_TEST_DATA_DIR "/model", none).has_value());
+}
+
 TEST(ReadWholeFile, MissingFileAndDirectoryCannotBeOpened) {
   EXPECT_FALSE(readWholeFile(KELMO_TEST_DATA_DIR "/model/does-not-exist.dat").has_value());
   EXPECT_FALSE(readWholeFile(KELMO_TEST_DATA_DIR "/model").has_value());
