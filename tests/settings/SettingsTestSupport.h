@@ -5,6 +5,11 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "settings/IniFile.h"
 
 // Found by argument-dependent lookup, so failures show text, not bytes.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -25,5 +30,17 @@ inline QByteArray fileBytes(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
   return file.readAll();
 }
+
+// A settings file of its own in a fresh folder for every test.
+class IniFileFixture : public ::testing::Test {
+ protected:
+  QString iniPath() const { return dir_.filePath("Kelmo.ini"); }
+  IniFile iniWith(const QByteArray& bytes) const {
+    putBytes(iniPath(), bytes);
+    return IniFile(iniPath());
+  }
+
+  QTemporaryDir dir_;
+};
 
 }  // namespace kelmo::test

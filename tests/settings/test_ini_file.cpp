@@ -17,16 +17,7 @@ namespace {
 using test::fileBytes;
 using test::putBytes;
 
-class IniFileTest : public ::testing::Test {
- protected:
-  QString iniPath() const { return dir_.filePath("Kelmo.ini"); }
-  IniFile iniWith(const QByteArray& bytes) const {
-    putBytes(iniPath(), bytes);
-    return IniFile(iniPath());
-  }
-
-  QTemporaryDir dir_;
-};
+using IniFileTest = test::IniFileFixture;
 
 struct ReadCase {
   const char* name;

@@ -16,16 +16,7 @@ using test::putBytes;
 
 const QString kFixtures = QStringLiteral(KELMO_TEST_DATA_DIR "/settings/");
 
-class SettingsTest : public ::testing::Test {
- protected:
-  QString iniPath() const { return dir_.filePath("Kelmo.ini"); }
-  IniFile iniWith(const QByteArray& bytes) const {
-    putBytes(iniPath(), bytes);
-    return IniFile(iniPath());
-  }
-
-  QTemporaryDir dir_;
-};
+using SettingsTest = test::IniFileFixture;
 
 TEST_F(SettingsTest, NoFileGivesTheStartState) {
   const SettingsValues v = readSettings(IniFile(dir_.filePath("missing/Kelmo.ini")), SettingsValues{});
