@@ -147,7 +147,7 @@ TEST(LoadModelFile, ReadsALargeGeneratedFileExactly) {
 }
 
 std::string writeTempFile(const std::string& name, const std::string& bytes) {
-  const std::string path = ::testing::TempDir() + name;
+  std::string path = ::testing::TempDir() + name;
   FILE* f = std::fopen(path.c_str(), "wb");
   EXPECT_NE(f, nullptr);
   if (f != nullptr) {
