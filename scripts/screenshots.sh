@@ -6,6 +6,8 @@
 #   KELMO_SHOTS_DIR   write the pictures here instead of docs/screenshots
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=lib/xvfb.sh
+. "$root/scripts/lib/xvfb.sh"
 out="${KELMO_SHOTS_DIR:-$root/docs/screenshots}"
 mkdir -p "$out"
 
@@ -34,18 +36,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$scratch/display")"
-export DISPLAY
-export QT_QPA_PLATFORM=xcb
+start_xvfb "$scratch" || exit 1
 export XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 

@@ -5,6 +5,8 @@
 # starting the installed viewer on the bundled model under a real X server.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=../lib/xvfb.sh
+. "$root/scripts/lib/xvfb.sh"
 build="${KELMO_BUILD_DIR:-$root/build/plain}"
 build="$(cd "$build" && pwd)"
 
@@ -110,22 +112,10 @@ if [ -f "$metainfo" ]; then
 fi
 
 # ---- start the installed viewer under Xvfb ----
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-[ -s "$scratch/display" ] || {
-  cat "$scratch/xvfb.log" >&2
+start_xvfb "$scratch" || {
   echo "package: Xvfb did not start" >&2
   exit 1
 }
-DISPLAY=":$(head -n1 "$scratch/display")"
-export DISPLAY
-export QT_QPA_PLATFORM=xcb
 unset XDG_DATA_HOME XDG_CONFIG_HOME || true
 export XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
