@@ -26,22 +26,22 @@ QString applicationHelpFile() { return currentHelpFile(); }
 
 void setApplicationHelpFile(const QString& file) { currentHelpFile() = file; }
 
-KelmoWindows createKelmoWindows(Host& host) {
+KelmoWindows createKelmoWindows(Host& host, const QString& startModel) {
   setApplicationHelpFile(QStringLiteral("KELMO.HLP"));
   KelmoWindows windows;
-  windows.main = std::make_unique<THauptformular>(host);
+  windows.main = std::make_unique<THauptformular>(host, nullptr, startModel);
   windows.aboutBox = std::make_unique<TAboutBox>();
   windows.frameDelayDialog = std::make_unique<TBtnRightDlg>();
   windows.main->setDialogs(windows.aboutBox.get(), windows.frameDelayDialog.get());
   return windows;
 }
 
-int runKelmo(QApplication& app) {
+int runKelmo(QApplication& app, const QString& startModel) {
   QCoreApplication::setApplicationName(QStringLiteral("kelmo"));
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("kelmo"));
   QtHost host;
-  KelmoWindows windows = createKelmoWindows(host);
+  KelmoWindows windows = createKelmoWindows(host, startModel);
   windows.main->show();
   return app.exec();
 }

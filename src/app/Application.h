@@ -2,6 +2,8 @@
 // The program's entry steps, shared by main() and the tests.
 #include <memory>
 
+#include <QString>
+
 class QApplication;
 
 namespace kelmo {
@@ -19,9 +21,10 @@ struct KelmoWindows {
 
 // Title and help file, then the main window (running FormCreate), the
 // information box and the frame-delay dialog, in that order; nothing shown.
-KelmoWindows createKelmoWindows(Host& host);
+// startModel, when not empty, is shown instead of the settings' model file.
+KelmoWindows createKelmoWindows(Host& host, const QString& startModel = {});
 
 // The whole program: windows, show, message loop.
-int runKelmo(QApplication& app);
+int runKelmo(QApplication& app, const QString& startModel = {});
 
 }  // namespace kelmo

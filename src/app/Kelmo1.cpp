@@ -13,7 +13,8 @@
 
 namespace kelmo {
 
-THauptformular::THauptformular(Host& host, QWidget* parent) : QMainWindow(parent), host_(host) {
+THauptformular::THauptformular(Host& host, QWidget* parent, QString startModel)
+    : QMainWindow(parent), host_(host), startModel_(std::move(startModel)) {
   buildForm();
   FormCreate();
   formCreated_ = true;
@@ -32,8 +33,9 @@ void THauptformular::FormCreate() {
 
   ReadSettings();
 
+  const QString modelFile = startModel_.isEmpty() ? FDataFileName : startModel_;
   const std::optional<ModelLoadResult> loaded =
-      LoadModelFromFile(QFile::encodeName(FDataFileName).toStdString(), *FModelPoints);
+      LoadModelFromFile(QFile::encodeName(modelFile).toStdString(), *FModelPoints);
   if (!loaded) {
     host_.messageBox(QStringLiteral("Data file not found."), QString::fromLatin1(kMessageCaption),
                      MessageButtons::Ok, MessageIcon::Stop);
@@ -43,7 +45,7 @@ void THauptformular::FormCreate() {
     // The points before the bad token stay; the window keeps its design
     // state, as when the file is missing.
     host_.messageBox(QStringLiteral("Invalid numeric input in \"%1\", line %2: \"%3\".")
-                         .arg(FDataFileName)
+                         .arg(modelFile)
                          .arg(loaded->line)
                          .arg(QString::fromLatin1(loaded->token.data(), qsizetype(loaded->token.size()))),
                      QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Stop);

@@ -40,7 +40,9 @@ class THauptformular : public QMainWindow {
   Q_OBJECT
  public:
   // Builds the design and runs FormCreate, as the window's creation does.
-  explicit THauptformular(Host& host, QWidget* parent = nullptr);
+  // startModel, when given, is read instead of the settings' model file; the
+  // settings keep naming their own.
+  explicit THauptformular(Host& host, QWidget* parent = nullptr, QString startModel = {});
   ~THauptformular() override;
 
   // The windows the entry creates after this one.
@@ -232,6 +234,7 @@ class THauptformular : public QMainWindow {
   void connectEditorHandlers();  // Kelmo1Editor.cpp: grid signals and editor buttons
 
   Host& host_;
+  QString startModel_;
   std::unique_ptr<TObjectDataList> modelPoints_;
   TAboutBox* aboutBox_ = nullptr;
   TBtnRightDlg* frameDelayDialog_ = nullptr;

@@ -1,8 +1,25 @@
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
 #include <QApplication>
+#include <QFile>
 
 #include "app/Application.h"
+#include "cli/CommandLine.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  return kelmo::runKelmo(app);
+  // The arguments are ours alone: --help and --version answer without a
+  // display, and Qt does not take a model named like one of its options.
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const kelmo::CommandLineAction action = kelmo::decideCommandLine("kelmo", args);
+  if (action.kind == kelmo::CommandLineAction::Kind::Exit) {
+    std::fputs(action.out.c_str(), stdout);
+    std::fputs(action.err.c_str(), stderr);
+    return action.exitCode;
+  }
+  int qtArgc = argc > 0 ? 1 : 0;
+  QApplication app(qtArgc, argv);
+  const QString model = action.line.model ? QFile::decodeName(action.line.model->c_str()) : QString();
+  return kelmo::runKelmo(app, model);
 }

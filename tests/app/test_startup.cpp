@@ -114,6 +114,20 @@ TEST_F(StartupTest, NormalStartSizesCentresAndAppliesEnglish) {
   EXPECT_EQ(main().FDrawSurface, nullptr);
 }
 
+TEST_F(StartupTest, ModelFromTheCommandLineIsReadInsteadOfTheSettingsFile) {
+  writeModel();
+  writeSettings("[Datafile]\nFilename=Kelmo.dat\n");
+  const QByteArray settingsBefore = settingsText();
+  writeFile(QStringLiteral("given.dat"), "1 2 3\n4 5 6");
+  windows = createKelmoWindows(host, QStringLiteral("given.dat"));
+  EXPECT_TRUE(host.events.empty());
+  ASSERT_EQ(main().FModelPoints->Count(), 2u);
+  EXPECT_EQ((*main().FModelPoints)[1].Y, 5);
+  EXPECT_EQ(main().FDataFileName, QStringLiteral("Kelmo.dat"));
+  EXPECT_EQ(main().size(), QSize(640, 480));
+  EXPECT_EQ(settingsText(), settingsBefore);
+}
+
 TEST_F(StartupTest, EmptyDataFileGivesAnEmptyModelAndAFullStart) {
   writeModel("");
   createWindows();

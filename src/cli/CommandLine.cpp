@@ -1,0 +1,128 @@
+#include "cli/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace kelmo {
+
+namespace {
+
+constexpr std::array kOptions = {
+    OptionSpec{"--help", 'h', "", "show this help and exit"},
+    OptionSpec{"--version", 'V', "", "show the version and exit"},
+};
+
+const OptionSpec* findLong(std::span<const OptionSpec> options, std::string_view name) {
+  const auto it =
+      std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) { return o.name == name; });
+  return it == options.end() ? nullptr : &*it;
+}
+
+const OptionSpec* findShort(std::span<const OptionSpec> options, char c) {
+  const auto it =
+      std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) { return o.shortName == c; });
+  return it == options.end() ? nullptr : &*it;
+}
+
+CommandLineResult failure(std::string message) { return {std::nullopt, std::move(message)}; }
+
+}  // namespace
+
+std::span<const OptionSpec> commandLineOptions() { return kOptions; }
+
+std::optional<std::string> CommandLine::value(std::string_view name) const {
+  const auto it = options.find(name);
+  if (it == options.end()) return std::nullopt;
+  return it->second;
+}
+
+CommandLineResult parseCommandLine(std::span<const std::string_view> args,
+                                   std::span<const OptionSpec> options) {
+  CommandLine line;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    const bool looksLikeOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+    if (!looksLikeOption) {
+      if (line.model) return failure("more than one model given: '" + std::string(arg) + "'");
+      line.model = std::string(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const OptionSpec* spec = nullptr;
+    std::optional<std::string_view> inlineValue;
+    if (arg.starts_with("--")) {
+      const std::size_t eq = arg.find('=');
+      spec = findLong(options, arg.substr(0, eq));
+      if (eq != std::string_view::npos) inlineValue = arg.substr(eq + 1);
+    } else if (arg.size() == 2) {
+      spec = findShort(options, arg[1]);
+    }
+    if (spec == nullptr) return failure("unknown option '" + std::string(arg) + "'");
+    std::string value;
+    if (spec->argument.empty()) {
+      if (inlineValue) return failure("option '" + std::string(spec->name) + "' takes no value");
+    } else if (inlineValue) {
+      value = std::string(*inlineValue);
+    } else if (i + 1 < args.size()) {
+      value = std::string(args[++i]);
+    } else {
+      return failure("option '" + std::string(spec->name) + "' needs a value (" +
+                     std::string(spec->argument) + ")");
+    }
+    line.options.insert_or_assign(std::string(spec->name), std::move(value));
+  }
+  return {std::move(line), {}};
+}
+
+std::string usageText(std::string_view program, std::span<const OptionSpec> options) {
+  std::string text = "Usage: " + std::string(program) + " [OPTIONS] [MODEL]\n";
+  text +=
+      "Shows a wireframe model, flat or in stereo. MODEL, a model file, is shown\n"
+      "instead of the one the settings name.\n\nOptions:\n";
+  std::vector<std::string> heads;
+  std::size_t width = 0;
+  for (const OptionSpec& o : options) {
+    std::string head = "  ";
+    head += o.shortName != '\0' ? std::string{'-', o.shortName} + ", " : std::string("    ");
+    head += o.name;
+    if (!o.argument.empty()) head += " " + std::string(o.argument);
+    width = std::max(width, head.size());
+    heads.push_back(std::move(head));
+  }
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    text += heads[i] + std::string(width - heads[i].size() + 2, ' ') + std::string(options[i].help) + "\n";
+  }
+  return text;
+}
+
+std::string versionText() { return "kelmo " KELMO_VERSION "\n"; }
+
+CommandLineAction decideCommandLine(std::string_view program, std::span<const std::string_view> args) {
+  CommandLineAction action;
+  CommandLineResult parsed = parseCommandLine(args);
+  if (!parsed.line) {
+    action.kind = CommandLineAction::Kind::Exit;
+    action.exitCode = 2;
+    action.err = std::string(program) + ": " + parsed.error + "\n" + usageText(program);
+    return action;
+  }
+  if (parsed.line->has("--help")) {
+    action.kind = CommandLineAction::Kind::Exit;
+    action.out = usageText(program);
+    return action;
+  }
+  if (parsed.line->has("--version")) {
+    action.kind = CommandLineAction::Kind::Exit;
+    action.out = versionText();
+    return action;
+  }
+  action.line = std::move(*parsed.line);
+  return action;
+}
+
+}  // namespace kelmo
