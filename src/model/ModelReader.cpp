@@ -22,29 +22,29 @@ std::string_view untilCtrlZ(std::string_view block, bool& ended) {
   return block.substr(0, z);
 }
 
-// The common token, a plain number followed by a separator or the end, read
-// with one from_chars call; anything else (out of range, odd forms, errors)
-// is left to the full grammar. from_chars takes no '+' and would accept
-// "inf" and "nan", hence the checks before it.
+// The common token, a plain number followed by a separator within the block,
+// read with one from_chars call; anything else (out of range, odd forms, a
+// token the block's end cuts, one too long) is left to the full grammar. from_chars takes
+// no '+' and would accept "inf" and "nan", hence the checks before it.
 bool readPlainNumber(const char*& p, const char* end, double& value) {
+  end = p + std::min(static_cast<std::size_t>(end - p), kLongestToken + 1);
   const char* digits = p + (*p == '+' || *p == '-');
   if (digits == end || !(isDigit(*digits) || *digits == '.')) return false;
   const char* from = *p == '+' ? digits : p;
   const auto [next, ec] = std::from_chars(from, end, value);
-  if (ec != std::errc() || (next != end && !isSeparator(*next))) return false;
+  if (ec != std::errc() || next == end || !isSeparator(*next)) return false;
   p = next;
   return true;
 }
 
-ModelLoadResult badToken(std::size_t line, const char* tokenStart, const char* end) {
-  const char* tokenEnd = tokenStart;
-  while (tokenEnd != end && !isSeparator(*tokenEnd)) ++tokenEnd;
-  ModelLoadResult result;
-  result.ok = false;
-  result.line = line;
-  const std::size_t length = static_cast<std::size_t>(tokenEnd - tokenStart);
-  result.token.assign(tokenStart, std::min(length, kReportedTokenLength));
-  return result;
+// The first separator in [p, end), or end.
+const char* tokenEnd(const char* p, const char* end) {
+  while (p != end && !isSeparator(*p)) ++p;
+  return p;
+}
+
+std::size_t linesIn(const char* from, const char* to) {
+  return static_cast<std::size_t>(std::count(from, to, '\n'));
 }
 
 }  // namespace
@@ -62,78 +62,100 @@ void TokenCounter::feed(std::string_view block) {
   previousSeparator_ = b[block.size() - 1] <= 32;
 }
 
-// Before the end of the data only records whose every token is followed by
-// a separator within the view are read: the view stops after its last
-// separator, and a record that runs into that stop waits for the next block.
-std::size_t ModelReader::parse(std::string_view view, bool atEnd) {
-  const char* const begin = view.data();
-  const char* end = begin + view.size();
-  if (!atEnd) {
-    while (end != begin && !isSeparator(end[-1])) --end;
+void ModelReader::fail(std::string_view tokenHead, std::size_t line) {
+  ModelLoadResult result;
+  result.ok = false;
+  result.line = line;
+  result.token.assign(tokenHead.substr(0, kReportedTokenLength));
+  bad_ = std::move(result);
+  // The room reserved for the rest of the file is not needed.
+  list_.shrink_to_fit();
+}
+
+void ModelReader::take(double value) {
+  record_[have_++] = value;
+  if (have_ == 3) {
+    AddModelPoint(list_, record_[0], record_[1], record_[2]);
+    have_ = 0;
+    tail_ = false;
   }
-  const char* p = begin;
-  // The end test looks at the next character only; separators before the end
-  // therefore start one more record, which reads as zeros.
-  while (p != end) {
-    const char* const recordStart = p;
-    double xyz[3];
-    bool complete = true;
-    for (double& value : xyz) {
-      while (p != end && isSeparator(*p)) ++p;
-      if (p == end) {
-        if (!atEnd) {
-          complete = false;
-          break;
-        }
-        value = 0;
-        continue;
-      }
-      if (readPlainNumber(p, end, value)) continue;
-      const std::string_view rest(p, static_cast<std::size_t>(end - p));
-      const std::size_t length = decimalPrefixLength(rest);
-      const std::optional<double> number = length == 0 || (length < rest.size() && !isSeparator(rest[length]))
-                                               ? std::nullopt
-                                               : convertDecimal(rest.substr(0, length));
-      if (!number) {
-        bad_ = badToken(lines_ + 1 + static_cast<std::size_t>(std::count(begin, p, '\n')), p, end);
-        // The room reserved for the rest of the file is not needed.
-        list_.shrink_to_fit();
-        return view.size();
-      }
-      value = *number;
-      p += length;
-    }
-    if (!complete) {
-      p = recordStart;
-      break;
-    }
-    AddModelPoint(list_, xyz[0], xyz[1], xyz[2]);
+}
+
+bool ModelReader::takeToken(std::string_view token, std::size_t line) {
+  const std::optional<double> number = token.size() > kLongestToken ? std::nullopt : parseDecimal(token);
+  if (!number) {
+    fail(token, line);
+    return false;
   }
-  return static_cast<std::size_t>(p - begin);
+  take(*number);
+  return true;
 }
 
 bool ModelReader::feed(std::string_view block) {
   if (bad_ || ended_) return !bad_;
   block = untilCtrlZ(block, ended_);
-  std::string_view view = block;
-  if (!pending_.empty()) {
-    pending_.append(block);
-    view = pending_;
+  const char* const begin = block.data();
+  const char* const end = begin + block.size();
+  const char* p = begin;
+  if (inToken_) {
+    // The cut token goes on up to the first separator; past the longest
+    // token it is bad whatever follows.
+    const std::size_t room = kLongestToken + 1 - token_.size();
+    const char* stop = tokenEnd(p, p + std::min(room, block.size()));
+    token_.append(p, stop);
+    p = stop;
+    if (token_.size() > kLongestToken) {
+      fail(token_, tokenLine_);
+      return false;
+    }
+    if (p == end) {
+      lines_ += linesIn(begin, end);
+      return true;
+    }
+    inToken_ = false;
+    if (!takeToken(token_, tokenLine_)) return false;
+    token_.clear();
   }
-  const std::size_t consumed = parse(view, ended_);
-  if (bad_) return false;
-  lines_ += static_cast<std::size_t>(std::count(view.begin(), view.begin() + consumed, '\n'));
-  std::string rest(view.substr(consumed));
-  pending_ = std::move(rest);
+  for (;;) {
+    const char* const separators = p;
+    while (p != end && isSeparator(*p)) ++p;
+    if (p != separators) tail_ = true;
+    if (p == end) break;
+    double value;
+    if (readPlainNumber(p, end, value)) {
+      take(value);
+      continue;
+    }
+    const std::size_t room = static_cast<std::size_t>(end - p);
+    const char* const stop = tokenEnd(p, p + std::min(room, kLongestToken + 1));
+    const std::string_view token(p, static_cast<std::size_t>(stop - p));
+    if (stop == end && token.size() <= kLongestToken) {
+      // Cut by the block's end (or ended by the data's): finished later.
+      token_.assign(token);
+      inToken_ = true;
+      tokenLine_ = lines_ + linesIn(begin, p) + 1;
+      break;
+    }
+    if (!takeToken(token, lines_ + linesIn(begin, p) + 1)) return false;
+    p = stop;
+  }
+  lines_ += linesIn(begin, end);
   return true;
 }
 
 ModelLoadResult ModelReader::finish() {
-  if (!bad_ && !ended_) {
+  if (!bad_) {
     ended_ = true;
-    const std::string rest = std::move(pending_);
-    pending_.clear();
-    parse(rest, true);
+    if (inToken_) {
+      inToken_ = false;
+      takeToken(token_, tokenLine_);
+      token_.clear();
+    }
+    if (!bad_ && (have_ > 0 || tail_)) {
+      do {
+        take(0);
+      } while (have_ != 0);
+    }
   }
   return bad_ ? *bad_ : ModelLoadResult{};
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The model file's reading rules over data that arrives in blocks, so a file
-// can be read without holding all of its text: only the part of a record
-// that straddles two blocks is kept.
+// can be read without holding all of its text. Every byte is looked at a
+// bounded number of times whatever the data's shape: only a token that the
+// end of a block cuts is kept, and a token longer than kLongestToken is
+// reported as bad as soon as that length is passed.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,6 +13,10 @@
 #include "model/ModelPoint.h"
 
 namespace kelmo {
+
+// Longer than any number a program writes (a million-digit number still
+// reads); a longer token is bad without reading the rest of it.
+inline constexpr std::size_t kLongestToken = kModelReadBlock;
 
 // Counts the tokens of the data in blocks; the records they can give at most
 // is what the list reserves, so it never grows by doubling or stays half empty.
@@ -29,19 +35,27 @@ class ModelReader {
  public:
   explicit ModelReader(TObjectDataList& list) : list_(list) {}
 
-  // Appends every record that lies wholly in the data fed so far. Returns
-  // false once a bad token has stopped the reading.
+  // Appends every record whose tokens all ended in the data fed so far.
+  // Returns false once a bad token has stopped the reading.
   bool feed(std::string_view block);
   // The end of the data: the last, perhaps incomplete, record and the
   // all-zero record that trailing separators give.
   ModelLoadResult finish();
 
  private:
-  std::size_t parse(std::string_view view, bool atEnd);
+  void take(double value);
+  // False on a bad token, with bad_ set.
+  bool takeToken(std::string_view token, std::size_t line);
+  void fail(std::string_view tokenHead, std::size_t line);
 
   TObjectDataList& list_;
-  std::string pending_;    // the start of a record that the next block completes
-  std::size_t lines_ = 0;  // line feeds in the bytes consumed, for the error's line
+  double record_[3] = {0, 0, 0};
+  int have_ = 0;           // numbers of the record being read
+  bool tail_ = false;      // separators since the last whole record
+  std::string token_;      // a token the end of a block cut, at most kLongestToken + 1 bytes
+  bool inToken_ = false;   // token_ goes on in the next block
+  std::size_t tokenLine_ = 0;
+  std::size_t lines_ = 0;  // line feeds in the blocks before the current one
   bool ended_ = false;     // Ctrl-Z seen: the data end there
   std::optional<ModelLoadResult> bad_;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/ModelFile.h"
+#include "model/ModelReader.h"
 
 namespace kelmo {
 namespace {
@@ -122,6 +123,34 @@ INSTANTIATE_TEST_SUITE_P(
                               {{1, 2, 3}}, 1,
                               "\xB1"
                               "5")),
+    caseName);
+
+// Shapes that once made the reader rescan what it had kept: runs of
+// separators and tokens longer than a block, across block boundaries.
+const std::string kBlanks(3 * kModelReadBlock + 17, ' ');
+const std::string kLongestNumber = std::string(kLongestToken - 1, '0') + "1";
+
+INSTANTIATE_TEST_SUITE_P(
+    LongRuns, LoadModelFileTest,
+    ::testing::Values(reads("BlanksBetweenRecords", "1 2 3\n" + kBlanks + "4 5 6", {{1, 2, 3}, {4, 5, 6}}),
+                      reads("BlanksInsideARecord", "1" + kBlanks + "2\n" + kBlanks + "3", {{1, 2, 3}}),
+                      reads("OnlyBlanks", kBlanks, {{0, 0, 0}}),
+                      reads("BlankLinesThenRecord", std::string(2 * kModelReadBlock, '\n') + "1 2 3",
+                            {{1, 2, 3}}),
+                      reads("LongestTokenReads", "1 2 " + kLongestNumber + "\n", {{1, 2, 1}, {0, 0, 0}}),
+                      reads("LongestTokenLast", "1 2 " + kLongestNumber, {{1, 2, 1}})),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    HugeTokens, LoadModelFileTest,
+    ::testing::Values(stopsAt("OneTooLongNumber", "1 2 3\n" + kLongestNumber + "0 5 6\n", {{1, 2, 3}}, 2,
+                              std::string(40, '0')),
+                      stopsAt("LettersBeyondABlock",
+                              "1 2 3\n\n4 5 6 " + std::string(3 * kModelReadBlock, 'x') + " 7 8 9",
+                              {{1, 2, 3}, {4, 5, 6}}, 3, std::string(40, 'x')),
+                      stopsAt("AfterLongBlankRun", kBlanks + "\n1 2 3 4,5", {{1, 2, 3}}, 2, "4,5"),
+                      stopsAt("TooLongAtTheEnd", "1 " + std::string(2 * kModelReadBlock, '7'), {}, 1,
+                              std::string(40, '7'))),
     caseName);
 
 TEST(LoadModelFile, AppendsAfterExistingRecords) {
