@@ -1,6 +1,6 @@
 #pragma once
 // The pose of one animation-table row, optionally turned along the path.
-#include "render/Pose.h"
+#include "core/Pose.h"
 
 namespace kelmo {
 

@@ -8,9 +8,11 @@
 #include <QMainWindow>
 #include <QString>
 
-#include "model/ModelPoint.h"
+#include "animation/PoseSequence.h"
+#include "core/ModelPoint.h"
+#include "core/Pose.h"
+#include "core/ViewRequest.h"
 #include "platform/Host.h"
-#include "render/Pose.h"
 #include "render/Renderer.h"
 
 class QAction;
@@ -160,8 +162,12 @@ class THauptformular : public QMainWindow {
   void MenueOptionenSpanishClick();
 
   // ---- pictures (Kelmo1Render.cpp) ----
-  void RenderView(QWidget* target, double X, double Y, double Z, double Yaw, double Pitch, double Roll,
-                  double Zoom);
+  void RenderView(QWidget* target, const Pose& pose);
+  // The one place where the controls become a picture's request; read anew
+  // for every picture.
+  ViewRequest viewRequest(QWidget* target, const Pose& pose) const;
+  ViewAngles viewAngles() const;  // orientation and zoom of the settings page
+  Increments increments() const;  // the increment animation's edits
   void RecreateDisplaySurface(QWidget* panel);
   void PresentPicture();
   DisplayOptions displayOptions() const;

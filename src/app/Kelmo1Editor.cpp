@@ -18,6 +18,7 @@
 #include "animation/CellValue.h"
 #include "animation/FlightPath.h"
 #include "app/AnimateGridDelegate.h"
+#include "app/GridCells.h"
 #include "app/Kelmo1.h"
 
 namespace kelmo {
@@ -26,17 +27,6 @@ namespace {
 
 constexpr int kColumns = 8;
 const std::array<const char*, kColumns> kTitles = {"No.", "x", "y", "z", "Roll", "Pitch", "Yaw", "Zoom"};
-
-// The table as the pose rules read it.
-class GridCells : public CellSource {
- public:
-  explicit GridCells(const THauptformular& window) : window_(window) {}
-  int dataRowCount() const override { return window_.gridRowCount() - 1; }
-  double cellValue(int column, int row) const override { return window_.CellValue(column, row); }
-
- private:
-  const THauptformular& window_;
-};
 
 }  // namespace
 
@@ -240,7 +230,7 @@ void THauptformular::AnimateGridSelectCell(int /*column*/, int row) {
   const Pose pose = PoseFromTable(dataRow);
   QWidget* target = Register->currentIndex() == 1 ? static_cast<QWidget*>(Panel1) : PreviewPanel;
   RecreateDisplaySurface(target);
-  RenderView(target, pose.X, pose.Y, pose.Z, pose.Yaw, pose.Pitch, pose.Roll, pose.Zoom);
+  RenderView(target, pose);
   PresentPicture();
 }
 

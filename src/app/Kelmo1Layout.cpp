@@ -61,8 +61,7 @@ void THauptformular::resizeEvent(QResizeEvent* event) {
 void THauptformular::FormResize() {
   auto redraw = [this](QWidget* target) {
     RecreateDisplaySurface(target);
-    RenderView(target, 0, 0, 0, Gieren->value() + 180, Stampfen->value(), -Rollen->value(),
-               Zoom->value() / 100.0);
+    RenderView(target, stillPose(viewAngles()));
     PresentPicture();
   };
   const int page = Register->currentIndex();

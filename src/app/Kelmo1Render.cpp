@@ -6,6 +6,7 @@
 // before calling the handler, so one click is one inversion either way.
 #include <optional>
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTabWidget>
@@ -14,7 +15,7 @@
 #include "app/RadioGroup.h"
 #include "render/Bildflaeche.h"
 #include "render/PictureFile.h"
-#include "render/PostScriptWriter.h"
+#include "render/ViewRender.h"
 
 namespace kelmo {
 
@@ -52,8 +53,19 @@ DisplayOptions THauptformular::displayOptions() const {
   return options;
 }
 
-void THauptformular::RenderView(QWidget* target, double X, double Y, double Z, double Yaw, double Pitch,
-                                double Roll, double Zoom) {
+ViewRequest THauptformular::viewRequest(QWidget* target, const Pose& pose) const {
+  ViewRequest view;
+  view.pose = pose;
+  view.options = displayOptions();
+  view.postScript = PSDatei->isChecked();
+  const QSize picture = target->contentsRect().size();
+  view.picture = PictureSize{picture.width(), picture.height()};
+  const QSize display = host_.displaySize();
+  view.screen = PictureSize{display.width(), display.height()};
+  return view;
+}
+
+void THauptformular::RenderView(QWidget* target, const Pose& pose) {
   const int page = target == Panel1 ? 1 : 2;
   if (Register->currentIndex() != page) selectPageQuietly(page);
 
@@ -63,26 +75,17 @@ void THauptformular::RenderView(QWidget* target, double X, double Y, double Z, d
   FDrawSurface->hide();
   FDrawSurface->setGeometry(target->contentsRect());
 
-  RenderRequest request;
-  request.model = FModelPoints;
-  request.pose = Pose{X, Y, Z, Yaw, Pitch, Roll, Zoom};
-  request.options = displayOptions();
-  const QSize display = host_.displaySize();
-  request.screenWidth = display.width();
-  request.screenHeight = display.height();
-
+  const ViewRequest view = viewRequest(target, pose);
   static const TObjectDataList kNoModel;
-  if (request.model == nullptr) request.model = &kNoModel;
-
-  std::optional<PostScriptWriter> postScript;
-  if (PSDatei->isChecked()) postScript.emplace(QStringLiteral("kelmo.ps"));
-  const bool ok = RenderPicture(FDrawSurface->canvas(), request, postScript ? &*postScript : nullptr);
+  const TObjectDataList& model = FModelPoints != nullptr ? *FModelPoints : kNoModel;
+  QString error;
+  const bool ok = renderView(FDrawSurface->canvas(), view, model, &error);
   cursor.restore();
-  if (!ok && postScript) {
-    host_.messageBox(postScript->errorString(), QString::fromLatin1(kMessageCaption), MessageButtons::Ok,
+  if (!ok) {
+    host_.messageBox(error, QString::fromLatin1(kMessageCaption), MessageButtons::Ok,
                      MessageIcon::Exclamation);
   }
-  if (renderObserver) renderObserver(target, request.pose);
+  if (renderObserver) renderObserver(target, view.pose);
 }
 
 void THauptformular::RecreateDisplaySurface(QWidget* panel) {

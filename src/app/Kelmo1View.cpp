@@ -1,5 +1,6 @@
 // The view driver: still pictures, increment and table animations, and the
 // page switching that starts and stops them.
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "app/GridCells.h"
 #include "app/Kelmo1.h"
 #include "model/NumberGrammar.h"
 
@@ -21,6 +23,14 @@ double numberText(const QLineEdit* edit) {
 }
 
 }  // namespace
+
+ViewAngles THauptformular::viewAngles() const {
+  return ViewAngles{Rollen->value(), Stampfen->value(), Gieren->value(), Zoom->value()};
+}
+
+Increments THauptformular::increments() const {
+  return Increments{numberText(RollInkr), numberText(StampfInkr), numberText(GierInkr)};
+}
 
 void THauptformular::selectPageQuietly(int index) {
   const bool outer = programPageChange_;
@@ -87,21 +97,16 @@ void THauptformular::DrawView() {
   RecreateDisplaySurface(currentTarget());
   FStopRequested = false;
 
+  // The orientation, the table and its flight-path choice are read anew for
+  // every frame: handlers between frames may change them.
   if (AnimateNone->isChecked()) {
-    QWidget* target = currentTarget();
-    RenderView(target, 0, 0, 0, Gieren->value() + 180, Stampfen->value(), -Rollen->value(),
-               Zoom->value() / 100.0);
+    RenderView(currentTarget(), stillPose(viewAngles()));
     PresentPicture();
   } else if (AnimateByInkr->isChecked()) {
-    const double dRoll = numberText(RollInkr);
-    const double dPitch = numberText(StampfInkr);
-    const double dYaw = numberText(GierInkr);
-    const int frames = (dRoll == 0 && dPitch == 0 && dYaw == 0) ? 1 : BildAnzahl->value();
-    for (int k = 1; k <= frames; ++k) {
-      const double j = k - 1;
-      QWidget* target = currentTarget();
-      RenderView(target, 0, 0, 0, (Gieren->value() + 180) + dYaw * j, Stampfen->value() + dPitch * j,
-                 -Rollen->value() - dRoll * j, Zoom->value() / 100.0);
+    const Increments steps = increments();
+    const int frames = incrementFrameCount(steps, BildAnzahl->value());
+    for (int k = 0; k < frames; ++k) {
+      RenderView(currentTarget(), incrementPose(viewAngles(), steps, k));
       PresentPicture();
       if (afterFrame()) {
         SetViewMenusEnabled(true);
@@ -109,12 +114,12 @@ void THauptformular::DrawView() {
       }
     }
   } else if (AnimateByFile->isChecked()) {
-    const int rows = gridRowCount() - 1;
-    for (int r = 1; r <= rows; ++r) {
-      const Pose pose = PoseFromTable(r);
+    const int frames = tableFrameCount(GridCells(*this));
+    for (int k = 0; k < frames; ++k) {
+      const Pose pose = tablePose(GridCells(*this), k, cbFlightpathAlign->isChecked());
       QWidget* target = currentTarget();
       RecreateDisplaySurface(target);
-      RenderView(target, pose.X, pose.Y, pose.Z, pose.Yaw, pose.Pitch, pose.Roll, pose.Zoom);
+      RenderView(target, pose);
       PresentPicture();
       if (afterFrame()) {
         SetViewMenusEnabled(true);

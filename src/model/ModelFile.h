@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/ModelPoint.h"
+#include "core/ModelPoint.h"
 
 namespace kelmo {
 

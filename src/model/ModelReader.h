@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/ModelPoint.h"
 #include "model/ModelFile.h"
-#include "model/ModelPoint.h"
 
 namespace kelmo {
 

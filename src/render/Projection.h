@@ -2,7 +2,7 @@
 // Turning, shifting and projecting model points: pure arithmetic.
 #include <cstdint>
 
-#include "model/ModelPoint.h"
+#include "core/ModelPoint.h"
 
 namespace kelmo {
 

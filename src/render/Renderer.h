@@ -6,22 +6,13 @@
 #include <QImage>
 #include <QRgb>
 
-#include "model/ModelPoint.h"
-#include "render/Pose.h"
+#include "core/DisplayOptions.h"
+#include "core/ModelPoint.h"
+#include "core/Pose.h"
 
 namespace kelmo {
 
 class PostScriptWriter;
-
-// The display choices as the settings page and the options menu hold them.
-struct DisplayOptions {
-  int dimIndex = -1;     // 0 flat, anything else two pictures
-  int brilleIndex = -1;  // 0 prism, 1 red-green, 2 red-blue
-  int perspIndex = -1;   // 1 parallel, anything else vanishing point
-  bool reverseRG = false;
-  bool reverseRB = false;
-  bool reversePr = false;
-};
 
 struct DisplayMode {
   int pictures = 1;  // N

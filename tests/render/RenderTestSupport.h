@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-#include "model/ModelPoint.h"
+#include "core/ModelPoint.h"
 #include "render/Renderer.h"
 
 namespace kelmo::test {

@@ -45,8 +45,8 @@
 #include "app/Kelmo1.h"
 #include "app/RadioGroup.h"
 #include "app/info1.h"
+#include "core/Pose.h"
 #include "platform/ScriptedHost.h"
-#include "render/Pose.h"
 #include "settings/IniFile.h"
 
 namespace kelmo::test {

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+namespace kelmo {
+
+inline constexpr double kPenUp = 99999.0;
+
+// One point of the wireframe, in model units.
+struct TModelPoint {
+  double X = 0;
+  double Y = 0;
+  double Z = 0;
+
+  void SetCoordinates(double x, double y, double z) {
+    X = x;
+    Y = y;
+    Z = z;
+  }
+  void GetCoordinates(double& x, double& y, double& z) const {
+    x = X;
+    y = Y;
+    z = Z;
+  }
+  // The point after a pen-up marker starts a new polyline.
+  bool isPenUp() const { return X == kPenUp && Y == kPenUp && Z == kPenUp; }
+};
+
+// The model: points in file order, contiguous, append-only.
+class TObjectDataList {
+ public:
+  std::size_t Count() const { return points_.size(); }
+  bool empty() const { return points_.empty(); }
+  const TModelPoint& operator[](std::size_t i) const { return points_[i]; }
+  const TModelPoint* data() const { return points_.data(); }
+  void Add(const TModelPoint& p) { points_.push_back(p); }
+  void reserve(std::size_t n) { points_.reserve(n); }
+  void shrink_to_fit() { points_.shrink_to_fit(); }
+  void clear() { points_.clear(); }
+
+ private:
+  std::vector<TModelPoint> points_;
+};
+
+inline void AddModelPoint(TObjectDataList& list, double x, double y, double z) {
+  TModelPoint p;
+  p.SetCoordinates(x, y, z);
+  list.Add(p);
+}
+
+}  // namespace kelmo
