@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "fileio/ReadFile.h"
 #include "model/ModelFile.h"
 
 namespace {
@@ -55,13 +56,13 @@ int main(int argc, char** argv) {
   }
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
-  const std::optional<std::string> bytes = kelmo::readWholeFile(argv[1]);
-  if (!bytes) {
-    std::fprintf(stderr, "model_preview: cannot read %s\n", argv[1]);
+  const kelmo::FileContent bytes = kelmo::readWholeFile(argv[1]);
+  if (!bytes.ok()) {
+    std::fprintf(stderr, "model_preview: cannot read %s: %s\n", argv[1], bytes.reason().c_str());
     return 1;
   }
   kelmo::TObjectDataList list;
-  const kelmo::ModelLoadResult result = kelmo::LoadModelFile(*bytes, list);
+  const kelmo::ModelLoadResult result = kelmo::LoadModelFile(bytes.bytes, list);
   if (!result.ok) {
     std::fprintf(stderr, "model_preview: line %zu: not a number: %s\n", result.line, result.token.c_str());
   }

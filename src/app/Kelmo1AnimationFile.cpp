@@ -11,8 +11,8 @@
 #include "animation/AnimationFile.h"
 #include "animation/CellValue.h"
 #include "app/Kelmo1.h"
-#include "model/ModelFile.h"
-#include "platform/SafeFile.h"
+#include "fileio/ReadFile.h"
+#include "fileio/SafeFile.h"
 
 namespace kelmo {
 
@@ -47,14 +47,20 @@ void THauptformular::LoadAnimationFile() {
   }
 
   AnimateFileName->setText(*name);
-  const std::optional<std::string> bytes = readWholeFile(QFile::encodeName(*name).toStdString());
-  if (!bytes) {
+  const FileContent bytes = readWholeFile(QFile::encodeName(*name).toStdString());
+  if (bytes.status == ReadStatus::TooLarge || bytes.status == ReadStatus::OutOfMemory) {
+    host_.messageBox(QStringLiteral("The animation file \"%1\" cannot be read: %2.")
+                         .arg(*name, QString::fromLocal8Bit(bytes.reason())),
+                     caption, MessageButtons::Ok, MessageIcon::Exclamation);
+    return;
+  }
+  if (!bytes.ok()) {
     host_.messageBox(QStringLiteral("File not found."), caption, MessageButtons::Ok,
                      MessageIcon::Exclamation);
     return;
   }
 
-  const AnimationFileContent content = ParseAnimationFile(*bytes);
+  const AnimationFileContent content = ParseAnimationFile(bytes.bytes);
   if (content.flightPathAlign) cbFlightpathAlign->setChecked(*content.flightPathAlign);
   for (int c = 0; c < 8; ++c) setCellText(c, 0, QString::fromLatin1(kTitles[c]));
 
@@ -124,9 +130,10 @@ bool THauptformular::SaveAnimationFile() {
   }
   const std::string bytes = FormatAnimationFile(cbFlightpathAlign->isChecked(), frames);
 
-  QString error;
-  if (!writeFileSafely(*name, QByteArray::fromStdString(bytes), &error)) {
-    host_.messageBox(error, caption, MessageButtons::Ok, MessageIcon::Exclamation);
+  // The user picked the name: a link there is followed, as everywhere.
+  std::string error;
+  if (!writeFileSafely(QFile::encodeName(*name).toStdString(), bytes, LinkPolicy::Follow, &error)) {
+    host_.messageBox(QString::fromLocal8Bit(error), caption, MessageButtons::Ok, MessageIcon::Exclamation);
     return false;
   }
   FAnimationSaved = true;

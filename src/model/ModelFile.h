@@ -9,10 +9,6 @@
 
 namespace kelmo {
 
-// The whole file in one block; nullopt when it cannot be opened as a file
-// (missing, unreadable, a directory).
-std::optional<std::string> readWholeFile(const std::string& path);
-
 struct ModelLoadResult {
   bool ok = true;        // false: a token that is not a number stopped the reading
   std::size_t line = 0;  // 1-based line of the bad token

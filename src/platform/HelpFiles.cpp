@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "fileio/ReadFile.h"
+
 namespace kelmo {
 
 namespace {
@@ -66,20 +68,17 @@ HelpTopic loadHelpTopic(const QString& helpFile, int context) {
     topic.error = QStringLiteral("The help file \"%1\" was not found.").arg(helpFile);
     return topic;
   }
-  QFile file(topic.path);
-  // Our pages are a few kilobytes; a huge file is no help page and would
-  // keep the viewer busy for many seconds.
-  constexpr qint64 kLargestHelpFile = 16 << 20;
-  if (file.size() > kLargestHelpFile) {
+  const FileContent file = readWholeFile(QFile::encodeName(topic.path).toStdString(), kLargestHelpFile);
+  if (file.status == ReadStatus::TooLarge) {
     topic.error = QStringLiteral("The help file \"%1\" is too large to be a help page.").arg(helpFile);
     return topic;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
-    topic.error =
-        QStringLiteral("The help file \"%1\" could not be read: %2").arg(helpFile, file.errorString());
+  if (!file.ok()) {
+    topic.error = QStringLiteral("The help file \"%1\" could not be read: %2")
+                      .arg(helpFile, QString::fromLocal8Bit(file.reason()));
     return topic;
   }
-  topic.html = QString::fromUtf8(file.readAll());
+  topic.html = QString::fromUtf8(file.bytes.data(), qsizetype(file.bytes.size()));
   if (!hasAnchor(topic.html, topic.anchor)) {
     topic.error = QStringLiteral("The help file \"%1\" has no topic %2.").arg(helpFile, topic.anchor);
   }

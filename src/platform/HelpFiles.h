@@ -1,7 +1,13 @@
 #pragma once
+#include <cstddef>
+
 #include <QString>
 
 namespace kelmo {
+
+// Our pages and their pictures are a few kilobytes; a huge file is no help
+// page and would keep the viewer busy for many seconds.
+inline constexpr std::size_t kLargestHelpFile = std::size_t{16} << 20;
 
 // Finds a help file: the name as it stands (relative to the current folder)
 // first, then the installed data folder, then the data folder of the source

@@ -1,11 +1,14 @@
 #include "render/PictureFile.h"
 
+#include <string>
+
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 
-#include "platform/SafeFile.h"
+#include "fileio/SafeFile.h"
 
 namespace kelmo {
 
@@ -28,7 +31,14 @@ bool SavePictureBmp(const QImage& picture, const QString& path, QString* errorMe
           QStringLiteral("Cannot save the picture \"%1\": %2.").arg(shownPath, writer.errorString());
     return false;
   }
-  return writeFileSafely(path, bytes, errorMessage);
+  // The user picked the name: a link there is followed, as everywhere.
+  std::string error;
+  if (writeFileSafely(QFile::encodeName(path).toStdString(),
+                      std::string_view(bytes.constData(), std::size_t(bytes.size())), LinkPolicy::Follow,
+                      &error))
+    return true;
+  if (errorMessage != nullptr) *errorMessage = QString::fromLocal8Bit(error);
+  return false;
 }
 
 }  // namespace kelmo

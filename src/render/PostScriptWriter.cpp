@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "fileio/SafeFile.h"
 
 namespace kelmo {
 namespace {
@@ -65,10 +67,8 @@ bool PostScriptWriter::fail(const QString& reason) {
 bool PostScriptWriter::begin() {
   error_.clear();
   buffer_.clear();
-  file_ = std::make_unique<QSaveFile>(path_);
-  // Unbuffered: a buffered QSaveFile whose last flush comes up short still
-  // commits a cut-off file; here every write is counted.
-  if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file_->errorString());
+  file_ = std::make_unique<SafeFileWriter>(QFile::encodeName(path_).toStdString(), LinkPolicy::Replace);
+  if (!file_->open()) return fail(QString::fromLocal8Bit(file_->reason()));
   buffer_.reserve(kFlushSize + 1024);
   for (std::string_view line : kHeader) AppendLine(buffer_, line);
   hasCurrentPoint_ = true;  // the credit line's "show" leaves one
@@ -108,7 +108,7 @@ bool PostScriptWriter::finish() {
   AppendLine(buffer_, "showpage");
   AppendLine(buffer_, "%%EOF");
   if (!flush()) return false;
-  if (!file_->commit()) return fail(file_->errorString());
+  if (!file_->commit()) return fail(QString::fromLocal8Bit(file_->reason()));
   file_.reset();
   return true;
 }
@@ -117,13 +117,7 @@ bool PostScriptWriter::flushIfFull() { return buffer_.size() < kFlushSize || flu
 
 bool PostScriptWriter::flush() {
   if (!buffer_.empty()) {
-    const auto size = static_cast<qint64>(buffer_.size());
-    qint64 done = 0;
-    while (done < size) {
-      const qint64 n = file_->write(buffer_.data() + done, size - done);
-      if (n <= 0) return fail(file_->errorString());
-      done += n;
-    }
+    if (!file_->write(buffer_)) return fail(QString::fromLocal8Bit(file_->reason()));
     buffer_.clear();
   }
   return true;

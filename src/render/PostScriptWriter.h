@@ -6,9 +6,9 @@
 
 #include <QString>
 
-class QSaveFile;
-
 namespace kelmo {
+
+class SafeFileWriter;
 
 // A coordinate as the file writes it: one decimal, right-aligned in at least
 // nine characters, never "-0.0".
@@ -16,6 +16,8 @@ void AppendPostScriptCoordinate(std::string& out, double value);
 
 // The page goes to a temporary file that replaces the target only in
 // finish(), so a failed or unfinished page leaves an existing file as it was.
+// The name is fixed and lies in the working folder, which others may be able
+// to write to: a symbolic link of that name is replaced, never followed.
 class PostScriptWriter {
  public:
   explicit PostScriptWriter(QString path = QStringLiteral("kelmo.ps"));
@@ -40,7 +42,7 @@ class PostScriptWriter {
 
   QString path_;
   QString error_;
-  std::unique_ptr<QSaveFile> file_;
+  std::unique_ptr<SafeFileWriter> file_;
   std::string buffer_;
   bool hasCurrentPoint_ = false;
 };

@@ -1,7 +1,6 @@
 #include "settings/IniFile.h"
 
-#include "platform/SafeFile.h"
-
+#include <cerrno>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -10,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include "fileio/ReadFile.h"
+#include "fileio/SafeFile.h"
 
 // File format rules kept here in one place:
 // - Lines end in LF or CR LF; the ending of every line is kept as found.
@@ -150,13 +152,7 @@ QByteArray preferredEnding(const ParsedFile& file) {
   return "\n";
 }
 
-std::optional<QByteArray> readWholeFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
-  return bytes;
-}
+std::string fileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 void insertLine(ParsedFile& file, size_t at, QByteArray content, const QByteArray& ending) {
   // The line before the new one may be the last of the file without an ending.
@@ -196,11 +192,10 @@ struct IniFile::Content {
 
 std::shared_ptr<const IniFile::Content> IniFile::loadContent(const QString& path) {
   auto content = std::make_shared<IniFile::Content>();
-  if (!QFileInfo(path).isFile()) return content;
-  const std::optional<QByteArray> bytes = readWholeFile(path);
-  if (!bytes) return content;
+  const FileContent bytes = readWholeFile(fileSystemName(path));
+  if (!bytes.ok()) return content;
   content->present = true;
-  content->file = splitLines(*bytes);
+  content->file = splitLines(QByteArray::fromStdString(bytes.bytes));
   return content;
 }
 
@@ -227,17 +222,19 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
   if (!validNames(section, key)) return false;
   const QFileInfo info(path_);
   ParsedFile file;
-  if (info.exists()) {
+  const FileContent bytes = readWholeFile(fileSystemName(path_));
+  if (bytes.ok()) {
+    file = splitLines(QByteArray::fromStdString(bytes.bytes));
+  } else if (bytes.status != ReadStatus::CannotOpen || bytes.systemError != ENOENT) {
     // Never replace a file whose content could not be read: it would be lost.
-    if (!info.isFile()) return false;
-    const std::optional<QByteArray> bytes = readWholeFile(path_);
-    if (!bytes) return false;
-    file = splitLines(*bytes);
+    return false;
   }
   setKey(file, section, key, encodeValue(value));
 
   if (!QDir().mkpath(info.absolutePath())) return false;
-  return writeFileSafely(path_, joinLines(file), nullptr);
+  const QByteArray text = joinLines(file);
+  return writeFileSafely(fileSystemName(path_), std::string_view(text.constData(), std::size_t(text.size())),
+                         LinkPolicy::Follow, nullptr);
 }
 
 }  // namespace kelmo

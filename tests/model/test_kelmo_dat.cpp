@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "fileio/ReadFile.h"
 #include "model/ModelFile.h"
 
 namespace kelmo {
@@ -15,9 +16,9 @@ namespace {
 class ShippedModel : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::optional<std::string> bytes = readWholeFile(KELMO_SOURCE_DIR "/data/Kelmo.dat");
-    ASSERT_TRUE(bytes.has_value());
-    bytes_ = *bytes;
+    FileContent bytes = readWholeFile(KELMO_SOURCE_DIR "/data/Kelmo.dat");
+    ASSERT_TRUE(bytes.ok());
+    bytes_ = std::move(bytes.bytes);
     result_ = LoadModelFile(bytes_, list_);
   }
 

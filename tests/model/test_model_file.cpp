@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fileio/ReadFile.h"
 #include "model/ModelFile.h"
 #include "model/ModelReader.h"
 
@@ -240,17 +241,11 @@ TEST(LoadModelFromFile, ReadsAcrossBlocksAndReportsTheLineOfALateBadToken) {
   EXPECT_FALSE(LoadModelFromFile(KELMO_TEST_DATA_DIR "/model", none).has_value());
 }
 
-TEST(ReadWholeFile, MissingFileAndDirectoryCannotBeOpened) {
-  EXPECT_FALSE(readWholeFile(KELMO_TEST_DATA_DIR "/model/does-not-exist.dat").has_value());
-  EXPECT_FALSE(readWholeFile(KELMO_TEST_DATA_DIR "/model").has_value());
-  EXPECT_FALSE(readWholeFile("").has_value());
-}
-
-TEST(ReadWholeFile, ReadsAFixtureAndLoadsIt) {
-  const std::optional<std::string> bytes = readWholeFile(KELMO_TEST_DATA_DIR "/model/two-polylines.dat");
-  ASSERT_TRUE(bytes.has_value());
+TEST(LoadModelFile, ReadsAFixtureReadWhole) {
+  const FileContent bytes = readWholeFile(KELMO_TEST_DATA_DIR "/model/two-polylines.dat");
+  ASSERT_TRUE(bytes.ok());
   TObjectDataList list;
-  const ModelLoadResult result = LoadModelFile(*bytes, list);
+  const ModelLoadResult result = LoadModelFile(bytes.bytes, list);
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(recordsOf(list), (std::vector<Record>{{99999, 99999, 99999},
                                                   {-100, 0, 0},
@@ -259,22 +254,6 @@ TEST(ReadWholeFile, ReadsAFixtureAndLoadsIt) {
                                                   {0, -50.5, 12.25},
                                                   {0, 50.5, -12.25},
                                                   {0, 0, 0}}));
-}
-
-TEST(ReadWholeFile, KeepsEveryByte) {
-  const std::string path = ::testing::TempDir() + "kelmo-model-bytes.dat";
-  std::string written = "1 2 3" + kNul + "4\x1a\xff\r\n";
-  for (int i = 0; i < 100000; ++i) written += static_cast<char>(i * 31);
-  {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(written.data(), 1, written.size(), f), written.size());
-    std::fclose(f);
-  }
-  const std::optional<std::string> read = readWholeFile(path);
-  std::remove(path.c_str());
-  ASSERT_TRUE(read.has_value());
-  EXPECT_EQ(*read, written);
 }
 
 }  // namespace
