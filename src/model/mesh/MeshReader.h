@@ -1,0 +1,41 @@
+#pragma once
+// Reading a mesh file through the mesh library into the model's point list,
+// fitted to the picture.
+#include <functional>
+#include <string>
+
+#include "model/ModelPoint.h"
+#include "model/mesh/Wireframe.h"
+
+namespace kelmo {
+
+struct MeshReadResult {
+  enum class Status {
+    Ok,
+    Unreadable,     // the library could not read it as a mesh; detail says why
+    NothingToDraw,  // read, but no polygon or line in it
+    Cancelled,
+  };
+  Status status = Status::Ok;
+  std::string detail;  // the library's own words for Unreadable
+  MeshFit fit;
+  std::size_t edges = 0;
+};
+
+// Asked now and then with the fraction done, 0 to 1; false stops the reading.
+using LoadProgress = std::function<bool(double)>;
+
+// The file's edges as the library's scene gives them, in model axes, before
+// the fit. Status is never NothingToDraw here; the wireframe may be empty.
+struct MeshWireResult {
+  MeshReadResult::Status status = MeshReadResult::Status::Ok;
+  std::string detail;
+  Wireframe wire;
+};
+MeshWireResult readMeshWireframe(const std::string& path, const LoadProgress& progress = {});
+
+// Appends the mesh's polylines to list (only when the result is Ok).
+MeshReadResult readMeshFile(const std::string& path, TObjectDataList& list,
+                            const LoadProgress& progress = {});
+
+}  // namespace kelmo

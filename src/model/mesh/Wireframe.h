@@ -1,0 +1,65 @@
+#pragma once
+// A mesh's edges as the viewer draws them: vertices welded by position, and
+// every edge of the file's own polygons and lines once, however many faces
+// share it.
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "model/ModelPoint.h"
+
+namespace kelmo {
+
+using Vertex = std::array<double, 3>;
+using Edge = std::pair<std::uint32_t, std::uint32_t>;  // first < second
+
+struct Wireframe {
+  std::vector<Vertex> vertices;
+  std::vector<Edge> edges;  // sorted, no duplicates
+};
+
+// Collects welded vertices and edges. Mesh libraries give each face its own
+// copies of the vertices it shares with its neighbours (for per-face normals,
+// or every triangle of an STL file), so vertices are joined by exact position;
+// a vertex with a coordinate that is not finite is left out, with its edges.
+class WireframeBuilder {
+ public:
+  static constexpr std::uint32_t kNoVertex = 0xffffffffu;
+
+  // The welded index of the position, or kNoVertex when it is not finite.
+  std::uint32_t vertex(const Vertex& position);
+  // Edges from a vertex to itself (after welding) are not lines.
+  void edge(std::uint32_t a, std::uint32_t b);
+  Wireframe finish() &&;
+
+ private:
+  struct VertexHash {
+    std::size_t operator()(const Vertex& v) const noexcept;
+  };
+  std::unordered_map<Vertex, std::uint32_t, VertexHash> index_;
+  Wireframe wire_;
+};
+
+// Centre and scale that put a mesh in the picture the way the bundled model
+// fills it: the bounding box's centre at the origin, and the sphere around
+// that centre through the farthest vertex at kMeshFitRadius.
+inline constexpr double kMeshFitRadius = 13000.0;
+struct MeshFit {
+  Vertex centre{0, 0, 0};
+  double radius = 0;     // of the mesh before scaling (infinite beyond the range of double)
+  double halfScale = 2;  // the scale on half distances; 2 (no scaling) when every vertex is at the centre
+  // Coordinate c (0 = x) of a vertex after the fit; never beyond the fit
+  // radius, so never a pen-up marker.
+  double place(double value, int c) const { return (value / 2 - centre[c] / 2) * halfScale; }
+};
+MeshFit fitOf(const Wireframe& wire);
+
+// Appends the edges as polylines, each after a pen-up marker, and one more
+// marker at the end, so the list's walk draws every edge exactly once and no
+// line from wherever the pen stood before. Edges are chained into as few
+// polylines as a greedy walk finds.
+void appendPolylines(const Wireframe& wire, const MeshFit& fit, TObjectDataList& list);
+
+}  // namespace kelmo

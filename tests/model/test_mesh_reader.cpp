@@ -1,0 +1,214 @@
+// Mesh files through the mesh library: the edges each fixture gives, the
+// fit, and the files that cannot be drawn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "MeshTestSupport.h"
+#include "model/mesh/MeshReader.h"
+#include "model/mesh/SceneWireframe.h"
+
+namespace kelmo::test {
+namespace {
+
+std::string fixture(const char* name) { return std::string(KELMO_TEST_DATA_DIR) + "/mesh/" + name; }
+
+// Scene coordinates (y up) as model points (z up).
+Point m(double x, double y, double z) { return modelAxesOf(x, y, z); }
+
+std::multiset<Segment> segmentsOfWire(const Wireframe& wire) {
+  std::multiset<Segment> out;
+  for (const Edge& e : wire.edges) {
+    Point a = wire.vertices[e.first];
+    Point b = wire.vertices[e.second];
+    out.insert(a < b ? Segment{a, b} : Segment{b, a});
+  }
+  return out;
+}
+
+struct FileCase {
+  const char* name;
+  const char* file;
+  std::vector<Segment> segments;  // in scene coordinates mapped to model axes
+};
+
+std::ostream& operator<<(std::ostream& os, const FileCase& c) { return os << c.name; }
+
+std::vector<Segment> cubeEdges() {
+  std::vector<Segment> out;
+  const double s = 2;
+  // Every pair of corners that differ in exactly one coordinate.
+  for (int a = 0; a < 8; ++a) {
+    for (int bit = 0; bit < 3; ++bit) {
+      const int b = a | (1 << bit);
+      if (b == a) continue;
+      out.push_back({m((a & 1) * s, ((a >> 1) & 1) * s, ((a >> 2) & 1) * s),
+                     m((b & 1) * s, ((b >> 1) & 1) * s, ((b >> 2) & 1) * s)});
+    }
+  }
+  return out;
+}
+
+class MeshFileTest : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(MeshFileTest, GivesEveryEdgeOfTheFilesOwnPolygonsOnce) {
+  const FileCase& c = GetParam();
+  const MeshWireResult r = readMeshWireframe(fixture(c.file));
+  ASSERT_EQ(r.status, MeshReadResult::Status::Ok) << r.detail;
+  EXPECT_EQ(segmentsOfWire(r.wire), segmentsOf(c.segments));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, MeshFileTest,
+    ::testing::Values(
+        // Quads stay four sides; the cube's 24 face sides are 12 edges.
+        FileCase{"obj_cube_of_quads", "cube.obj", cubeEdges()},
+        // Every triangle has its own copies of its corners: welded, 6 edges.
+        FileCase{"stl_binary_tetrahedron",
+                 "tetra.stl",
+                 {{m(0, 0, 0), m(4, 0, 0)},
+                  {m(0, 0, 0), m(0, 4, 0)},
+                  {m(0, 0, 0), m(0, 0, 4)},
+                  {m(4, 0, 0), m(0, 4, 0)},
+                  {m(4, 0, 0), m(0, 0, 4)},
+                  {m(0, 4, 0), m(0, 0, 4)}}},
+        FileCase{"stl_ascii_triangle",
+                 "triangle-ascii.stl",
+                 {{m(0, 0, 0), m(3, 0, 0)}, {m(3, 0, 0), m(0, 3, 0)}, {m(0, 3, 0), m(0, 0, 0)}}},
+        // The shared side from (1,0,0) to (1,1,0) is drawn once: 4 + 3 - 1.
+        FileCase{"ply_quad_and_triangle_share_an_edge",
+                 "quad-and-triangle.ply",
+                 {{m(0, 0, 0), m(1, 0, 0)},
+                  {m(1, 0, 0), m(1, 1, 0)},
+                  {m(1, 1, 0), m(0, 1, 0)},
+                  {m(0, 1, 0), m(0, 0, 0)},
+                  {m(1, 0, 0), m(2, 0.5, 0)},
+                  {m(2, 0.5, 0), m(1, 1, 0)}}},
+        FileCase{"off_pentagon_without_diagonals",
+                 "pentagon.off",
+                 {{m(0, 0, 0), m(2, 0, 0)},
+                  {m(2, 0, 0), m(3, 1, 0)},
+                  {m(3, 1, 0), m(1, 2, 0)},
+                  {m(1, 2, 0), m(-1, 1, 0)},
+                  {m(-1, 1, 0), m(0, 0, 0)}}},
+        FileCase{"collada_polylist_quad_moved_by_its_node",
+                 "quad.dae",
+                 {{m(0, 0, 1), m(1, 0, 1)},
+                  {m(1, 0, 1), m(1, 1, 1)},
+                  {m(1, 1, 1), m(0, 1, 1)},
+                  {m(0, 1, 1), m(0, 0, 1)}}},
+        // Node 0 moves its triangle by (2,0,0) and skips its point; node 1,
+        // its child, scales its line by 2 and moves it by (0,0,3) on top.
+        FileCase{"gltf_two_nodes_with_their_transforms",
+                 "two-nodes.gltf",
+                 {{m(2, 0, 0), m(3, 0, 0)},
+                  {m(3, 0, 0), m(2, 1, 0)},
+                  {m(2, 1, 0), m(2, 0, 0)},
+                  {m(2, 0, 3), m(2, 0, 5)}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshFit, CubeIsCentredAndItsBoundingSphereHasRadius13000) {
+  TObjectDataList list;
+  const MeshReadResult r = readMeshFile(fixture("cube.obj"), list);
+  ASSERT_EQ(r.status, MeshReadResult::Status::Ok) << r.detail;
+  EXPECT_EQ(r.fit.centre, (Vertex{1, 1, 1}));
+  EXPECT_DOUBLE_EQ(r.fit.radius, std::sqrt(3.0));
+  const double h = 13000 / std::sqrt(3.0);  // half the fitted side
+  std::vector<Segment> expected;
+  for (const auto& [a, b] : cubeEdges()) {
+    auto fitted = [&](const Point& p) { return Point{(p[0] - 1) * h, (p[1] - 1) * h, (p[2] - 1) * h}; };
+    expected.push_back({fitted(a), fitted(b)});
+  }
+  // Rounded to a thousandth of a model unit on both sides.
+  std::multiset<Segment> want;
+  for (auto [a, b] : expected) {
+    TModelPoint pa, pb;
+    pa.SetCoordinates(a[0], a[1], a[2]);
+    pb.SetCoordinates(b[0], b[1], b[2]);
+    const Point ra = rounded(pa, 1e-3), rb = rounded(pb, 1e-3);
+    want.insert(ra < rb ? Segment{ra, rb} : Segment{rb, ra});
+  }
+  const Drawing d = drawingOf(list, 1e-3);
+  EXPECT_EQ(d.segments, want);
+  EXPECT_FALSE(d.lineFromPenStart);
+  double farthest = 0;
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    if (!list[i].isPenUp()) farthest = std::max(farthest, std::hypot(list[i].X, list[i].Y, list[i].Z));
+  }
+  EXPECT_NEAR(farthest, 13000, 1e-6);
+}
+
+TEST(MeshFit, GltfIsCentredOnItsBoxNotOnItsFarthestPoint) {
+  TObjectDataList list;
+  const MeshReadResult r = readMeshFile(fixture("two-nodes.gltf"), list);
+  ASSERT_EQ(r.status, MeshReadResult::Status::Ok) << r.detail;
+  // Drawn vertices span x 2..3, y 0..1, z 0..5 (the point at (5,5,5) is not drawn).
+  EXPECT_EQ(r.fit.centre, m(2.5, 0.5, 2.5));
+  EXPECT_DOUBLE_EQ(r.fit.radius, std::hypot(0.5, 0.5, 2.5));
+  EXPECT_EQ(r.edges, 4u);
+  EXPECT_EQ(drawingOf(list).segments.size(), 4u);
+}
+
+struct BadCase {
+  const char* name;
+  std::string bytes;
+  const char* extension;
+  MeshReadResult::Status status;
+};
+
+std::ostream& operator<<(std::ostream& os, const BadCase& c) { return os << c.name; }
+
+class BadMeshTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadMeshTest, IsReportedAndAddsNothing) {
+  const BadCase& c = GetParam();
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / (std::string("kelmo-bad-mesh-") + c.name + c.extension);
+  if (!c.bytes.empty() || c.status != MeshReadResult::Status::Unreadable) {
+    std::ofstream(path, std::ios::binary) << c.bytes;
+  }
+  TObjectDataList list;
+  AddModelPoint(list, 1, 2, 3);
+  const MeshReadResult r = readMeshFile(path.string(), list);
+  std::filesystem::remove(path);
+  EXPECT_EQ(r.status, c.status);
+  if (c.status == MeshReadResult::Status::Unreadable) {
+    EXPECT_FALSE(r.detail.empty());
+  }
+  EXPECT_EQ(list.Count(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadMeshTest,
+    ::testing::Values(BadCase{"missing", "", ".obj", MeshReadResult::Status::Unreadable},
+                      BadCase{"stl_cut_short", std::string(80, ' ') + std::string("\x05\0\0\0", 4), ".stl",
+                              MeshReadResult::Status::Unreadable},
+                      BadCase{"gltf_not_json", "{\"asset\": ", ".gltf", MeshReadResult::Status::Unreadable},
+                      BadCase{"ply_index_out_of_range",
+                              "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                              "property float z\nelement face 1\nproperty list uchar int vertex_indices\n"
+                              "end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n",
+                              ".ply", MeshReadResult::Status::Unreadable},
+                      BadCase{"obj_points_only", "v 0 0 0\nv 1 0 0\np 1 2\n", ".obj",
+                              MeshReadResult::Status::NothingToDraw}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshProgress, FalseFromTheProgressStopsTheReadAndAddsNothing) {
+  TObjectDataList list;
+  int asked = 0;
+  const MeshReadResult r = readMeshFile(fixture("cube.obj"), list, [&](double fraction) {
+    EXPECT_GE(fraction, 0.0);
+    EXPECT_LE(fraction, 1.0);
+    ++asked;
+    return false;
+  });
+  EXPECT_EQ(r.status, MeshReadResult::Status::Cancelled);
+  EXPECT_GE(asked, 1);
+  EXPECT_EQ(list.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace kelmo::test
