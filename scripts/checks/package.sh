@@ -66,8 +66,9 @@ for prog in kelmo kelmo-launch; do
 done
 [ -s "$share/kelmo/Kelmo.dat" ] || fail "bundled model share/kelmo/Kelmo.dat missing"
 compgen -G "$share/kelmo/*.ani" >/dev/null || fail "no demo animation in share/kelmo"
-# The help lookup folds letter case, so any spelling of each name will do.
-for help in KELMO.HLP kelmovwr.hlp Kelmo.hlp; do
+# The help lookup folds letter case, so any spelling of each name will do;
+# the start-up help file KELMO.HLP is Kelmo.hlp under another spelling.
+for help in kelmovwr.hlp Kelmo.hlp; do
   find "$share/kelmo" -maxdepth 2 -iname "$help" | grep -q . || fail "help file $help missing in share/kelmo"
 done
 desktop="$share/applications/kelmo.desktop"

@@ -22,6 +22,12 @@ class AnimateGridDelegate : public QStyledItemDelegate {
   // same text would move the cursor to the end while the user types.
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 
+ protected:
+  // Esc puts back the text the cell had when editing began, since every
+  // keystroke has already been stored, and reports it like an edit so the
+  // preview shows the restored row.
+  bool eventFilter(QObject* object, QEvent* event) override;
+
  private:
   TextEdited onTextEdited_;
 };

@@ -18,8 +18,9 @@ QString& currentHelpFile() {
 
 }  // namespace
 
-// Kept here rather than as Qt's display name, which would be appended to
-// every window title.
+// Shown as the main window's icon text, the name desktops give a running
+// program under its icon. Qt's display name would do that too, but it is
+// also appended to every window title.
 QString applicationTitle() { return QStringLiteral("KELMO - kELMO 2.0"); }
 
 QString applicationHelpFile() { return currentHelpFile(); }
@@ -30,6 +31,7 @@ KelmoWindows createKelmoWindows(Host& host, const QString& startModel) {
   setApplicationHelpFile(QStringLiteral("KELMO.HLP"));
   KelmoWindows windows;
   windows.main = std::make_unique<THauptformular>(host, nullptr, startModel);
+  windows.main->setWindowIconText(applicationTitle());
   windows.aboutBox = std::make_unique<TAboutBox>();
   windows.frameDelayDialog = std::make_unique<TBtnRightDlg>();
   windows.main->setDialogs(windows.aboutBox.get(), windows.frameDelayDialog.get());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,18 @@ QFont pixelFont(const QFont& base, int pixels, bool bold) {
   QFont font = base;
   font.setPixelSize(pixels);
   font.setBold(bold);
+  return font;
+}
+
+// The design sizes the explanation's box for a narrow face; a wider one is
+// narrowed step by step until the whole text fits, rather than cut off.
+QFont fittingFont(QFont font, const QString& text, QSize box) {
+  constexpr int kNarrowest = 70;
+  for (int stretch = 100; stretch >= kNarrowest; stretch -= 5) {
+    font.setStretch(stretch);
+    const QRect needed = QFontMetrics(font).boundingRect(QRect(QPoint(), box), Qt::TextWordWrap, text);
+    if (needed.height() <= box.height() && needed.width() <= box.width()) break;
+  }
   return font;
 }
 
@@ -36,7 +49,7 @@ TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
   DlgFrameDelay = new QLabel(QStringLiteral("Edit Frame Delay"), this);
   DlgFrameDelay->setObjectName(QStringLiteral("DlgFrameDelay"));
   DlgFrameDelay->setFont(pixelFont(base, 16, true));
-  DlgFrameDelay->setGeometry(24, 20, 253, 24);
+  DlgFrameDelay->setGeometry(24, 24, 253, 20);
 
   Explanation =
       new QLabel(QStringLiteral("On very fast and powerful  computers, it may become necessary to slow "
@@ -44,10 +57,10 @@ TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
                                 "Please enter a suitable delay time (in milliseconds) for your system:"),
                  this);
   Explanation->setObjectName(QStringLiteral("Explanation"));
-  Explanation->setFont(pixelFont(base, 11, false));
   Explanation->setWordWrap(true);
   Explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Explanation->setGeometry(24, 50, 253, 72);
+  Explanation->setGeometry(24, 56, 253, 52);
+  Explanation->setFont(fittingFont(pixelFont(base, 11, false), Explanation->text(), Explanation->size()));
 
   FrameDelayLabel = new QLabel(QStringLiteral("Frame Delay [ms]:"), this);
   FrameDelayLabel->setObjectName(QStringLiteral("FrameDelayLabel"));

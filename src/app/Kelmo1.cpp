@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include <QFile>
+#include <QKeySequence>
+#include <QShortcutEvent>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "app/RadioGroup.h"
@@ -79,6 +82,17 @@ void THauptformular::FormClose() {
 }
 
 bool THauptformular::eventFilter(QObject* watched, QEvent* event) {
+  // A tab's mnemonic (Alt+W) picks it like a click; the tab bar ignores the
+  // one of the tab already shown, so that pick is handled here.
+  if (watched == Register->tabBar() && event->type() == QEvent::Shortcut) {
+    const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+    const int current = Register->currentIndex();
+    if (current >= 0 && Register->isTabEnabled(current) &&
+        QKeySequence::mnemonic(Register->tabText(current)) == key) {
+      RegisterClick();
+      return true;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -39,6 +39,9 @@ void THauptformular::closeEvent(QCloseEvent* event) {
   exitDone_ = true;
   FormClose();
   event->accept();
+  // Closing the main window ends the program even while another window of
+  // ours (the help window) is still open.
+  host_.quit(0);
 }
 
 void THauptformular::MenueDateiBeendenClick() {

@@ -70,8 +70,13 @@ QAction* makeAction(QMenu* menu, const char* name, const QString& caption, bool 
   return action;
 }
 
-QToolButton* makePictureButton(QWidget* parent, const char* name, FileButtonPicture picture, QRect place) {
+// The picture alone names nothing for a screen reader or a puzzled user, so
+// each button carries its words as tooltip and accessible name.
+QToolButton* makePictureButton(QWidget* parent, const char* name, FileButtonPicture picture, QRect place,
+                               const QString& words) {
   auto* button = named(new QToolButton(parent), name);
+  button->setToolTip(words);
+  button->setAccessibleName(words);
   button->setIcon(fileButtonIcon(picture));
   button->setIconSize(QSize(22, 22));
   button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -216,11 +221,12 @@ void THauptformular::buildEditorPage() {
   AnimateFileName = named(new QLineEdit(box), "AnimateFileName");
   AnimateFileName->setReadOnly(true);
   AnimateFileName->setGeometry(12, 24, 347, 24);
-  btnAnimateFileNew = makePictureButton(box, "btnAnimateFileNew", FileButtonPicture::New, {12, 52, 33, 33});
-  btnAnimateFileLoad =
-      makePictureButton(box, "btnAnimateFileLoad", FileButtonPicture::Open, {45, 52, 33, 33});
-  btnAnimateFileSave =
-      makePictureButton(box, "btnAnimateFileSave", FileButtonPicture::Save, {78, 52, 33, 33});
+  btnAnimateFileNew = makePictureButton(box, "btnAnimateFileNew", FileButtonPicture::New, {12, 52, 33, 33},
+                                        QStringLiteral("New animation table"));
+  btnAnimateFileLoad = makePictureButton(box, "btnAnimateFileLoad", FileButtonPicture::Open, {45, 52, 33, 33},
+                                         QStringLiteral("Load animation file"));
+  btnAnimateFileSave = makePictureButton(box, "btnAnimateFileSave", FileButtonPicture::Save, {78, 52, 33, 33},
+                                         QStringLiteral("Save animation file"));
   btnAddLine = named(new QPushButton(QStringLiteral("Add Line"), box), "btnAddLine");
   btnAddLine->setGeometry(12, 106, 136, 24);
   btnInsertLine = named(new QPushButton(QStringLiteral("Insert Line"), box), "btnInsertLine");
@@ -327,6 +333,7 @@ void THauptformular::connectHandlers() {
   connect(Register, &QTabWidget::tabBarClicked, this, [this](int index) {
     if (index >= 0 && index == Register->currentIndex()) RegisterClick();
   });
+  Register->tabBar()->installEventFilter(this);  // the current tab's mnemonic
 
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   help->setObjectName(QStringLiteral("HelpShortcut"));

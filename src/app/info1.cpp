@@ -13,26 +13,22 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
+  // A sunken box draws a lowered outer and a raised inner bevel, one pixel each.
   Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  Panel1->setLineWidth(1);
+  Panel1->setMidLineWidth(0);
   Panel1->setGeometry(8, 8, 353, 209);
 
   ProgramTitle = new QLabel(QStringLiteral("KELMO - kELMO v2.0"), Panel1);
   ProgramTitle->setObjectName(QStringLiteral("ProgramTitle"));
   QFont titleFont = ProgramTitle->font();
+  titleFont.setFamily(QStringLiteral("Sans Serif"));
+  titleFont.setStyleHint(QFont::SansSerif);
   titleFont.setBold(true);
   titleFont.setPixelSize(21);
   ProgramTitle->setFont(titleFont);
   ProgramTitle->setAlignment(Qt::AlignCenter);
   ProgramTitle->setGeometry(8, 26, 337, 24);
-
-  auto* about = new QLabel(QStringLiteral("Viewer for the stereo wireframe model of a spacecraft,\n"
-                                          "flat or as a stereo pair for prism or anaglyph glasses,\n"
-                                          "with animations along a flight path.\n\nVersion 2.0"),
-                           Panel1);
-  about->setObjectName(QStringLiteral("AboutText"));
-  about->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  about->setWordWrap(true);
-  about->setGeometry(8, 70, 337, 120);
 
   Button1 = new QPushButton(QStringLiteral("&Ok"), this);
   Button1->setObjectName(QStringLiteral("Button1"));

@@ -91,7 +91,7 @@ std::optional<double> parseDecimal(std::string_view token) {
 
 double numberTextValue(std::string_view text) {
   std::size_t start = 0;
-  while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+  while (start < text.size() && text[start] == ' ') ++start;
   return parseDecimal(text.substr(start)).value_or(0.0);
 }
 

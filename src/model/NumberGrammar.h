@@ -17,8 +17,9 @@ namespace kelmo {
 // The whole token must be one number; nullopt otherwise.
 std::optional<double> parseDecimal(std::string_view token);
 
-// Leading blanks skipped, the rest must be exactly one number; anything else
-// (empty, trailing blank, comma, letters) gives 0 without complaint.
+// Leading blanks (spaces only) skipped, the rest must be exactly one number;
+// anything else (empty, a tab, trailing blank, comma, letters) gives 0
+// without complaint.
 double numberTextValue(std::string_view text);
 
 // Length of the number at the start of text: the longest prefix that is one

@@ -31,6 +31,8 @@ TEST(CellValue, ReadsOneCompleteNumberAfterLeadingBlanks) {
       {u"1,5", 0},
       {u"abc", 0},
       {u"1.5 ", 0},
+      {u"\t3", 0},  // only blanks lead
+      {u" \t3", 0},
       {u"12abc", 0},
       {u"1e", 0},
       {u"e5", 0},

@@ -425,6 +425,44 @@ TEST_F(PreviewTest, TypingIntoAZoomCellPreviewsEveryKeystroke) {
   EXPECT_EQ(editor->text(), QStringLiteral("2.5x"));
 }
 
+TEST_F(PreviewTest, EscPutsBackTheCellsTextAndPreviewsTheRestoredRow) {
+  showMain();
+  selectCell(2, 7);
+  grid().editItem(grid().item(1, 7));
+  auto* editor = grid().viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  frames.clear();
+  QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+  QApplication::sendEvent(editor, &seven);
+  ASSERT_EQ(main().cellText(7, 2), QStringLiteral("7"));
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(editor, &esc);
+  processEvents();
+
+  EXPECT_EQ(main().cellText(7, 2), QStringLiteral("1.000"));
+  EXPECT_EQ(grid().viewport()->findChild<QLineEdit*>(), nullptr) << "the editor closed";
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_DOUBLE_EQ(frames[0].pose.Zoom, 7);
+  EXPECT_DOUBLE_EQ(frames[1].pose.Zoom, 1);
+  EXPECT_DOUBLE_EQ(frames[1].pose.Yaw, 200);  // row 2 again
+}
+
+TEST_F(PreviewTest, EscWithoutAChangeLeavesTheCellAndDrawsNothing) {
+  showMain();
+  selectCell(3, 4);
+  grid().editItem(grid().item(2, 4));
+  auto* editor = grid().viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  frames.clear();
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(editor, &esc);
+  processEvents();
+  EXPECT_EQ(main().cellText(4, 3), QStringLiteral("0.000"));
+  EXPECT_TRUE(frames.empty());
+  EXPECT_TRUE(main().FAnimationSaved);
+}
+
 TEST_F(PreviewTest, ProgramWrittenCellsRaiseNoPreview) {
   main().setCellText(7, 2, QStringLiteral("3.000"));
   EXPECT_TRUE(frames.empty());

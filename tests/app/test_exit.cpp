@@ -1,6 +1,11 @@
 // Ending the program: the unsaved-table question, the settings write and the
 // information box, through the close box and through File > Exit.
+#include <QApplication>
+#include <QFontInfo>
+#include <QImage>
 #include <QTimer>
+
+#include "platform/QtHost.h"
 
 #include "support/KelmoWindowTest.h"
 
@@ -83,7 +88,8 @@ TEST_P(ExitCases, Sequence) {
   EXPECT_EQ(aboutBoxes(), c.ends ? 1 : 0);
   EXPECT_EQ(main().FSuppressRedraw, c.ends);
   EXPECT_EQ(main().isVisible(), !(c.ends && way == Way::CloseBox));
-  EXPECT_EQ(host.quits, c.ends && way == Way::ExitCommand ? std::vector<int>{0} : std::vector<int>{});
+  // Both ways end the message loop, whatever other window is still open.
+  EXPECT_EQ(host.quits, c.ends ? std::vector<int>{0} : std::vector<int>{});
   // The close box always asks a running animation to stop; the menu cannot
   // be reached while one runs.
   EXPECT_EQ(main().FStopRequested, way == Way::CloseBox);
@@ -134,11 +140,12 @@ TEST_F(ExitTest, TheSequenceRunsOnlyOnce) {
   main().MenueDateiBeendenClick();
   main().close();
   EXPECT_EQ(aboutBoxes(), 1);
-  EXPECT_TRUE(host.quits.empty());
+  EXPECT_EQ(host.quits, std::vector<int>{0});  // from the first close only
 
   // And the other way round: the window closing after the quit asks nothing.
   windows = KelmoWindows{};
   host.events.clear();
+  host.quits.clear();
   createWindows();
   showMain();
   main().MenueDateiBeendenClick();
@@ -167,11 +174,77 @@ TEST_F(ExitTest, InformationBoxDesign) {
   EXPECT_EQ(box.ProgramTitle->text(), QStringLiteral("KELMO - kELMO v2.0"));
   EXPECT_EQ(box.Button1->text(), QStringLiteral("&Ok"));
   EXPECT_EQ(box.Button1->geometry(), QRect(145, 232, 89, 33));
+  EXPECT_EQ(box.Panel1->geometry(), QRect(8, 8, 353, 209));
+  EXPECT_EQ(box.ProgramTitle->geometry(), QRect(8, 26, 337, 24));
+  // The design's controls and nothing more.
+  QStringList names;
+  for (const QWidget* w : box.findChildren<QWidget*>()) names << w->objectName();
+  names.sort();
+  EXPECT_EQ(names, QStringList({"Button1", "Panel1", "ProgramTitle"}));
+  const QFontInfo title(box.ProgramTitle->font());
+  EXPECT_TRUE(title.bold());
+  EXPECT_EQ(title.pixelSize(), 21);
+  EXPECT_EQ(title.family(), QFontInfo(QFont(QStringLiteral("Sans Serif"))).family());
+
+  // The panel's edge, read from the drawn box: a lowered outer bevel (dark
+  // above, light below) around a raised inner one (light above, dark below).
+  const QImage drawn = box.grab().toImage();
+  auto grey = [&](int x, int y) { return qGray(drawn.pixel(x, y)); };
+  const int x = 8 + 353 / 2;
+  const int top = 8;
+  const int bottom = 8 + 209 - 1;
+  EXPECT_LT(grey(x, top), grey(x, top + 1)) << "outer bevel lowered at the top";
+  EXPECT_GT(grey(x, bottom), grey(x, bottom - 1)) << "outer bevel lowered at the bottom";
+  EXPECT_GT(grey(x, top + 1), grey(x, top + 2) - 1) << "inner bevel raised at the top";
+  EXPECT_LT(grey(x, bottom - 1), grey(x, bottom - 2)) << "inner bevel raised at the bottom";
   box.open();
   EXPECT_TRUE(box.isVisible());
   box.Button1->click();
   EXPECT_FALSE(box.isVisible());
   EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+// With the real desktop the help window is a window of its own; the program
+// must still end when the main window closes while help is shown.
+TEST_F(ExitTest, ClosingTheMainWindowEndsTheProgramWhileHelpIsOpen) {
+  main().hide();  // only the windows made here are open
+  const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
+  {
+    QtHost desktop;
+    KelmoWindows real = createKelmoWindows(desktop);
+    real.main->show();
+    real.main->MenuHelpUsageClick();
+    ASSERT_NE(desktop.helpWindow(), nullptr);
+
+    bool helpShownAtClose = false;
+    QTimer closeBox;
+    closeBox.setSingleShot(true);
+    QObject::connect(&closeBox, &QTimer::timeout, [&] {
+      helpShownAtClose = desktop.helpWindow()->isVisible();
+      real.main->close();
+    });
+    QTimer aboutBoxOk;  // answers the information box of the exit sequence
+    aboutBoxOk.setInterval(10);
+    QObject::connect(&aboutBoxOk, &QTimer::timeout, [&] {
+      if (QApplication::activeModalWidget() == real.aboutBox.get()) real.aboutBox->Button1->click();
+    });
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    QObject::connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    closeBox.start(0);
+    aboutBoxOk.start();
+    stillRunning.start(10000);
+
+    EXPECT_EQ(QApplication::exec(), 0) << "the message loop went on after the main window closed";
+    EXPECT_TRUE(helpShownAtClose);
+    EXPECT_FALSE(real.main->isVisible());
+  }
+  if (previousConfig.isNull()) {
+    qunsetenv("XDG_CONFIG_HOME");
+  } else {
+    qputenv("XDG_CONFIG_HOME", previousConfig);
+  }
 }
 
 // Closing while an increment animation runs: the close request is handled

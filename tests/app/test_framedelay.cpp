@@ -100,6 +100,11 @@ TEST_F(FrameDelayTest, DialogDesign) {
                      "by inserting a delay time between successive frames. Please enter a suitable delay "
                      "time (in milliseconds) for your system:"));
   EXPECT_TRUE(d.Explanation->wordWrap());
+  EXPECT_EQ(d.DlgFrameDelay->pos(), QPoint(24, 24));
+  EXPECT_EQ(d.Explanation->geometry(), QRect(24, 56, 253, 52));
+  EXPECT_EQ(d.Explanation->font().pixelSize(), 11);
+  EXPECT_LE(d.Explanation->heightForWidth(253), 52) << "the whole explanation shows";
+  EXPECT_LE(d.DlgFrameDelay->geometry().bottom(), d.Explanation->y()) << "the heading clears the text";
   EXPECT_EQ(d.FrameDelayLabel->text(), QStringLiteral("Frame Delay [ms]:"));
   EXPECT_EQ(d.SpinFrameDelay->minimum(), 0);
   EXPECT_EQ(d.SpinFrameDelay->maximum(), 32000);

@@ -108,17 +108,24 @@ TEST_F(LayoutTest, NotebookOf660By474) {
 }
 
 // Halves go to the even neighbour: a box 225 wide puts its edits at 112.5.
+// Products that are exact decimal halves (0.34 * 725 = 246.5, 0.27 * 1750 =
+// 472.5, 0.35 * 650 = 227.5) are ties too, though not as doubles.
 TEST_F(LayoutTest, HalvesRoundToEven) {
   struct Case {
     int W;
-    int box, spinLeft, inkrLeft;
+    int boxLeft, box, spinLeft, inkrLeft, inkrWidth;
   };
-  for (const Case& c : {Case{660, 224, 112, 134}, Case{662, 225, 112, 135}, Case{668, 227, 114, 136}}) {
+  for (const Case& c : {Case{660, 178, 224, 112, 134, 78}, Case{662, 179, 225, 112, 135, 79},
+                        Case{668, 180, 227, 114, 136, 79}, Case{725, 196, 246, 123, 148, 86},
+                        Case{1750, 472, 595, 298, 357, 208}, Case{1911, 516, 650, 325, 390, 228}}) {
     arrangeFor(c.W, 474);
+    EXPECT_EQ(main().GroupBoxOrientierung->x(), c.boxLeft) << c.W;
     EXPECT_EQ(main().GroupBoxOrientierung->width(), c.box) << c.W;
+    EXPECT_EQ(main().GroupBoxAnimate->width(), c.box) << c.W;
     EXPECT_EQ(main().Rollen->x(), c.spinLeft) << c.W;
     EXPECT_EQ(main().Zoom->x(), c.spinLeft) << c.W;
     EXPECT_EQ(main().RollInkr->x(), c.inkrLeft) << c.W;
+    EXPECT_EQ(main().RollInkr->width(), c.inkrWidth) << c.W;
   }
 }
 

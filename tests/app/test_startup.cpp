@@ -50,6 +50,26 @@ TEST_F(StartupTest, EntryCreatesHiddenWindowsWithTitleAndHelpFile) {
   EXPECT_EQ(main().FDisplaySurface, nullptr);
   EXPECT_TRUE(host.events.empty());
   EXPECT_FALSE(main().windowIcon().isNull());
+  // The running program is named under its icon; the title stays the window's own.
+  EXPECT_EQ(main().windowIconText(), QStringLiteral("KELMO - kELMO 2.0"));
+  EXPECT_EQ(main().windowTitle(), QStringLiteral("KELMO - kELMO"));
+}
+
+// The picture-only buttons of the editor say in words what they do, to the
+// mouse pointer and to a screen reader, each its own words.
+TEST_F(StartupTest, EditorFileButtonsHaveTooltipsAndAccessibleNames) {
+  writeModel();
+  createWindows();
+  struct Case {
+    QToolButton* button;
+    const char* words;
+  };
+  for (const Case& c : {Case{main().btnAnimateFileNew, "New animation table"},
+                        Case{main().btnAnimateFileLoad, "Load animation file"},
+                        Case{main().btnAnimateFileSave, "Save animation file"}}) {
+    EXPECT_EQ(c.button->toolTip(), QString::fromLatin1(c.words)) << c.words;
+    EXPECT_EQ(c.button->accessibleName(), QString::fromLatin1(c.words)) << c.words;
+  }
 }
 
 TEST_F(StartupTest, MissingDataFileReportsOnceAndKeepsTheDesign) {

@@ -1,12 +1,16 @@
 // The view driver: still pictures, increment and table animations, the stop
 // by a page switch, the frame delay, and what each page switch starts.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -78,6 +82,50 @@ TEST_F(ViewDriverTest, ViewPageDrawsOneStillPictureAndEnablesSaving) {
   EXPECT_TRUE(menusEnabled());
   ASSERT_NE(main().FDisplaySurface, nullptr);
   EXPECT_EQ(main().FDisplaySurface->parentWidget(), main().Panel1);
+}
+
+// Picking the tab that is already shown acts like any pick, with the mouse
+// and with the tab's Alt key alike.
+TEST_F(ViewDriverTest, PickingTheShownViewTabAgainDrawsAgain) {
+  enum class Pick { Mouse, Keyboard };
+  for (const Pick pick : {Pick::Mouse, Pick::Keyboard}) {
+    activateMain();
+    main().Register->setCurrentIndex(1);
+    main().MenueDateiSpeichern->setEnabled(false);
+    frames.clear();
+    QTabBar* tabs = main().Register->tabBar();
+    if (pick == Pick::Mouse) {
+      const QPoint at = tabs->tabRect(1).center();
+      QMouseEvent press(QEvent::MouseButtonPress, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(tabs, &press);
+      QMouseEvent release(QEvent::MouseButtonRelease, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+      QApplication::sendEvent(tabs, &release);
+    } else {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::AltModifier);
+      QApplication::sendEvent(main().Register, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_W, Qt::AltModifier);
+      QApplication::sendEvent(main().Register, &release);
+    }
+    const char* way = pick == Pick::Mouse ? "mouse" : "keyboard";
+    ASSERT_EQ(frames.size(), 1u) << way;
+    EXPECT_EQ(frames[0].target, main().Panel1) << way;
+    EXPECT_TRUE(main().MenueDateiSpeichern->isEnabled()) << way;
+    EXPECT_EQ(main().Register->currentIndex(), 1) << way;
+  }
+}
+
+// Alt+A on the view page still moves to the settings page, which draws nothing.
+TEST_F(ViewDriverTest, AnotherTabsAltKeyMovesThereWithoutDrawing) {
+  activateMain();
+  main().Register->setCurrentIndex(1);
+  frames.clear();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier);
+  QApplication::sendEvent(main().Register, &press);
+  EXPECT_EQ(main().Register->currentIndex(), 0);
+  EXPECT_TRUE(frames.empty());
+  EXPECT_FALSE(main().MenueDateiSpeichern->isEnabled());
 }
 
 TEST_F(ViewDriverTest, IncrementAnimationAddsTheIncrementsFrameByFrame) {
@@ -154,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IncrementCase{"0", "0", "7.2 ", 50, 1, 0},      // trailing blank
                       IncrementCase{"abc", "1,5", "7.2x", 50, 1, 0},  // letters
                       IncrementCase{"0", "0", " 7.2", 4, 4, 327.2},   // leading blank reads
+                      IncrementCase{"0", "0", "\t7.2", 4, 1, 0},      // a leading tab does not
                       IncrementCase{"0", "0", "1e1", 2, 2, 330},      // exponent
                       IncrementCase{"7.2", "0", "7.2", 0, 0, 0},      // no frames asked for
                       IncrementCase{"0", "0", "0", 0, 1, 0}));        // all zero wins over 0 frames

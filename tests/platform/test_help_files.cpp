@@ -69,6 +69,18 @@ TEST_F(HelpLookupTest, ShippedFilesAreFoundFromAnyFolder) {
   }
 }
 
+// The start-up help file and the default data help file differ only in
+// letter case: they are one file, the shipped one or a user's own.
+TEST_F(HelpLookupTest, StartUpAndDataHelpAreOneFile) {
+  const QString shipped = canonical(resolveHelpFile("Kelmo.hlp"));
+  ASSERT_FALSE(shipped.isEmpty());
+  EXPECT_EQ(canonical(resolveHelpFile("KELMO.HLP")), shipped);
+
+  writeFile(inDir("kelmo.hlp"), "<a name=\"100\">mine</a>");
+  EXPECT_EQ(canonical(resolveHelpFile("KELMO.HLP")), canonical(inDir("kelmo.hlp")));
+  EXPECT_EQ(canonical(resolveHelpFile("Kelmo.hlp")), canonical(inDir("kelmo.hlp")));
+}
+
 TEST_F(HelpLookupTest, MissingNamesGiveNothing) {
   EXPECT_TRUE(resolveHelpFile("no-such-help.hlp").isEmpty());
   EXPECT_TRUE(resolveHelpFile("").isEmpty());
@@ -173,10 +185,10 @@ TEST_P(ShippedHelpTest, TopicNumbersAreUnique) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedHelpTest,
-                         ::testing::Values(ShippedFile{"KELMO.HLP", {100, 102}},
-                                           ShippedFile{"kelmovwr.hlp", {100, 102, 106, 108, 110}},
-                                           // F1 after Help on Data asks this file for 102 too.
-                                           ShippedFile{"Kelmo.hlp", {100, 102}}),
+                         ::testing::Values(ShippedFile{"kelmovwr.hlp", {100, 102, 106, 108, 110}},
+                                           // F1 asks this file for 100 and 102 too, before any
+                                           // help command and after Help on Data.
+                                           ShippedFile{"Kelmo.hlp", {100, 101, 102, 103}}),
                          [](const auto& info) {
                            QString name = QString::fromLatin1(info.param.name);
                            return name.replace(u'.', u'_').toStdString();
