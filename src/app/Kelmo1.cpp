@@ -31,14 +31,15 @@ void THauptformular::setDialogs(TAboutBox* aboutBox, TBtnRightDlg* frameDelayDia
 }
 
 void THauptformular::FormCreate() {
-  modelPoints_ = std::make_unique<TObjectDataList>();
-  FModelPoints = modelPoints_.get();
+  FModelPoints = &model_.points();
 
   ReadSettings();
 
   const QString modelFile = startModel_.isEmpty() ? FDataFileName : startModel_;
-  const std::optional<ModelLoadResult> loaded =
-      LoadModelFromFile(QFile::encodeName(modelFile).toStdString(), *FModelPoints);
+  const std::string path = QFile::encodeName(modelFile).toStdString();
+  TObjectDataList points;
+  const std::optional<ModelLoadResult> loaded = LoadModelFromFile(path, points);
+  model_.replace(std::move(points), loaded ? path : std::string());
   if (!loaded) {
     host_.messageBox(QStringLiteral("Data file not found."), QString::fromLatin1(kMessageCaption),
                      MessageButtons::Ok, MessageIcon::Stop);

@@ -12,6 +12,7 @@
 #include "core/ModelPoint.h"
 #include "core/Pose.h"
 #include "core/ViewRequest.h"
+#include "model/CurrentModel.h"
 #include "platform/Host.h"
 #include "render/Renderer.h"
 
@@ -127,7 +128,7 @@ class THauptformular : public QMainWindow {
   FileDialogRequest OpenAnimateDialog;
 
   // ---- state ----
-  TObjectDataList* FModelPoints = nullptr;
+  const TObjectDataList* FModelPoints = nullptr;  // the current model's points, always
   QString FMainTitle;
   QString FDataHelpFile;
   QString FDataFileName;
@@ -226,6 +227,8 @@ class THauptformular : public QMainWindow {
   void showHelpForFocus();
 
   Host& host() { return host_; }
+  // The model the pictures show; replace() swaps in another one.
+  CurrentModel& currentModel() { return model_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -241,7 +244,7 @@ class THauptformular : public QMainWindow {
 
   Host& host_;
   QString startModel_;
-  std::unique_ptr<TObjectDataList> modelPoints_;
+  CurrentModel model_;
   TAboutBox* aboutBox_ = nullptr;
   TBtnRightDlg* frameDelayDialog_ = nullptr;
   bool programPageChange_ = false;

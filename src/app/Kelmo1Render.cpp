@@ -76,10 +76,8 @@ void THauptformular::RenderView(QWidget* target, const Pose& pose) {
   FDrawSurface->setGeometry(target->contentsRect());
 
   const ViewRequest view = viewRequest(target, pose);
-  static const TObjectDataList kNoModel;
-  const TObjectDataList& model = FModelPoints != nullptr ? *FModelPoints : kNoModel;
   QString error;
-  const bool ok = renderView(FDrawSurface->canvas(), view, model, &error);
+  const bool ok = renderView(FDrawSurface->canvas(), view, model_.points(), &error);
   cursor.restore();
   if (!ok) {
     host_.messageBox(error, QString::fromLatin1(kMessageCaption), MessageButtons::Ok,

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "app/RadioGroup.h"
+#include "render/Bildflaeche.h"
 #include "support/KelmoWindowTest.h"
 
 namespace kelmo::test {
@@ -155,6 +156,30 @@ TEST_F(StartupTest, EmptyDataFileGivesAnEmptyModelAndAFullStart) {
   EXPECT_EQ(main().FModelPoints->Count(), 0u);
   EXPECT_EQ(main().size(), QSize(640, 480));
   EXPECT_FALSE(main().MenueOptionenDeutsch->isEnabled());
+}
+
+bool isBlank(const QImage& picture) {
+  QImage blank(picture.size(), picture.format());
+  blank.fill(picture.pixel(0, 0));
+  return picture == blank;
+}
+
+TEST_F(StartupTest, TheLoadedModelIsTheCurrentModelAndCanBeReplacedWhileRunning) {
+  writeModel();
+  createWindows();
+  EXPECT_EQ(main().currentModel().source(), "Kelmo.dat");
+  EXPECT_EQ(main().FModelPoints, &main().currentModel().points());
+
+  main().Register->setCurrentIndex(1);
+  ASSERT_FALSE(isBlank(main().FDrawSurface->picture())) << "the model draws lines";
+
+  int changes = 0;
+  main().currentModel().onChanged([&](const CurrentModel&) { ++changes; });
+  main().currentModel().replace(TObjectDataList{}, "nothing.dat");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(main().FModelPoints->Count(), 0u);
+  main().MenueAnsichtZeichnenClick();
+  EXPECT_TRUE(isBlank(main().FDrawSurface->picture())) << "the next picture shows the empty model";
 }
 
 struct CentreCase {

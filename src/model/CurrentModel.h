@@ -1,0 +1,37 @@
+#pragma once
+// The model the program shows, owned in one place so it can be replaced
+// while the program runs. Load the new points anywhere, then swap them in:
+//
+//   TObjectDataList points;
+//   LoadModelFromFile(path, points);           // or any other reader
+//   window.currentModel().replace(std::move(points), path);
+//
+// points() always refers to the same object, so a reference taken once sees
+// every later model; listeners added with onChanged() run after each
+// replace(), in the order they were added, with the new model in place.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/ModelPoint.h"
+
+namespace kelmo {
+
+class CurrentModel {
+ public:
+  using Listener = std::function<void(const CurrentModel&)>;
+
+  const TObjectDataList& points() const { return points_; }
+  // Where the points came from (a file name), empty when not known.
+  const std::string& source() const { return source_; }
+
+  void replace(TObjectDataList points, std::string source = {});
+  void onChanged(Listener listener);
+
+ private:
+  TObjectDataList points_;
+  std::string source_;
+  std::vector<Listener> listeners_;
+};
+
+}  // namespace kelmo
