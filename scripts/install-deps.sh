@@ -6,9 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libassimp-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
-  ghostscript xvfb xauth x11-utils imagemagick xdotool
+  ghostscript librsvg2-bin poppler-utils ffmpeg xvfb xauth x11-utils imagemagick xdotool
   desktop-file-utils appstream dpkg-dev file
   fonts-dejavu-core
 )

@@ -47,14 +47,37 @@ struct Pen {
   std::int64_t y = 0;
 };
 
+// Sinks see every projected point of the walk; kRaster says whether the
+// walk also draws the pixels.
 struct NoPostScript {
-  bool point(bool, std::size_t, double, double) { return true; }
+  static constexpr bool kRaster = true;
+  bool point(bool, std::size_t, const ProjectedPoint&) { return true; }
 };
 
 struct ToPostScript {
+  static constexpr bool kRaster = true;
   PostScriptWriter* writer;
-  bool point(bool move, std::size_t entry, double hF, double vF) {
-    return writer->point(move, entry, hF, vF);
+  bool point(bool move, std::size_t entry, const ProjectedPoint& p) {
+    return writer->point(move, entry, p.h * p.F, p.v * p.F);
+  }
+};
+
+// Lines at the exact screen positions, with the pen carried over from one
+// picture to the next just like the raster pen.
+struct ToVector {
+  static constexpr bool kRaster = false;
+  VectorPicture* picture;
+  QPointF pen{0, 0};
+  bool point(bool move, std::size_t, const ProjectedPoint& p) {
+    const QPointF at(p.sx, p.sy);
+    auto& lines = picture->layers.back().polylines;
+    if (move || lines.empty()) {
+      lines.emplace_back();
+      if (!move) lines.back().append(pen);
+    }
+    lines.back().append(at);
+    pen = at;
+    return true;
   }
 };
 
@@ -80,10 +103,12 @@ bool WalkPicture(const TModelPoint* points, std::size_t count, const PointProjec
     } else {
       move = move || moveNext;
       moveNext = false;
-      if (!move) raster_detail::DrawLineT<M>(target, pen.x, pen.y, p.px, p.py, colour);
-      pen.x = p.px;
-      pen.y = p.py;
-      if (!sink.point(move, entry, p.h * p.F, p.v * p.F)) return false;
+      if constexpr (Sink::kRaster) {
+        if (!move) raster_detail::DrawLineT<M>(target, pen.x, pen.y, p.px, p.py, colour);
+        pen.x = p.px;
+        pen.y = p.py;
+      }
+      if (!sink.point(move, entry, p)) return false;
     }
     if (k >= count - 1) return true;
   }
@@ -96,7 +121,42 @@ bool Walk(bool merge, const TModelPoint* points, std::size_t count, const PointP
   return WalkPicture<PenMode::Copy>(points, count, projector, target, colour, pen, sink);
 }
 
+ProjectionMode ProjectionOf(const RenderRequest& request) {
+  return request.options.perspIndex == 1 ? ProjectionMode::Parallel : ProjectionMode::VanishingPoint;
+}
+
+// Picture i (1 or 2) of the mode on a surface of width × height.
+PointProjector PictureProjector(const RenderRequest& request, const DisplayMode& mode, int width, int height,
+                                int i) {
+  const Pose& pose = request.pose;
+  const double yaw = StereoYaw(pose.Yaw, mode.pictures, i);
+  const ViewMatrixEntries matrix = ViewMatrix(yaw, pose.Pitch, pose.Roll);
+  const PictureFrameValues frame = PictureFrame(width, height, request.screenWidth, request.screenHeight,
+                                                mode.stacked, i, request.options.reversePr, pose.Zoom);
+  return PointProjector(matrix, pose.X, pose.Y, pose.Z, ProjectionOf(request), frame);
+}
+
 }  // namespace
+
+VectorPicture TraceVectorPicture(const RenderRequest& request, int width, int height) {
+  const DisplayMode mode = DisplayModeFor(request.options);
+  VectorPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.background = mode.background;
+  const TModelPoint* points = request.model != nullptr ? request.model->data() : nullptr;
+  const std::size_t count = request.model != nullptr ? request.model->Count() : 0;
+  const RasterTarget noPixels;
+  Pen unused;
+  ToVector sink{&picture};
+  for (int i = 1; i <= mode.pictures; ++i) {
+    const bool merge = i == 2 && mode.mergeSecond;
+    picture.layers.push_back(VectorLayer{i == 1 ? mode.pen1 : mode.pen2, merge, {}});
+    const PointProjector projector = PictureProjector(request, mode, width, height, i);
+    Walk(merge, points, count, projector, noPixels, 0, unused, sink);
+  }
+  return picture;
+}
 
 bool RenderPicture(QImage& image, const RenderRequest& request, PostScriptWriter* postScript) {
   const DisplayMode mode = DisplayModeFor(request.options);
@@ -116,19 +176,11 @@ bool RenderPicture(QImage& image, const RenderRequest& request, PostScriptWriter
   }
   const TModelPoint* points = request.model != nullptr ? request.model->data() : nullptr;
   const std::size_t count = request.model != nullptr ? request.model->Count() : 0;
-  const Pose& pose = request.pose;
-  const ProjectionMode projection =
-      request.options.perspIndex == 1 ? ProjectionMode::Parallel : ProjectionMode::VanishingPoint;
 
   if (postScript != nullptr && !postScript->begin()) return false;
   Pen pen;  // a new surface's pen stands at its top-left corner
   for (int i = 1; i <= mode.pictures; ++i) {
-    const double yaw = StereoYaw(pose.Yaw, mode.pictures, i);
-    const ViewMatrixEntries matrix = ViewMatrix(yaw, pose.Pitch, pose.Roll);
-    const PictureFrameValues frame =
-        PictureFrame(target.width, target.height, request.screenWidth, request.screenHeight, mode.stacked, i,
-                     request.options.reversePr, pose.Zoom);
-    const PointProjector projector(matrix, pose.X, pose.Y, pose.Z, projection, frame);
+    const PointProjector projector = PictureProjector(request, mode, target.width, target.height, i);
     const bool merge = i == 2 && mode.mergeSecond;
     const std::uint32_t colour = i == 1 ? mode.pen1 : mode.pen2;
     if (postScript != nullptr) {

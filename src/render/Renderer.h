@@ -2,8 +2,10 @@
 // One pose of the model as a flat picture or a stereo pair, drawn into an
 // off-screen RGB32 image.
 #include <cstdint>
+#include <vector>
 
 #include <QImage>
+#include <QPolygonF>
 #include <QRgb>
 
 #include "core/DisplayOptions.h"
@@ -37,5 +39,23 @@ struct RenderRequest {
 // draws every picture of the mode. With a writer, every step also goes to the
 // PostScript file; returns false when the writer failed and drawing stopped.
 bool RenderPicture(QImage& image, const RenderRequest& request, PostScriptWriter* postScript);
+
+// The same pictures as lines: every polyline at the exact screen positions
+// the raster picture rounds to pixels. Layers come in drawing order; a
+// merging layer adds its colour to what lies below (the raster OR).
+struct VectorLayer {
+  QRgb pen = qRgb(0, 0, 0);
+  bool merge = false;
+  std::vector<QPolygonF> polylines;
+};
+
+struct VectorPicture {
+  int width = 0;
+  int height = 0;
+  QRgb background = qRgb(255, 255, 255);
+  std::vector<VectorLayer> layers;
+};
+
+VectorPicture TraceVectorPicture(const RenderRequest& request, int width, int height);
 
 }  // namespace kelmo

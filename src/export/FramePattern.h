@@ -1,0 +1,28 @@
+#pragma once
+// File names of numbered frames: "{frame}" in a name stands for the frame
+// number, "{frame:N}" for the number zero-padded to N digits (1 to 9).
+#include <optional>
+
+#include <QString>
+
+namespace kelmo {
+
+class FramePattern {
+ public:
+  // Empty when `text` holds no placeholder; *error is set when the text has
+  // a malformed one or more than one.
+  static std::optional<FramePattern> parse(const QString& text, QString* error);
+
+  QString fileName(int frame) const;
+  const QString& text() const { return text_; }
+
+ private:
+  QString text_, before_, after_;
+  int digits_ = 0;
+};
+
+// True when the name holds something that looks like a placeholder, so it
+// is meant as a frame pattern even where parse() rejects it.
+bool LooksLikeFramePattern(const QString& text);
+
+}  // namespace kelmo

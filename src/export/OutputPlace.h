@@ -1,0 +1,54 @@
+#pragma once
+// Where an export writes before its result is complete: a temporary file or
+// folder beside the target, in the same folder so the final rename stays on
+// one file system. Whatever was not committed is removed on destruction, so a
+// failed or cancelled export leaves nothing behind and an existing target
+// untouched.
+#include <QString>
+#include <QStringList>
+
+namespace kelmo {
+
+// "Cannot write "<path>": <reason>."
+QString ExportErrorMessage(const QString& path, const QString& reason);
+
+// Checks that the folder of `target` exists and is writable; on failure
+// *error names the target and the reason.
+bool CheckTargetFolder(const QString& target, QString* error);
+
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(QString target);
+  ~TemporaryFile();
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  bool create(QString* error);  // makes the empty temporary file
+  const QString& path() const { return temporary_; }
+  bool commit(QString* error);  // renames it onto the target
+
+ private:
+  QString target_, temporary_;
+};
+
+// Numbered frames: written into a hidden folder beside their targets, then
+// moved into place one by one only after every frame was written. Should a
+// move fail, the frames moved so far are taken back out of place again.
+class TemporaryFolder {
+ public:
+  explicit TemporaryFolder(QString targetFolder);
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  bool create(QString* error);
+  // The temporary path for the file that is to end up as `target`.
+  QString pathFor(const QString& target) const;
+  const QString& path() const { return temporary_; }
+  bool commit(const QStringList& targets, QString* error);
+
+ private:
+  QString targetFolder_, temporary_;
+};
+
+}  // namespace kelmo

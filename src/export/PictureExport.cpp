@@ -1,0 +1,79 @@
+#include "export/PictureExport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+
+#include "export/OutputPlace.h"
+#include "export/VectorFile.h"
+#include "fileio/SafeFile.h"
+#include "render/PostScriptWriter.h"
+
+namespace kelmo {
+
+std::optional<PictureFormat> PictureFormatOf(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("png")) return PictureFormat::Png;
+  if (suffix == QLatin1String("bmp")) return PictureFormat::Bmp;
+  if (suffix == QLatin1String("svg")) return PictureFormat::Svg;
+  if (suffix == QLatin1String("pdf")) return PictureFormat::Pdf;
+  if (suffix == QLatin1String("ps")) return PictureFormat::PostScript;
+  return std::nullopt;
+}
+
+QImage RenderedImage(const RenderRequest& request, QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  RenderPicture(image, request, nullptr);
+  return image;
+}
+
+bool EncodeImage(const QImage& image, PictureFormat format, QByteArray* bytes) {
+  QBuffer buffer(bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format == PictureFormat::Png ? "PNG" : "BMP");
+  return writer.write(image);
+}
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error) {
+  // The user picked the name: a link there is followed, as everywhere.
+  std::string reason;
+  if (writeFileSafely(QFile::encodeName(path).toStdString(),
+                      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                      LinkPolicy::Follow, &reason))
+    return true;
+  if (error != nullptr) *error = QString::fromLocal8Bit(reason);
+  return false;
+}
+
+bool WritePicture(const RenderRequest& request, QSize size, const QString& path, PictureFormat format,
+                  QString* error) {
+  if (!CheckTargetFolder(path, error)) return false;
+  QByteArray bytes;
+  switch (format) {
+    case PictureFormat::Png:
+    case PictureFormat::Bmp:
+      if (!EncodeImage(RenderedImage(request, size), format, &bytes)) {
+        if (error != nullptr)
+          *error = ExportErrorMessage(path, QStringLiteral("the picture cannot be encoded"));
+        return false;
+      }
+      break;
+    case PictureFormat::Svg:
+      bytes = SvgDocument(TraceVectorPicture(request, size.width(), size.height()));
+      break;
+    case PictureFormat::Pdf:
+      bytes = PdfDocument(TraceVectorPicture(request, size.width(), size.height()));
+      break;
+    case PictureFormat::PostScript: {
+      PostScriptWriter writer(path);
+      QImage image(size, QImage::Format_RGB32);
+      if (RenderPicture(image, request, &writer)) return true;
+      if (error != nullptr) *error = writer.errorString();
+      return false;
+    }
+  }
+  return WriteFileBytes(path, bytes, error);
+}
+
+}  // namespace kelmo

@@ -1,0 +1,34 @@
+#pragma once
+// One picture drawn afresh at a chosen size and written as a file.
+#include <optional>
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include "render/Renderer.h"
+
+namespace kelmo {
+
+enum class PictureFormat { Png, Bmp, Svg, Pdf, PostScript };
+
+// By the file name's extension (.png, .bmp, .svg, .pdf, .ps; any letter case).
+std::optional<PictureFormat> PictureFormatOf(const QString& path);
+
+// The raster picture of `request` on a surface of `size`.
+QImage RenderedImage(const RenderRequest& request, QSize size);
+
+// Writes the picture to `path`, through a temporary file, so a failure
+// leaves no partial file and an existing one as it was. PNG and BMP hold the
+// raster picture, SVG and PDF the same lines as vectors, PostScript the page
+// the renderer writes. On failure *error names the file and the reason.
+bool WritePicture(const RenderRequest& request, QSize size, const QString& path, PictureFormat format,
+                  QString* error);
+
+// Writes the whole file through a temporary file beside it.
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error);
+
+// The encoded bytes of an already drawn raster picture (PNG or BMP).
+bool EncodeImage(const QImage& image, PictureFormat format, QByteArray* bytes);
+
+}  // namespace kelmo

@@ -1,0 +1,223 @@
+#include "export/VideoEncoder.h"
+
+#include <cstring>
+
+#include <QFile>
+#include <QFileInfo>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace kelmo {
+
+std::optional<VideoFormat> VideoFormatOf(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("mp4")) return VideoFormat::Mp4;
+  if (suffix == QLatin1String("webm")) return VideoFormat::WebM;
+  if (suffix == QLatin1String("gif")) return VideoFormat::Gif;
+  return std::nullopt;
+}
+
+struct VideoEncoder::State {
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVStream* stream = nullptr;
+  AVFrame* frame = nullptr;
+  AVPacket* packet = nullptr;
+  SwsContext* scaler = nullptr;
+  bool headerWritten = false;
+  std::int64_t nextPts = 0;
+
+  ~State() {
+    sws_freeContext(scaler);
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&codec);
+    if (format != nullptr) {
+      if (format->pb != nullptr) avio_closep(&format->pb);
+      avformat_free_context(format);
+    }
+  }
+};
+
+namespace {
+
+QString AvReason(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return QString::fromLocal8Bit(text);
+}
+
+bool Fail(QString* error, const QString& reason) {
+  if (error != nullptr) *error = reason;
+  return false;
+}
+
+// Moves every packet the encoder has ready into the file.
+bool Drain(VideoEncoder::State& s, QString* error) {
+  for (;;) {
+    const int got = avcodec_receive_packet(s.codec, s.packet);
+    if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
+    if (got < 0) return Fail(error, QStringLiteral("the encoder failed (%1)").arg(AvReason(got)));
+    av_packet_rescale_ts(s.packet, s.codec->time_base, s.stream->time_base);
+    s.packet->stream_index = s.stream->index;
+    const int wrote = av_interleaved_write_frame(s.format, s.packet);
+    if (wrote < 0) return Fail(error, AvReason(wrote));
+  }
+}
+
+struct Codec {
+  const char* container;
+  const AVCodec* encoder;
+  AVPixelFormat pixels;
+};
+
+Codec CodecFor(VideoFormat format) {
+  switch (format) {
+    case VideoFormat::Mp4:
+      return {"mp4", avcodec_find_encoder_by_name("libx264"), AV_PIX_FMT_YUV420P};
+    case VideoFormat::WebM:
+      return {"webm", avcodec_find_encoder_by_name("libvpx-vp9"), AV_PIX_FMT_YUV420P};
+    case VideoFormat::Gif:
+      break;
+  }
+  return {"gif", avcodec_find_encoder(AV_CODEC_ID_GIF), AV_PIX_FMT_PAL8};
+}
+
+// The renderer draws with full or no intensity per channel, so the eight
+// colours of the top bit of each channel show every picture exactly.
+void SetEightColourPalette(AVFrame* frame) {
+  auto* palette = reinterpret_cast<std::uint32_t*>(frame->data[1]);
+  for (int i = 0; i < 256; ++i) {
+    const std::uint32_t r = (i & 4) ? 0xff : 0, g = (i & 2) ? 0xff : 0, b = (i & 1) ? 0xff : 0;
+    palette[i] = i < 8 ? (0xffu << 24) | (r << 16) | (g << 8) | b : 0xff000000u;
+  }
+}
+
+void ToEightColours(const QImage& image, AVFrame* frame) {
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    std::uint8_t* out = frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0];
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = in[x];
+      out[x] = static_cast<std::uint8_t>(((qRed(c) >> 7) << 2) | ((qGreen(c) >> 7) << 1) | (qBlue(c) >> 7));
+    }
+  }
+}
+
+}  // namespace
+
+VideoEncoder::VideoEncoder(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+VideoEncoder::~VideoEncoder() = default;
+
+std::unique_ptr<VideoEncoder> VideoEncoder::open(const QString& path, VideoFormat format, int width,
+                                                 int height, int fps, QString* error) {
+  auto fail = [&](const QString& reason) {
+    Fail(error, reason);
+    return std::unique_ptr<VideoEncoder>();
+  };
+  if (width < 2 || height < 2 || fps < 1) return fail(QStringLiteral("the size or frame rate is too small"));
+  const Codec codec = CodecFor(format);
+  if (codec.pixels == AV_PIX_FMT_YUV420P && (width % 2 != 0 || height % 2 != 0))
+    return fail(QStringLiteral("MP4 and WebM videos need an even width and height"));
+  if (codec.encoder == nullptr)
+    return fail(QStringLiteral("this FFmpeg has no %1 encoder").arg(QString::fromLatin1(codec.container)));
+
+  auto s = std::make_unique<State>();
+  int rc = avformat_alloc_output_context2(&s->format, nullptr, codec.container, nullptr);
+  if (rc < 0 || s->format == nullptr) return fail(AvReason(rc));
+  s->codec = avcodec_alloc_context3(codec.encoder);
+  s->stream = avformat_new_stream(s->format, nullptr);
+  s->frame = av_frame_alloc();
+  s->packet = av_packet_alloc();
+  if (s->codec == nullptr || s->stream == nullptr || s->frame == nullptr || s->packet == nullptr)
+    return fail(QStringLiteral("out of memory"));
+
+  AVCodecContext* c = s->codec;
+  c->width = width;
+  c->height = height;
+  c->time_base = AVRational{1, fps};
+  c->framerate = AVRational{fps, 1};
+  c->pix_fmt = codec.pixels;
+  c->gop_size = 2 * fps;
+  c->thread_count = 0;  // as many as the encoder finds useful
+  if (s->format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  // Thin one-pixel lines need a high quality setting to stay visible.
+  if (format == VideoFormat::Mp4) {
+    av_opt_set(c->priv_data, "preset", "fast", 0);
+    av_opt_set(c->priv_data, "crf", "18", 0);
+  } else if (format == VideoFormat::WebM) {
+    av_opt_set(c->priv_data, "deadline", "realtime", 0);
+    av_opt_set(c->priv_data, "cpu-used", "8", 0);
+    av_opt_set(c->priv_data, "row-mt", "1", 0);
+    av_opt_set(c->priv_data, "crf", "24", 0);
+    c->bit_rate = 0;
+  }
+  rc = avcodec_open2(c, codec.encoder, nullptr);
+  if (rc < 0) return fail(QStringLiteral("the encoder cannot start (%1)").arg(AvReason(rc)));
+  rc = avcodec_parameters_from_context(s->stream->codecpar, c);
+  if (rc < 0) return fail(AvReason(rc));
+  s->stream->time_base = c->time_base;
+  s->stream->avg_frame_rate = c->framerate;
+
+  s->frame->format = c->pix_fmt;
+  s->frame->width = width;
+  s->frame->height = height;
+  rc = av_frame_get_buffer(s->frame, 0);
+  if (rc < 0) return fail(AvReason(rc));
+  if (codec.pixels == AV_PIX_FMT_YUV420P) {
+    s->scaler = sws_getContext(width, height, AV_PIX_FMT_RGB32, width, height, AV_PIX_FMT_YUV420P,
+                               SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+    if (s->scaler == nullptr) return fail(QStringLiteral("no colour conversion to YUV"));
+  }
+
+  const QByteArray file = QFile::encodeName(path);
+  rc = avio_open(&s->format->pb, file.constData(), AVIO_FLAG_WRITE);
+  if (rc < 0) return fail(AvReason(rc));
+  rc = avformat_write_header(s->format, nullptr);
+  if (rc < 0) return fail(AvReason(rc));
+  s->headerWritten = true;
+  return std::unique_ptr<VideoEncoder>(new VideoEncoder(std::move(s)));
+}
+
+bool VideoEncoder::addFrame(const QImage& image, QString* error) {
+  State& s = *state_;
+  if (image.width() != s.codec->width || image.height() != s.codec->height || image.depth() != 32)
+    return Fail(error, QStringLiteral("a frame has the wrong size"));
+  int rc = av_frame_make_writable(s.frame);
+  if (rc < 0) return Fail(error, AvReason(rc));
+  if (s.scaler != nullptr) {
+    const std::uint8_t* planes[1] = {image.constBits()};
+    const int strides[1] = {static_cast<int>(image.bytesPerLine())};
+    sws_scale(s.scaler, planes, strides, 0, image.height(), s.frame->data, s.frame->linesize);
+  } else {
+    ToEightColours(image, s.frame);
+    SetEightColourPalette(s.frame);
+  }
+  s.frame->pts = s.nextPts++;
+  rc = avcodec_send_frame(s.codec, s.frame);
+  if (rc < 0) return Fail(error, QStringLiteral("the encoder failed (%1)").arg(AvReason(rc)));
+  return Drain(s, error);
+}
+
+bool VideoEncoder::finish(QString* error) {
+  State& s = *state_;
+  const int rc = avcodec_send_frame(s.codec, nullptr);
+  if (rc < 0 && rc != AVERROR_EOF) return Fail(error, AvReason(rc));
+  if (!Drain(s, error)) return false;
+  const int trailer = av_write_trailer(s.format);
+  if (trailer < 0) return Fail(error, AvReason(trailer));
+  avio_flush(s.format->pb);
+  if (s.format->pb->error < 0) return Fail(error, AvReason(s.format->pb->error));
+  const int closed = avio_closep(&s.format->pb);
+  if (closed < 0) return Fail(error, AvReason(closed));
+  return true;
+}
+
+}  // namespace kelmo

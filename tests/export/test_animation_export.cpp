@@ -1,0 +1,213 @@
+#include "export/AnimationExport.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "ExportTestSupport.h"
+#include "ReaderTools.h"
+#include "export/PictureExport.h"
+
+namespace kelmo {
+namespace {
+
+using namespace kelmo::test;
+
+constexpr int kFrames = 12;
+
+AnimationExportRequest TwelveFrames(const QString& output, const char* mode = "red-green") {
+  AnimationExportRequest r;
+  r.view = DefaultRequest(ModeNamed(mode), 64, 48);
+  for (int k = 0; k < kFrames; ++k) {
+    Pose pose = r.view.pose;
+    pose.Yaw += 30.0 * k;
+    pose.Roll -= 7.5 * k;
+    r.poses.push_back(pose);
+  }
+  r.size = QSize(64, 48);
+  r.output = output;
+  return r;
+}
+
+QImage SinglePicture(const AnimationExportRequest& r, int frame) {
+  RenderRequest one = r.view;
+  one.pose = r.poses[static_cast<std::size_t>(frame - 1)];
+  return RenderedImage(one, r.size);
+}
+
+// Every entry of the folder, hidden ones included.
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name);
+}
+
+ExportOutcome RunExport(const AnimationExportRequest& r) {
+  const std::atomic<bool> noCancel{false};
+  return ExportAnimation(r, {}, noCancel);
+}
+
+TEST(AnimationExportTest, NumberedFramesAreTheSinglePicturesOfTheirPoses) {
+  QTemporaryDir dir;
+  const AnimationExportRequest r = TwelveFrames(dir.filePath(QStringLiteral("f{frame:3}.png")));
+  std::vector<int> reported;
+  const std::atomic<bool> noCancel{false};
+  const ExportOutcome out = ExportAnimation(
+      r,
+      [&](const ExportProgress& p) {
+        EXPECT_EQ(p.total, kFrames);
+        reported.push_back(p.done);
+      },
+      noCancel);
+  ASSERT_TRUE(out.ok) << out.message.toStdString();
+  EXPECT_EQ(reported, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  QStringList expected;
+  for (int k = 1; k <= kFrames; ++k) expected << QStringLiteral("f%1.png").arg(k, 3, 10, QLatin1Char('0'));
+  EXPECT_EQ(Entries(dir.path()), expected) << "twelve frames and no temporary left";
+  for (int k = 1; k <= kFrames; ++k) {
+    SCOPED_TRACE(k);
+    const QImage frame = QImage(dir.filePath(expected[k - 1])).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(frame, SinglePicture(r, k));
+  }
+  EXPECT_NE(SinglePicture(r, 1), SinglePicture(r, 2)) << "the poses differ";
+}
+
+TEST(AnimationExportTest, AFrameRangeWritesOnlyThoseFramesNumberedAsInTheWhole) {
+  QTemporaryDir dir;
+  AnimationExportRequest r = TwelveFrames(dir.filePath(QStringLiteral("f{frame}.bmp")), "flat");
+  r.firstFrame = 4;
+  r.lastFrame = 6;
+  const ExportOutcome out = RunExport(r);
+  ASSERT_TRUE(out.ok) << out.message.toStdString();
+  EXPECT_EQ(Entries(dir.path()),
+            (QStringList{QStringLiteral("f4.bmp"), QStringLiteral("f5.bmp"), QStringLiteral("f6.bmp")}));
+  for (int k = 4; k <= 6; ++k)
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("f%1.bmp").arg(k))).convertToFormat(QImage::Format_RGB32),
+              SinglePicture(r, k));
+}
+
+TEST(AnimationExportTest, VideosHoldEveryFrameAtTheirSize) {
+  if (!HaveTool(QStringLiteral("ffprobe"))) GTEST_SKIP() << "ffprobe missing";
+  const struct {
+    const char* name;
+    const char* codec;
+  } cases[] = {{"clip.mp4", "h264"}, {"clip.webm", "vp9"}, {"clip.gif", "gif"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QLatin1String(c.name));
+    const ExportOutcome out = RunExport(TwelveFrames(path));
+    ASSERT_TRUE(out.ok) << out.message.toStdString();
+    EXPECT_EQ(Entries(dir.path()), QStringList{QLatin1String(c.name)});
+    const VideoFacts facts = ProbeVideo(path);
+    EXPECT_EQ(facts.codec, QLatin1String(c.codec));
+    EXPECT_EQ(facts.frames, kFrames);
+    EXPECT_EQ(facts.width, 64);
+    EXPECT_EQ(facts.height, 48);
+  }
+}
+
+TEST(AnimationExportTest, FailuresWriteNothingAndSayWhy) {
+  QTemporaryDir dir;
+  const QString readOnly = dir.filePath(QStringLiteral("locked"));
+  QDir().mkdir(readOnly);
+  QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+  // Permissions do not stop root; /proc takes no new files from anyone.
+  const QString refusing = ::geteuid() == 0 ? QStringLiteral("/proc") : readOnly;
+  const struct {
+    const char* name;
+    QString output;
+    QSize size;
+    const char* reason;
+  } cases[] = {
+      {"missing folder", dir.filePath(QStringLiteral("no/such/f{frame}.png")), {64, 48}, "does not exist"},
+      {"missing folder, video", dir.filePath(QStringLiteral("no/clip.mp4")), {64, 48}, "does not exist"},
+      {"folder refuses files", refusing + QStringLiteral("/f{frame}.png"), {64, 48}, ""},
+      {"folder refuses files, video", refusing + QStringLiteral("/clip.webm"), {64, 48}, ""},
+      {"bad pattern", dir.filePath(QStringLiteral("f{frame:x}.png")), {64, 48}, "1 to 9"},
+      {"pattern of PostScript",
+       dir.filePath(QStringLiteral("f{frame}.ps")),
+       {64, 48},
+       ".png, .bmp, .svg or .pdf"},
+      {"neither pattern nor video",
+       dir.filePath(QStringLiteral("clip.avi")),
+       {64, 48},
+       ".mp4, .webm or .gif"},
+      {"odd size for MP4", dir.filePath(QStringLiteral("clip.mp4")), {63, 48}, "even width and height"},
+      {"size too large", dir.filePath(QStringLiteral("clip.gif")), {8193, 48}, "8192"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnimationExportRequest r = TwelveFrames(c.output);
+    r.size = c.size;
+    const ExportOutcome out = RunExport(r);
+    EXPECT_FALSE(out.ok);
+    EXPECT_FALSE(out.cancelled);
+    EXPECT_FALSE(out.message.isEmpty());
+    EXPECT_TRUE(out.message.contains(QLatin1String(c.reason))) << out.message.toStdString();
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("locked")});
+    EXPECT_TRUE(Entries(readOnly).isEmpty());
+  }
+}
+
+// Progress reports frame 6 of 12, then the cancel comes: nothing new is left
+// and what was there before is untouched.
+TEST(AnimationExportTest, ACancelHalfWayLeavesOnlyWhatWasThereBefore) {
+  for (const char* name : {"f{frame:2}.png", "clip.mp4"}) {
+    SCOPED_TRACE(name);
+    QTemporaryDir dir;
+    const QString existing =
+        dir.filePath(QLatin1String(name).contains(QLatin1String("{")) ? QStringLiteral("f01.png")
+                                                                      : QStringLiteral("clip.mp4"));
+    {
+      QFile old(existing);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("old contents");
+    }
+    std::atomic<bool> cancel{false};
+    int lastReported = 0;
+    const ExportOutcome out = ExportAnimation(
+        TwelveFrames(dir.filePath(QLatin1String(name))),
+        [&](const ExportProgress& p) {
+          lastReported = p.done;
+          if (p.done == 6) cancel = true;
+        },
+        cancel);
+    EXPECT_FALSE(out.ok);
+    EXPECT_TRUE(out.cancelled);
+    EXPECT_TRUE(out.message.contains(QLatin1String("cancelled"))) << out.message.toStdString();
+    EXPECT_EQ(lastReported, 6);
+    EXPECT_EQ(Entries(dir.path()), QStringList{QFileInfo(existing).fileName()});
+    QFile old(existing);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old contents"));
+  }
+}
+
+// A frame that cannot be moved into place (its name is taken by a folder)
+// takes the frames already moved back out, and the older files return.
+TEST(AnimationExportTest, AFailedMoveIntoPlacePutsTheOlderFilesBack) {
+  QTemporaryDir dir;
+  for (int k : {1, 2}) {
+    QFile old(dir.filePath(QStringLiteral("f%1.png").arg(k)));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old frame");
+  }
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("f3.png/inside")));
+  const ExportOutcome out = RunExport(TwelveFrames(dir.filePath(QStringLiteral("f{frame}.png"))));
+  EXPECT_FALSE(out.ok);
+  EXPECT_TRUE(out.message.contains(QStringLiteral("f3.png"))) << out.message.toStdString();
+  EXPECT_EQ(Entries(dir.path()),
+            (QStringList{QStringLiteral("f1.png"), QStringLiteral("f2.png"), QStringLiteral("f3.png")}));
+  for (int k : {1, 2}) {
+    QFile old(dir.filePath(QStringLiteral("f%1.png").arg(k)));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old frame"));
+  }
+}
+
+}  // namespace
+}  // namespace kelmo

@@ -1,0 +1,63 @@
+#include "export/FramePattern.h"
+
+#include <gtest/gtest.h>
+
+namespace kelmo {
+namespace {
+
+TEST(FramePatternTest, NamesFramesWithTheirNumberPadded) {
+  const struct {
+    const char* pattern;
+    int frame;
+    const char* name;
+  } cases[] = {
+      {"f{frame}.png", 1, "f1.png"},
+      {"f{frame}.png", 1234, "f1234.png"},
+      {"out/{frame:4}.png", 7, "out/0007.png"},
+      {"out/{frame:4}.png", 12345, "out/12345.png"},  // wider numbers are not cut
+      {"{frame:1}-x.svg", 12, "12-x.svg"},
+      {"a{b}/c{frame:3}d.pdf", 42, "a{b}/c042d.pdf"},  // other braces stay as they are
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    QString error;
+    const auto pattern = FramePattern::parse(QString::fromUtf8(c.pattern), &error);
+    ASSERT_TRUE(pattern.has_value()) << error.toStdString();
+    EXPECT_EQ(pattern->fileName(c.frame), QString::fromUtf8(c.name));
+    EXPECT_TRUE(error.isEmpty());
+  }
+}
+
+TEST(FramePatternTest, RefusesMalformedPlaceholdersWithAReason) {
+  const struct {
+    const char* pattern;
+    const char* reason;  // part of the message
+  } cases[] = {
+      {"f{frame.png", "closing brace"},
+      {"f{frame:}.png", "1 to 9"},
+      {"f{frame:0}.png", "1 to 9"},
+      {"f{frame:10}.png", "1 to 9"},
+      {"f{frame:x}.png", "1 to 9"},
+      {"f{frames}.png", "1 to 9"},
+      {"{frame}-{frame}.png", "more than one"},
+      {"dir{frame}/f.png", "folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    QString error;
+    EXPECT_TRUE(LooksLikeFramePattern(QString::fromUtf8(c.pattern)));
+    EXPECT_FALSE(FramePattern::parse(QString::fromUtf8(c.pattern), &error).has_value());
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.pattern))) << "the message names the pattern";
+  }
+}
+
+TEST(FramePatternTest, ANameWithoutPlaceholderIsNoPattern) {
+  QString error;
+  EXPECT_FALSE(LooksLikeFramePattern(QStringLiteral("clip.mp4")));
+  EXPECT_FALSE(FramePattern::parse(QStringLiteral("clip.mp4"), &error).has_value());
+  EXPECT_TRUE(error.isEmpty());
+}
+
+}  // namespace
+}  // namespace kelmo
