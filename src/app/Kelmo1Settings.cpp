@@ -64,9 +64,14 @@ void THauptformular::ReadSettings() {
   FFrameDelay = v.frameDelay;
 }
 
+// A failure is told once; the exit sequence goes on after it.
 void THauptformular::WriteSettings() {
   IniFile file = settingsFile();
-  writeSettings(file, settingsFromControls());  // a failed write is not reported
+  QString error;
+  if (!writeSettings(file, settingsFromControls(), &error)) {
+    host_.messageBox(QStringLiteral("The settings were not saved. %1").arg(error),
+                     QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Exclamation);
+  }
 }
 
 void THauptformular::MenuSaveonExitClick() { MenuSaveonExit->setChecked(!MenuSaveonExit->isChecked()); }

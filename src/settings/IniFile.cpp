@@ -218,23 +218,40 @@ QString IniFile::read(const QString& section, const QString& key, const QString&
 }
 
 bool IniFile::write(const QString& section, const QString& key, const QString& value) {
+  return writeAll({Entry{section, key, value}});
+}
+
+bool IniFile::writeAll(const std::vector<Entry>& entries, QString* error) {
   held_.reset();
-  if (!validNames(section, key)) return false;
-  const QFileInfo info(path_);
+  const auto fail = [&](std::string_view reason) {
+    if (error != nullptr) *error = QString::fromStdString(writeErrorMessage(fileSystemName(path_), reason));
+    return false;
+  };
+  for (const Entry& entry : entries) {
+    if (!validNames(entry.section, entry.key)) return fail("a section or key name is not valid");
+  }
   ParsedFile file;
   const FileContent bytes = readWholeFile(fileSystemName(path_));
   if (bytes.ok()) {
     file = splitLines(QByteArray::fromStdString(bytes.bytes));
-  } else if (bytes.status != ReadStatus::CannotOpen || bytes.systemError != ENOENT) {
+  } else if (bytes.status != ReadStatus::CannotOpen ||
+             (bytes.systemError != ENOENT && bytes.systemError != ENOTDIR)) {
     // Never replace a file whose content could not be read: it would be lost.
-    return false;
+    // (ENOTDIR: a folder of the path is a file, so there is no file to lose.)
+    return fail("the file there could not be read (" + bytes.reason() + ")");
   }
-  setKey(file, section, key, encodeValue(value));
+  for (const Entry& entry : entries) setKey(file, entry.section, entry.key, encodeValue(entry.value));
 
-  if (!QDir().mkpath(info.absolutePath())) return false;
+  // A folder that cannot be made shows in the write's own reason.
+  QDir().mkpath(QFileInfo(path_).absolutePath());
   const QByteArray text = joinLines(file);
-  return writeFileSafely(fileSystemName(path_), std::string_view(text.constData(), std::size_t(text.size())),
-                         LinkPolicy::Follow, nullptr);
+  std::string reason;
+  if (writeFileSafely(fileSystemName(path_), std::string_view(text.constData(), std::size_t(text.size())),
+                      LinkPolicy::Follow, &reason)) {
+    return true;
+  }
+  if (error != nullptr) *error = QString::fromStdString(reason);
+  return false;
 }
 
 }  // namespace kelmo

@@ -15,6 +15,7 @@
 // end of the file after a blank line; new lines use the file's line ending
 // (LF for a new file).
 #include <memory>
+#include <vector>
 
 #include <QString>
 
@@ -27,8 +28,21 @@ class IniFile {
   const QString& path() const { return path_; }
 
   QString read(const QString& section, const QString& key, const QString& defaultText) const;
+  struct Entry {
+    QString section;
+    QString key;
+    QString value;
+  };
+
   // false when the file could not be written; the old file is then unchanged.
   bool write(const QString& section, const QString& key, const QString& value);
+  // Every entry in one replacement of the file: the bytes are those that
+  // writing the entries one by one, in order, would leave, but the file is
+  // read and replaced once, so a failure leaves the old file whole rather
+  // than half updated. Entries with a bad name refuse the whole set. On
+  // failure `error` (when given) gets one sentence naming the file and the
+  // reason.
+  bool writeAll(const std::vector<Entry>& entries, QString* error = nullptr);
 
   // A copy that has read the file once and answers every read from that
   // content: for reading many keys in a row without parsing the file again

@@ -1,6 +1,7 @@
 #include "settings/Settings.h"
 
 #include <optional>
+#include <vector>
 
 #include "settings/ProfileInteger.h"
 
@@ -68,11 +69,11 @@ SettingsValues readSettings(const IniFile& file, const SettingsValues& current) 
   return v;
 }
 
-bool writeSettings(IniFile& ini, const SettingsValues& values) {
+bool writeSettings(IniFile& ini, const SettingsValues& values, QString* error) {
   if (!values.saveOnExit) return true;
-  bool ok = true;
+  std::vector<IniFile::Entry> entries;
   const auto put = [&](const QString& section, const char* key, const QString& text) {
-    ok = ini.write(section, QString::fromLatin1(key), text) && ok;
+    entries.push_back({section, QString::fromLatin1(key), text});
   };
   const QString position = QStringLiteral("0.000");  // the start position is always the origin
 
@@ -103,7 +104,7 @@ bool writeSettings(IniFile& ini, const SettingsValues& values) {
   put(kOptions, "ReversePrisms", checkMarkText(values.reversePr));
   put(kOptions, "SaveOnExit", QStringLiteral("1"));
   put(kOptions, "FrameDelay", QString::number(values.frameDelay));
-  return ok;
+  return ini.writeAll(entries, error);
 }
 
 int readStoredFrameDelay(const IniFile& ini) {

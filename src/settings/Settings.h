@@ -41,10 +41,11 @@ struct SettingsValues {
 // parseProfileInteger(); an invalid or out-of-16-bit text takes the fallback.
 SettingsValues readSettings(const IniFile& ini, const SettingsValues& current);
 
-// Writes every key in table order, one write per key; does nothing unless
-// values.saveOnExit is set (and then returns true). Every key is attempted
-// even after a failed one. Returns false when any write failed.
-bool writeSettings(IniFile& ini, const SettingsValues& values);
+// Writes every key in table order in one replacement of the file (the bytes
+// of one write per key); does nothing unless values.saveOnExit is set (and
+// then returns true). Returns false when the file could not be written, and
+// the old file is then unchanged; `error` (when given) says why.
+bool writeSettings(IniFile& ini, const SettingsValues& values, QString* error = nullptr);
 
 // The "FrameDelay" key alone, as the frame-delay dialog reads and writes it.
 int readStoredFrameDelay(const IniFile& ini);  // invalid or missing: 0

@@ -196,6 +196,28 @@ TEST_F(SettingsTest, SaveOnExitUncheckedLeavesTheFileByteForByte) {
   EXPECT_EQ(host.quits, std::vector<int>{0});
 }
 
+// A settings file that cannot be written is told once, naming the file and
+// the reason; the information box and the end of the program follow.
+TEST_F(SettingsTest, FailedWriteAtExitIsToldOnceAndTheExitGoesOn) {
+  writeFile(QStringLiteral("blocker"), "not a folder\n");
+  host.settingsPath = path(QStringLiteral("blocker/Kelmo.ini"));
+  createWindows();
+  exitProgram();
+  std::vector<ScriptedHost::Event> messages;
+  for (const auto& e : host.events)
+    if (e.kind == ScriptedHost::Kind::Message) messages.push_back(e);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text.toStdString(),
+            QStringLiteral("The settings were not saved. Could not write \"%1\": Not a directory.")
+                .arg(host.settingsPath)
+                .toStdString());
+  EXPECT_EQ(messages[0].caption, QStringLiteral("KELMO - kELMO"));
+  EXPECT_EQ(messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_EQ(host.events.back().kind, ScriptedHost::Kind::Dialog);  // the information box after it
+  EXPECT_EQ(host.quits, std::vector<int>{0});
+  EXPECT_EQ(readFile(QStringLiteral("blocker")), QByteArray("not a folder\n"));
+}
+
 TEST_F(SettingsTest, SaveOnExitHandlerInvertsTheCheckMark) {
   createWindows();
   main().MenuSaveonExitClick();

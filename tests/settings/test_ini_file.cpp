@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <random>
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "SettingsTestSupport.h"
@@ -261,6 +263,92 @@ TEST_F(IniFileTest, FailedWriteReportsAndLeavesFilesAlone) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir("Kelmo.ini"));
   EXPECT_FALSE(IniFile(iniPath()).write("Options", "FrameDelay", "5"));
   EXPECT_TRUE(QFileInfo(iniPath()).isDir());
+}
+
+// One replacement of the file for many keys leaves exactly the bytes that
+// one write per key, in the same order, leaves.
+TEST_F(IniFileTest, WriteAllLeavesTheBytesOfOneWritePerKey) {
+  const std::vector<IniFile::Entry> entries = {
+      {"Datafile", "Filename", "Kelmo.dat"}, {"Datafile", "HelpFile", "Kelmo.hlp"},
+      {"InitialData", "AngleRoll", "-15"},   {"display", "ZOOM", "  100"},
+      {"Display", "Frames", "50"},           {"Options", "Language", "English"},
+      {"Options", "FrameDelay", "0"},        {"New Section", "Key", "line\r\nbreak"},
+      {"Options", "SaveOnExit", "1"},        {"Datafile", "MainTitle", "Gr\u00fc\u00dfe"},
+      {"New Section", "Second", "2"},
+  };
+  const char* const starts[] = {
+      nullptr,
+      "",
+      "[Options]\nLanguage=Deutsch\n",
+      "; my settings\r\n[options]\r\nlanguage =Deutsch\r\n\r\n[MyNotes]\r\nColour=blue\r\n",
+      "\xEF\xBB\xBF[Display]\nZoom=250\n[Display]\nFrames=9",
+      "Stray=1\n[Datafile]\n; comment\nFilename=ship.dat\n\n\n[InitialData]\n",
+      "[Options]\nFrameDelay=1\nFrameDelay=2\n[Datafile]\nMainTitle=Gr\xFC\xDF"
+      "e\n",
+  };
+  for (const char* start : starts) {
+    SCOPED_TRACE(start == nullptr ? "no file" : start);
+    const QString oneByOne = dir_.filePath("one-by-one.ini");
+    const QString together = dir_.filePath("together.ini");
+    QFile::remove(oneByOne);
+    QFile::remove(together);
+    if (start != nullptr) {
+      putBytes(oneByOne, start);
+      putBytes(together, start);
+    }
+    IniFile single(oneByOne);
+    for (const IniFile::Entry& e : entries) ASSERT_TRUE(single.write(e.section, e.key, e.value));
+    IniFile all(together);
+    QString error;
+    ASSERT_TRUE(all.writeAll(entries, &error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(fileBytes(together), fileBytes(oneByOne));
+  }
+}
+
+TEST_F(IniFileTest, FailedWriteAllNamesTheFileAndTheReasonAndChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<QString()> prepare;  // gives the settings path
+    const char* reason;
+  };
+  const QByteArray before = "[Options]\nFrameDelay=250\n";
+  const Case cases[] = {
+      {"folder is a file",
+       [&] {
+         putBytes(dir_.filePath("blocker"), before);
+         return dir_.filePath("blocker/Kelmo.ini");
+       },
+       "Not a directory"},
+      {"folder in place of the file",
+       [&] {
+         QDir(dir_.path()).mkpath("asFolder/Kelmo.ini");
+         return dir_.filePath("asFolder/Kelmo.ini");
+       },
+       "could not be read"},
+      {"bad key name",
+       [&] {
+         putBytes(dir_.filePath("badName.ini"), before);
+         return dir_.filePath("badName.ini");
+       },
+       "name is not valid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = c.prepare();
+    IniFile ini(path);
+    std::vector<IniFile::Entry> entries = {{"Options", "FrameDelay", "5"}, {"Options", "Zoom", "7"}};
+    if (QString::fromLatin1(c.name) == "bad key name") entries.push_back({"Options", "a=b", "1"});
+    QString error;
+    EXPECT_FALSE(ini.writeAll(entries, &error));
+    EXPECT_TRUE(error.startsWith("Could not write \"" + path + "\": ")) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromLatin1(c.reason))) << error.toStdString();
+    EXPECT_EQ(ini.read("Options", "FrameDelay", "none"), QFileInfo(path).isFile() ? "250" : "none");
+  }
+  EXPECT_EQ(fileBytes(dir_.filePath("blocker")), before);
+  EXPECT_EQ(fileBytes(dir_.filePath("badName.ini")), before);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({"badName.ini", "blocker"}));  // no temporary file left behind
 }
 
 TEST_F(IniFileTest, FailedWriteInReadOnlyFolderKeepsOldFile) {
