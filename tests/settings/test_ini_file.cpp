@@ -283,8 +283,7 @@ TEST_F(IniFileTest, WriteAllLeavesTheBytesOfOneWritePerKey) {
       "; my settings\r\n[options]\r\nlanguage =Deutsch\r\n\r\n[MyNotes]\r\nColour=blue\r\n",
       "\xEF\xBB\xBF[Display]\nZoom=250\n[Display]\nFrames=9",
       "Stray=1\n[Datafile]\n; comment\nFilename=ship.dat\n\n\n[InitialData]\n",
-      "[Options]\nFrameDelay=1\nFrameDelay=2\n[Datafile]\nMainTitle=Gr\xFC\xDF"
-      "e\n",
+      "[Options]\nFrameDelay=1\nFrameDelay=2\n[Datafile]\nMainTitle=Gr\xFC\xDF\x65\n",
   };
   for (const char* start : starts) {
     SCOPED_TRACE(start == nullptr ? "no file" : start);
