@@ -19,9 +19,32 @@ function(kelmo_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  set(_env "QT_QPA_PLATFORM=offscreen" "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.config"
-           "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-           "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  kelmo_test_environment(_env ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES
     LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${_env}")
+endfunction()
+
+function(kelmo_test_environment out name)
+  set(${out} "QT_QPA_PLATFORM=offscreen" "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.config"
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp" PARENT_SCOPE)
+endfunction()
+
+# kelmo_add_unprivileged_test(TARGET test-target FILTER gtest-filter [TIMEOUT s])
+# The cases of an existing test that need file permissions to matter, run
+# once more as the user nobody when the suite runs as root (as CI does), so
+# that they execute there instead of skipping. Not root: reported skipped,
+# since the target's own run covers them.
+function(kelmo_add_unprivileged_test)
+  cmake_parse_arguments(T "" "TARGET;FILTER;TIMEOUT" "" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  get_test_property(${T_TARGET} LABELS _labels)
+  add_test(NAME ${T_TARGET}_unprivileged
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/run-unprivileged.sh $<TARGET_FILE:${T_TARGET}>
+                   "${T_FILTER}")
+  kelmo_test_environment(_env ${T_TARGET})
+  set_tests_properties(${T_TARGET}_unprivileged PROPERTIES
+    LABELS "${_labels};unprivileged" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${_env}" SKIP_RETURN_CODE 77)
 endfunction()
