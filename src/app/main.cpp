@@ -7,6 +7,7 @@
 
 #include "app/Application.h"
 #include "cli/CommandLine.h"
+#include "cli/OutputRun.h"
 
 int main(int argc, char** argv) {
   // The arguments are ours alone: --help and --version answer without a
@@ -19,6 +20,11 @@ int main(int argc, char** argv) {
     return action.exitCode;
   }
   int qtArgc = argc > 0 ? 1 : 0;
+  if (kelmo::WantsOutputRun(action.line)) {
+    // No window and no display: Qt Core only.
+    const QCoreApplication app(qtArgc, argv);
+    return kelmo::RunOutputCommand(action.line);
+  }
   QApplication app(qtArgc, argv);
   const QString model = action.line.model ? QFile::decodeName(action.line.model->c_str()) : QString();
   return kelmo::runKelmo(app, model);

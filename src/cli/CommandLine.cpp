@@ -11,6 +11,20 @@ namespace {
 constexpr std::array kOptions = {
     OptionSpec{"--help", 'h', "", "show this help and exit"},
     OptionSpec{"--version", 'V', "", "show the version and exit"},
+    OptionSpec{"--output", 'o', "FILE", "draw into FILE (.png .bmp .svg .pdf .ps) and exit, no window"},
+    OptionSpec{"--size", '\0', "WxH", "picture size for --output (default 1920x1080)"},
+    OptionSpec{"--mode", '\0', "MODE", "flat, prism, red-green or red-blue"},
+    OptionSpec{"--reverse", '\0', "", "swap the eyes of the chosen glasses"},
+    OptionSpec{"--projection", '\0', "KIND", "parallel or vanishing"},
+    OptionSpec{"--roll", '\0', "DEG", "roll angle, -360 to 360"},
+    OptionSpec{"--pitch", '\0', "DEG", "pitch angle, -360 to 360"},
+    OptionSpec{"--yaw", '\0', "DEG", "yaw angle, -360 to 360"},
+    OptionSpec{"--zoom", '\0', "PERCENT", "zoom, 1 to 300"},
+    OptionSpec{"--animation", '\0', "FILE.ani", "write the animation of this file"},
+    OptionSpec{"--increments", '\0', "R,P,Y", "write an animation by these angle steps"},
+    OptionSpec{"--frames", '\0', "N", "frames of the increment animation, 0 to 720"},
+    OptionSpec{"--fps", '\0', "N", "frame rate of a video (default 25)"},
+    OptionSpec{"--frame-range", '\0', "A-B", "write only frames A to B of the animation"},
 };
 
 const OptionSpec* findLong(std::span<const OptionSpec> options, std::string_view name) {
@@ -83,7 +97,11 @@ std::string usageText(std::string_view program, std::span<const OptionSpec> opti
   std::string text = "Usage: " + std::string(program) + " [OPTIONS] [MODEL]\n";
   text +=
       "Shows a wireframe model, flat or in stereo. MODEL, a model file, is shown\n"
-      "instead of the one the settings name.\n\nOptions:\n";
+      "instead of the one the settings name.\n\n"
+      "With --output nothing is shown: the picture is drawn into FILE and the\n"
+      "program exits. With --animation or --increments FILE is a frame pattern\n"
+      "holding {frame} or {frame:N} (N digits), or a .mp4, .webm or .gif video.\n"
+      "Values left out come from the settings.\n\nOptions:\n";
   std::vector<std::string> heads;
   std::size_t width = 0;
   for (const OptionSpec& o : options) {

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include "settings/Settings.h"
+
 namespace kelmo {
 
 namespace {
@@ -187,10 +189,7 @@ QSize QtHost::displaySize() {
   return screen ? screen->size() : QSize();
 }
 
-QString QtHost::settingsFilePath() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         QStringLiteral("/kelmo/Kelmo.ini");
-}
+QString QtHost::settingsFilePath() { return defaultSettingsFilePath(); }
 
 void QtHost::quit(int exitCode) {
   // Queued, so a quit asked for before the loop runs still ends it.

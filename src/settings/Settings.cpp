@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include <QStandardPaths>
+
 #include "settings/ProfileInteger.h"
 
 namespace kelmo {
@@ -113,6 +115,11 @@ int readStoredFrameDelay(const IniFile& ini) {
 
 bool writeStoredFrameDelay(IniFile& ini, int frameDelay) {
   return ini.write(kOptions, QStringLiteral("FrameDelay"), QString::number(frameDelay));
+}
+
+QString defaultSettingsFilePath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/kelmo/Kelmo.ini");
 }
 
 }  // namespace kelmo

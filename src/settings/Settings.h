@@ -33,6 +33,9 @@ struct SettingsValues {
   int frameDelay = 0;  // FFrameDelay
 };
 
+// $XDG_CONFIG_HOME/kelmo/Kelmo.ini (~/.config/kelmo/Kelmo.ini by default).
+QString defaultSettingsFilePath();
+
 // Reads every key in table order. `current` carries the state that an
 // invalid value leaves "unchanged" (radio selections, frame delay); the
 // result holds what the controls get before their own range limits apply:

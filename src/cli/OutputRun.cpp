@@ -1,0 +1,312 @@
+#include "cli/OutputRun.h"
+
+#include <algorithm>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "animation/AnimationFile.h"
+#include "animation/CellValue.h"
+#include "animation/FlightPath.h"
+#include "animation/PoseSequence.h"
+#include "export/AnimationExport.h"
+#include "export/FramePattern.h"
+#include "export/PictureExport.h"
+#include "export/VideoEncoder.h"
+#include "fileio/ReadFile.h"
+#include "model/NumberGrammar.h"
+#include "model/mesh/ModelOpening.h"
+#include "render/ViewRender.h"
+#include "settings/IniFile.h"
+
+namespace kelmo {
+namespace {
+
+constexpr int kDefaultWidth = 1920, kDefaultHeight = 1080, kMaxSide = 8192;
+constexpr int kExitFailed = 1, kExitCancelled = 130;
+
+std::optional<int> WholeNumber(std::string_view text, int low, int high) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    return std::nullopt;
+  return value;
+}
+
+std::optional<double> Decimal(std::string_view text) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// The table of an animation file as the editor holds it: every number in
+// the cell text the editor writes, read back by the cell rule.
+class KeyFrameCells : public CellSource {
+ public:
+  explicit KeyFrameCells(const std::vector<KeyFrame>& frames) : frames_(frames) {}
+  int dataRowCount() const override { return static_cast<int>(frames_.size()); }
+  double cellValue(int column, int row) const override {
+    const KeyFrame& f = frames_[static_cast<std::size_t>(row - 1)];
+    const double values[] = {f.x, f.y, f.z, f.roll, f.pitch, f.yaw, f.zoom};
+    return CellValue(CellText(values[std::clamp(column, 1, 7) - 1]));
+  }
+
+ private:
+  const std::vector<KeyFrame>& frames_;
+};
+
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+std::string Shown(const QString& path) { return QFileInfo(path).absoluteFilePath().toStdString(); }
+
+void PrintLine(std::FILE* to, const QString& line) {
+  if (to == nullptr) return;
+  std::fprintf(to, "kelmo: %s\n", line.toLocal8Bit().constData());
+  std::fflush(to);
+}
+
+constexpr std::string_view kOutputOnly[] = {
+    "--size", "--mode",      "--reverse",    "--projection", "--roll", "--pitch",      "--yaw",
+    "--zoom", "--animation", "--increments", "--frames",     "--fps",  "--frame-range"};
+
+std::atomic<bool> interrupted{false};
+
+extern "C" void OnInterrupt(int) { interrupted.store(true); }
+
+}  // namespace
+
+bool WantsOutputRun(const CommandLine& line) {
+  return line.has("--output") || std::any_of(std::begin(kOutputOnly), std::end(kOutputOnly),
+                                             [&](std::string_view n) { return line.has(n); });
+}
+
+PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
+  auto usage = [](std::string why) { return PlanResult{std::nullopt, std::move(why)}; };
+  if (!line.has("--output")) {
+    for (std::string_view name : kOutputOnly)
+      if (line.has(name)) return usage("option '" + std::string(name) + "' needs --output FILE");
+    return usage("no --output given");
+  }
+  OutputPlan plan;
+  plan.output = QFile::decodeName(line.value("--output")->c_str());
+  if (plan.output.isEmpty()) return usage("--output needs a file name");
+  plan.model = line.model ? QFile::decodeName(line.model->c_str()) : settings.dataFileName;
+
+  // The settings page as the controls would show the stored values.
+  ViewAngles angles{std::clamp(settings.angleRoll, -360, 360), std::clamp(settings.anglePitch, -360, 360),
+                    std::clamp(settings.angleYaw, -360, 360), std::clamp(settings.zoom, 1, 300)};
+  DisplayOptions& options = plan.view.options;
+  options.dimIndex = std::clamp(settings.dimIndex, -1, 1);
+  options.perspIndex = std::clamp(settings.perspIndex, -1, 1);
+  options.brilleIndex = std::clamp(settings.brilleIndex, -1, 2);
+  options.reverseRG = settings.reverseRG;
+  options.reverseRB = settings.reverseRB;
+  options.reversePr = settings.reversePr;
+
+  struct AngleOption {
+    std::string_view name;
+    int* value;
+    int low, high;
+  };
+  for (const AngleOption& o :
+       {AngleOption{"--roll", &angles.roll, -360, 360}, AngleOption{"--pitch", &angles.pitch, -360, 360},
+        AngleOption{"--yaw", &angles.yaw, -360, 360}, AngleOption{"--zoom", &angles.zoomPercent, 1, 300}}) {
+    if (const auto text = line.value(o.name)) {
+      const auto value = WholeNumber(*text, o.low, o.high);
+      if (!value)
+        return usage(std::string(o.name) + " needs a whole number from " + std::to_string(o.low) + " to " +
+                     std::to_string(o.high) + ", not '" + *text + "'");
+      *o.value = *value;
+    }
+  }
+  if (const auto mode = line.value("--mode")) {
+    if (*mode == "flat") {
+      options.dimIndex = 0;
+    } else if (*mode == "prism" || *mode == "red-green" || *mode == "red-blue") {
+      options.dimIndex = 1;
+      options.brilleIndex = *mode == "prism" ? 0 : *mode == "red-green" ? 1 : 2;
+    } else {
+      return usage("--mode is flat, prism, red-green or red-blue, not '" + *mode + "'");
+    }
+  }
+  if (line.has("--reverse")) {
+    if (options.dimIndex == 0) return usage("--reverse needs a stereo mode (prism, red-green, red-blue)");
+    options.reversePr = options.reversePr || options.brilleIndex == 0;
+    options.reverseRG = options.reverseRG || options.brilleIndex == 1;
+    options.reverseRB = options.reverseRB || options.brilleIndex == 2;
+  }
+  if (const auto kind = line.value("--projection")) {
+    if (*kind != "parallel" && *kind != "vanishing")
+      return usage("--projection is parallel or vanishing, not '" + *kind + "'");
+    options.perspIndex = *kind == "parallel" ? 1 : 0;
+  }
+
+  int width = kDefaultWidth, height = kDefaultHeight;
+  if (const auto size = line.value("--size")) {
+    const std::size_t x = size->find('x');
+    const auto w = x == std::string::npos ? std::nullopt : WholeNumber(size->substr(0, x), 1, kMaxSide);
+    const auto h = x == std::string::npos ? std::nullopt : WholeNumber(size->substr(x + 1), 1, kMaxSide);
+    if (!w || !h) return usage("--size is WIDTHxHEIGHT, each from 1 to 8192, not '" + *size + "'");
+    width = *w;
+    height = *h;
+  }
+  // The output stands in for the display wherever the picture scales by it.
+  plan.view.picture = {width, height};
+  plan.view.screen = {width, height};
+  plan.view.pose = stillPose(angles);
+
+  if (line.has("--animation") && line.has("--increments"))
+    return usage("--animation and --increments exclude each other");
+  if (line.has("--frames") && !line.has("--increments")) return usage("--frames needs --increments");
+  plan.animation = line.has("--animation") || line.has("--increments");
+  if (!plan.animation) {
+    for (std::string_view name : {"--fps", "--frame-range"})
+      if (line.has(name)) return usage(std::string(name) + " needs --animation or --increments");
+    const auto format = PictureFormatOf(plan.output);
+    if (!format)
+      return usage("cannot tell the picture format of '" + plan.output.toStdString() +
+                   "': use .png, .bmp, .svg, .pdf or .ps, or give --animation or --increments");
+    return PlanResult{std::move(plan), {}};
+  }
+
+  if (const auto file = line.value("--animation")) {
+    plan.animationFile = QFile::decodeName(file->c_str());
+  } else {
+    const std::string text = *line.value("--increments");
+    Increments steps;
+    double* parts[] = {&steps.roll, &steps.pitch, &steps.yaw};
+    std::size_t from = 0;
+    for (int i = 0; i < 3; ++i) {
+      const std::size_t comma = i < 2 ? text.find(',', from) : text.size();
+      const auto value = comma == std::string::npos ? std::nullopt : Decimal(text.substr(from, comma - from));
+      if (!value) return usage("--increments is ROLL,PITCH,YAW in degrees, not '" + text + "'");
+      *parts[i] = *value;
+      from = comma + 1;
+    }
+    int frames = std::clamp(settings.frames, 0, 720);
+    if (const auto n = line.value("--frames")) {
+      const auto value = WholeNumber(*n, 0, 720);
+      if (!value) return usage("--frames needs a whole number from 0 to 720, not '" + *n + "'");
+      frames = *value;
+    }
+    plan.poses = incrementPoses(angles, steps, frames);
+  }
+  if (const auto fps = line.value("--fps")) {
+    const auto value = WholeNumber(*fps, 1, 240);
+    if (!value) return usage("--fps needs a whole number from 1 to 240, not '" + *fps + "'");
+    plan.fps = *value;
+  }
+  if (const auto range = line.value("--frame-range")) {
+    const std::size_t dash = range->find('-');
+    const auto a = dash == std::string::npos ? std::nullopt : WholeNumber(range->substr(0, dash), 1, 1 << 30);
+    const auto b =
+        dash == std::string::npos ? std::nullopt : WholeNumber(range->substr(dash + 1), 1, 1 << 30);
+    if (!a || !b || *a > *b)
+      return usage("--frame-range is FIRST-LAST with 1 <= FIRST <= LAST, not '" + *range + "'");
+    plan.firstFrame = *a;
+    plan.lastFrame = *b;
+  }
+  QString problem;
+  if (LooksLikeFramePattern(plan.output)) {
+    if (!FramePattern::parse(plan.output, &problem)) return usage(problem.toStdString());
+  } else if (!VideoFormatOf(plan.output)) {
+    return usage(
+        "an animation goes to a frame pattern with {frame} or {frame:N}, or to a .mp4, .webm or .gif "
+        "file, not '" +
+        plan.output.toStdString() + "'");
+  }
+  return PlanResult{std::move(plan), {}};
+}
+
+int RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progress,
+                  const std::atomic<bool>& cancel) {
+  const OpenedModel model = openModel(QFile::encodeName(plan.model).toStdString(), plan.model.toStdString());
+  if (model.status != OpenedModel::Status::Ok) {
+    PrintLine(errors, model.message.empty() ? QStringLiteral("cannot read the model \"%1\"").arg(plan.model)
+                                            : FromUtf8(model.message));
+    return kExitFailed;
+  }
+  const RenderRequest request = renderRequestFor(plan.view, model.points);
+  const QSize size(plan.view.picture.width, plan.view.picture.height);
+  if (!plan.animation) {
+    QString error;
+    if (WritePicture(request, size, plan.output, *PictureFormatOf(plan.output), &error)) return 0;
+    PrintLine(errors, error);
+    return kExitFailed;
+  }
+
+  AnimationExportRequest job;
+  job.view = request;
+  job.poses = plan.poses;
+  if (plan.animationFile) {
+    const QString& name = *plan.animationFile;
+    const FileContent bytes = readWholeFile(QFile::encodeName(name).toStdString());
+    if (!bytes.ok()) {
+      PrintLine(errors,
+                QStringLiteral("Cannot read the animation file \"%1\": %2.")
+                    .arg(QString::fromStdString(Shown(name)), QString::fromLocal8Bit(bytes.reason())));
+      return kExitFailed;
+    }
+    const AnimationFileContent content = ParseAnimationFile(bytes.bytes);
+    std::vector<KeyFrame> frames;
+    int unreadable = 0;
+    for (const AnimationFileItem& item : content.items) {
+      if (item.readError) {
+        ++unreadable;
+      } else if (static_cast<int>(frames.size()) < kMaxAnimationRows) {
+        frames.push_back(item.frame);
+      }
+    }
+    if (frames.size() < 3) {
+      PrintLine(errors, QStringLiteral("The animation file \"%1\" holds fewer than three valid data sets.")
+                            .arg(QString::fromStdString(Shown(name))));
+      return kExitFailed;
+    }
+    if (unreadable > 0)
+      PrintLine(errors, QStringLiteral("warning: %1 data sets of \"%2\" could not be read and are left out.")
+                            .arg(unreadable)
+                            .arg(QString::fromStdString(Shown(name))));
+    job.poses = tablePoses(KeyFrameCells(frames), content.flightPathAlign.value_or(false));
+  }
+  job.firstFrame = plan.firstFrame;
+  job.lastFrame = plan.lastFrame;
+  job.size = size;
+  job.fps = plan.fps;
+  job.output = plan.output;
+
+  const ExportOutcome outcome = ExportAnimation(
+      job,
+      [progress](const ExportProgress& p) {
+        if (progress == nullptr) return;
+        std::fprintf(progress, "\rkelmo: frame %d/%d, %.0f s left ", p.done, p.total, p.secondsLeft);
+        if (p.done == p.total) std::fputc('\n', progress);
+        std::fflush(progress);
+      },
+      cancel);
+  if (outcome.ok) return 0;
+  if (progress != nullptr) std::fputc('\n', progress);
+  PrintLine(errors, outcome.message);
+  return outcome.cancelled ? kExitCancelled : kExitFailed;
+}
+
+int RunOutputCommand(const CommandLine& line) {
+  const SettingsValues settings = readSettings(IniFile(defaultSettingsFilePath()), SettingsValues{});
+  const PlanResult planned = PlanOutput(line, settings);
+  if (!planned.plan) {
+    std::fprintf(stderr, "kelmo: %s\n", planned.usageError.c_str());
+    return 2;
+  }
+  // Ctrl+C stops between frames and removes what was written so far.
+  interrupted.store(false);
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+  return RunOutputPlan(*planned.plan, stderr, ::isatty(STDERR_FILENO) ? stderr : nullptr, interrupted);
+}
+
+}  // namespace kelmo
