@@ -56,7 +56,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 orientation and zoom, as one flat picture or as a stereo pair for prism,
 red-green or red-blue glasses. It animates the model by fixed angle steps
 or along a flight path of key frames, edits animation tables with a
-preview, and saves pictures as bitmaps or PostScript.")
+preview, and saves pictures as bitmaps or PostScript. Pictures export as
+PNG, SVG or PDF and animations as numbered frames or MP4, WebM or GIF
+videos, from the window or from a command line that needs no display.")
 # The versioned library dependencies come from dpkg-shlibdeps when it is
 # there (scripts/checks/package.sh checks that the Qt libraries are among
 # them). The platform plugins are loaded at run time, so no linker sees them.
@@ -66,6 +68,6 @@ if(KELMO_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libqt6widgets6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6core6 (>= 6.2), qt6-qpa-plugins, libc6, libstdc++6")
+      "libqt6widgets6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6core6 (>= 6.2), qt6-qpa-plugins, libavcodec59, libavformat59, libavutil57, libswscale6, libassimp5, libc6, libstdc++6")
 endif()
 include(CPack)

@@ -52,6 +52,10 @@ depends="$(field Depends)"
 for dep in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
   grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
+# Video export links FFmpeg's libraries; their package names carry the ABI version.
+for dep in libavcodec libavformat libavutil libswscale; do
+  grep -qE "(^|, )$dep[0-9]+( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
+done
 [ -n "$(field Description)" ] || fail "no description"
 
 # ---- unpack and check the files ----
@@ -89,6 +93,20 @@ grep -q "<svg" "$share/icons/hicolor/scalable/apps/kelmo.svg" 2>/dev/null || fai
 stray="$(find "$scratch/root" -type f ! -path "$scratch/root$prefix/*")"
 [ -z "$stray" ] || fail "files outside $prefix: $stray"
 pass "file layout under $prefix"
+
+# ---- one command-line render of the installed program, with no display at all ----
+render="$scratch/render-check.png"
+if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$scratch/render-config" \
+  "$bindir/kelmo" "$share/kelmo/Kelmo.dat" --output "$render" --size 320x200 --mode red-green \
+  >"$scratch/render.log" 2>&1; then
+  if file -b "$render" | grep -q "PNG image data, 320 x 200"; then
+    pass "installed program renders a PNG without a display"
+  else
+    fail "command-line render wrote $(file -b "$render" 2>&1)"
+  fi
+else
+  fail "command-line render without a display failed: $(tr '\n' ' ' <"$scratch/render.log")"
+fi
 
 # ---- metadata validators: hints, infos and pedantic notes pass, warnings and errors fail ----
 if [ -f "$desktop" ]; then
