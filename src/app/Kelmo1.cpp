@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "app/RadioGroup.h"
+#include "app/ViewHandTurn.h"
 #include "model/ModelFile.h"
 #include "render/Bildflaeche.h"
 
@@ -21,6 +22,7 @@ THauptformular::THauptformular(Host& host, QWidget* parent, QString startModel)
   buildForm();
   FormCreate();
   formCreated_ = true;
+  handTurn_ = new ViewHandTurn(*this);
 }
 
 THauptformular::~THauptformular() = default;

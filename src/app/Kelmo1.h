@@ -12,6 +12,7 @@
 #include "core/ModelPoint.h"
 #include "core/Pose.h"
 #include "core/ViewRequest.h"
+#include "interaction/HandTurn.h"
 #include "model/CurrentModel.h"
 #include "platform/Host.h"
 #include "render/Renderer.h"
@@ -37,6 +38,7 @@ class TRadioGroup;
 class TAboutBox;
 class TBtnRightDlg;
 class IniFile;
+class ViewHandTurn;
 struct SettingsValues;
 
 class THauptformular : public QMainWindow {
@@ -178,6 +180,12 @@ class THauptformular : public QMainWindow {
   void PSDateiClick();
   void MenueDateiSpeichernClick();
 
+  // ---- turning by hand on the view page (Kelmo1HandTurn.cpp, ViewHandTurn) ----
+  // One still picture of `pose` on the view page: `full` draws it as the
+  // draw command does, otherwise it is a picture in the middle of a drag.
+  void drawHandPicture(const SpinPose& pose, bool full);
+  ViewHandTurn* handTurn() const { return handTurn_; }
+
   // ---- view driver and page switching (Kelmo1View.cpp) ----
   void DrawView();
   void WaitFrameDelay(double delayMs);
@@ -250,6 +258,8 @@ class THauptformular : public QMainWindow {
   bool programPageChange_ = false;
   bool formCreated_ = false;
   bool exitDone_ = false;  // the exit sequence has let the window go
+  ViewHandTurn* handTurn_ = nullptr;
+  bool handPicture_ = false;  // RenderView draws a picture in the middle of a drag
 };
 
 // The application-wide values the entry sets before any window exists.

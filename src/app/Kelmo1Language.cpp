@@ -1,5 +1,5 @@
 // Putting the captions of one language on the menus, the first two tabs and
-// the settings page.
+// the settings page, and the view page's hint.
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -57,6 +57,7 @@ void THauptformular::ApplyLanguage(const QString& language) {
   GroupBoxSkalierung->setTitle(c.groupBoxSkalierung);
   ZoomLabel->setText(c.zoomLabel);
   PSDatei->setText(c.psDatei);
+  Panel1->setToolTip(c.viewHint);
 }
 
 void THauptformular::MenueOptionenDeutschClick() { ApplyLanguage(QStringLiteral("Deutsch")); }

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTabWidget>
+#include <QtMath>
 
 #include "app/Kelmo1.h"
 #include "app/RadioGroup.h"
@@ -21,21 +22,14 @@ namespace kelmo {
 
 namespace {
 
-// The hourglass for the duration of one picture; restore() may come early so
-// that a message box after a failure shows the normal cursor.
+// The hourglass for the duration of one picture. It ends before a message
+// box about a failure, so that the box shows the normal cursor.
 class WaitCursor {
  public:
   WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { restore(); }
+  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
-  void restore() {
-    if (active_) QGuiApplication::restoreOverrideCursor();
-    active_ = false;
-  }
-
- private:
-  bool active_ = true;
 };
 
 void invertCheck(QAction* action) { action->setChecked(!action->isChecked()); }
@@ -69,16 +63,18 @@ void THauptformular::RenderView(QWidget* target, const Pose& pose) {
   const int page = target == Panel1 ? 1 : 2;
   if (Register->currentIndex() != page) selectPageQuietly(page);
 
-  WaitCursor cursor;
+  std::optional<WaitCursor> cursor;
+  if (!handPicture_) cursor.emplace();
   delete FDrawSurface;
   FDrawSurface = new TBildflaeche(target);
   FDrawSurface->hide();
   FDrawSurface->setGeometry(target->contentsRect());
 
-  const ViewRequest view = viewRequest(target, pose);
+  ViewRequest view = viewRequest(target, pose);
+  if (handPicture_) view.postScript = false;
   QString error;
   const bool ok = renderView(FDrawSurface->canvas(), view, model_.points(), &error);
-  cursor.restore();
+  cursor.reset();
   if (!ok) {
     host_.messageBox(error, QString::fromLatin1(kMessageCaption), MessageButtons::Ok,
                      MessageIcon::Exclamation);
@@ -95,10 +91,12 @@ void THauptformular::RecreateDisplaySurface(QWidget* panel) {
 
 void THauptformular::PresentPicture() {
   if (FDisplaySurface == nullptr || FDrawSurface == nullptr) return;
-  // The rectangle is the main window's client area; both bitmaps are smaller
-  // and the copy is clipped to them.
+  // The rectangle is the main window's client area, in the screen's own
+  // pixels as the bitmaps are; both bitmaps are smaller and the copy is
+  // clipped to them.
   const QWidget* client = centralWidget() != nullptr ? centralWidget() : this;
-  FDisplaySurface->copyFrom(*FDrawSurface, client->width(), client->height());
+  const qreal ratio = FDisplaySurface->devicePixelRatioF();
+  FDisplaySurface->copyFrom(*FDrawSurface, qCeil(client->width() * ratio), qCeil(client->height() * ratio));
   FDisplaySurface->repaint();
 }
 

@@ -4,14 +4,20 @@
 #include <cstring>
 
 #include <QPainter>
+#include <QtMath>
 
 namespace kelmo {
 
-TBildflaeche::TBildflaeche(QWidget* owner) : QWidget(owner) { resize(100, 100); }
+TBildflaeche::TBildflaeche(QWidget* owner) : QWidget(owner) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  resize(100, 100);
+}
 
 QImage& TBildflaeche::canvas() {
   if (canvas_.isNull()) {
-    canvas_ = QImage(size(), QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatioF();
+    canvas_ = QImage(qCeil(width() * ratio), qCeil(height() * ratio), QImage::Format_RGB32);
+    canvas_.setDevicePixelRatio(ratio);
     canvas_.fill(qRgb(255, 255, 255));  // a new bitmap starts blank, never with stale memory
   }
   return canvas_;

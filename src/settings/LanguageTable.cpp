@@ -44,6 +44,7 @@ const Captions& germanCaptions() {
       .groupBoxSkalierung = QStringLiteral("Skalierung"),
       .zoomLabel = QStringLiteral("Zoomfaktor:"),
       .psDatei = QStringLiteral("PS-Datei er&zeugen"),
+      .viewHint = QStringLiteral("Ziehen zum Drehen, Mausrad zum Zoomen"),
   };
   return captions;
 }
@@ -85,6 +86,7 @@ const Captions& englishCaptions() {
       .groupBoxSkalierung = QStringLiteral("Scaling"),
       .zoomLabel = QStringLiteral("Zoom factor:"),
       .psDatei = QStringLiteral("&Create PS File"),
+      .viewHint = QStringLiteral("Drag to turn, wheel to zoom"),
   };
   return captions;
 }
@@ -126,6 +128,7 @@ const Captions& spanishCaptions() {
       .groupBoxSkalierung = QStringLiteral("Factor de Zoom"),
       .zoomLabel = QStringLiteral("Factor de Zoom:"),
       .psDatei = QStringLiteral("&Crear Fichero PS"),
+      .viewHint = QStringLiteral("Arrastrar para girar, rueda para el zoom"),
   };
   return captions;
 }

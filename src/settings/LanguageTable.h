@@ -24,6 +24,7 @@ struct Captions {
   QString rollinkrLabel, stampfinkrLabel, gierinkrLabel, bildAnzahlLabel;
   QString groupBoxSkalierung, zoomLabel;
   QString psDatei;
+  QString viewHint;  // the view page's picture, as its tooltip
 };
 
 const Captions& captionsFor(Language language);

@@ -31,18 +31,21 @@ const CaptionCase kCaptionCases[] = {
     {Language::Deutsch, &Captions::perspItem0, "&Fluchtpunkt"},
     {Language::Deutsch, &Captions::animateByInkr, "Inkrementieren um"},
     {Language::Deutsch, &Captions::psDatei, "PS-Datei er&zeugen"},
+    {Language::Deutsch, &Captions::viewHint, "Ziehen zum Drehen, Mausrad zum Zoomen"},
     {Language::English, &Captions::menueDateiSpeichern, "&Save image as BMP..."},
     {Language::English, &Captions::page1, "Vie&wing"},
     {Language::English, &Captions::perspItem0, "&Flight point"},
     {Language::English, &Captions::radioGrpBrille, "3D Glasses Type"},
     {Language::English, &Captions::bildAnzahlLabel, "Frames:"},
     {Language::English, &Captions::psDatei, "&Create PS File"},
+    {Language::English, &Captions::viewHint, "Drag to turn, wheel to zoom"},
     {Language::Spanish, &Captions::menueAnsicht, "V&ista"},
     {Language::Spanish, &Captions::menueAnsichtZeichnen, "&Dijubar"},
     {Language::Spanish, &Captions::brilleItem1, "Gafas &Rojo-Verde"},
     {Language::Spanish, &Captions::brilleItem2, "Gafas Rojo-&Blue"},
     {Language::Spanish, &Captions::groupBoxSkalierung, "Factor de Zoom"},
     {Language::Spanish, &Captions::zoomLabel, "Factor de Zoom:"},
+    {Language::Spanish, &Captions::viewHint, "Arrastrar para girar, rueda para el zoom"},
     // Kept as the program has always shown them.
     {Language::Spanish, &Captions::animateNone, "No Animation"},
     {Language::Spanish, &Captions::animateByInkr, "Increment by"},
@@ -115,7 +118,8 @@ TEST(LanguageTableTest, EveryCaptionIsSet) {
                                 &c.bildAnzahlLabel,
                                 &c.groupBoxSkalierung,
                                 &c.zoomLabel,
-                                &c.psDatei}) {
+                                &c.psDatei,
+                                &c.viewHint}) {
       EXPECT_FALSE(text->isEmpty());
     }
   }

@@ -1,0 +1,29 @@
+// Pictures for turning by hand on the view page (see ViewHandTurn.h).
+#include <QLabel>
+
+#include "app/Kelmo1.h"
+#include "app/ViewHandTurn.h"
+#include "render/Bildflaeche.h"
+
+namespace kelmo {
+
+void THauptformular::drawHandPicture(const SpinPose& angles, bool full) {
+  const Pose pose = stillPose(ViewAngles{angles.roll, angles.pitch, angles.yaw, angles.zoom});
+  if (full) {
+    SetViewMenusEnabled(false);
+    RecreateDisplaySurface(Panel1);
+    RenderView(Panel1, pose);
+    PresentPicture();
+    SetViewMenusEnabled(true);
+    return;
+  }
+  // In the middle of a drag: no PostScript file and no hourglass, and the
+  // visible surface only changes its picture.
+  handPicture_ = true;
+  RenderView(Panel1, pose);
+  handPicture_ = false;
+  if (FDisplaySurface == nullptr || FDisplaySurface->parentWidget() != Panel1) RecreateDisplaySurface(Panel1);
+  PresentPicture();
+}
+
+}  // namespace kelmo

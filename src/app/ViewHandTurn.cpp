@@ -1,0 +1,184 @@
+#include "app/ViewHandTurn.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "app/Kelmo1.h"
+#include "model/NumberGrammar.h"
+
+namespace kelmo {
+
+namespace {
+
+double incrementOf(const QLineEdit* edit) {
+  const QByteArray bytes = edit->text().toLatin1();
+  return numberTextValue(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+ZoomSteps zoomStepsOf(const QSpinBox* zoom) {
+  return ZoomSteps{zoom->minimum(), zoom->maximum(), zoom->singleStep()};
+}
+
+// Keys without Ctrl, Alt or Meta: those belong to the window's shortcuts.
+std::optional<HandKey> handKeyOf(const QKeyEvent& event) {
+  if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+    return std::nullopt;
+  }
+  switch (event.key()) {
+    case Qt::Key_Left:
+      return HandKey::Left;
+    case Qt::Key_Right:
+      return HandKey::Right;
+    case Qt::Key_Up:
+      return HandKey::Up;
+    case Qt::Key_Down:
+      return HandKey::Down;
+    case Qt::Key_PageUp:
+      return HandKey::PageUp;
+    case Qt::Key_PageDown:
+      return HandKey::PageDown;
+    case Qt::Key_Plus:
+      return HandKey::ZoomIn;
+    case Qt::Key_Minus:
+      return HandKey::ZoomOut;
+    case Qt::Key_Home:
+      return HandKey::Home;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+ViewHandTurn::ViewHandTurn(THauptformular& window) : QObject(&window), window_(window) {
+  home_ = spinPose();
+  QLabel* picture = window_.Panel1;
+  picture->setFocusPolicy(Qt::ClickFocus);
+  picture->installEventFilter(this);
+  // Home goes back to the pose the view page was opened with.
+  connect(window_.Register, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == 1) home_ = spinPose();
+  });
+}
+
+SpinPose ViewHandTurn::spinPose() const {
+  return SpinPose{window_.Rollen->value(), window_.Stampfen->value(), window_.Gieren->value(),
+                  window_.Zoom->value()};
+}
+
+void ViewHandTurn::setSpinPose(const SpinPose& pose) {
+  window_.Rollen->setValue(pose.roll);
+  window_.Stampfen->setValue(pose.pitch);
+  window_.Gieren->setValue(pose.yaw);
+  window_.Zoom->setValue(pose.zoom);
+}
+
+// A drawing run disables the menus for its whole length; between the frames
+// of an animation the hand must not change the pose the next frame reads.
+bool ViewHandTurn::turningAllowed() const {
+  return window_.MenueAnsicht->menuAction()->isEnabled() && window_.Register->currentIndex() == 1;
+}
+
+bool ViewHandTurn::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != window_.Panel1) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      return press(*static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove:
+      return move(*static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
+      return release(*static_cast<QMouseEvent*>(event));
+    case QEvent::Wheel:
+      return wheel(*static_cast<QWheelEvent*>(event));
+    case QEvent::KeyPress:
+      return key(*static_cast<QKeyEvent*>(event));
+    default:
+      return false;
+  }
+}
+
+bool ViewHandTurn::press(const QMouseEvent& event) {
+  const Qt::MouseButton button = event.button();
+  if (dragging_ || (button != Qt::LeftButton && button != Qt::RightButton)) return false;
+  if (!turningAllowed()) return true;
+  dragging_ = true;
+  dragMoved_ = false;
+  dragButton_ = button;
+  dragKind_ = (button == Qt::RightButton || (event.modifiers() & Qt::ShiftModifier) != 0) ? DragKind::Roll
+                                                                                          : DragKind::Turn;
+  pressPoint_ = event.position().toPoint();
+  atPress_ = spinPose();
+  return true;  // Qt has given the picture the focus before the filters see the press
+}
+
+bool ViewHandTurn::move(const QMouseEvent& event) {
+  if (!dragging_) return false;
+  if (!turningAllowed()) {
+    dragging_ = false;  // an animation began meanwhile: the drag ends here
+    return true;
+  }
+  const QPoint motion = event.position().toPoint() - pressPoint_;
+  const SpinPose pose =
+      DragPose(atPress_, dragKind_, motion.x(), motion.y(), window_.Panel1->contentsRect().width());
+  if (pose != spinPose()) {
+    dragMoved_ = true;
+    show(pose, false);
+  }
+  return true;
+}
+
+bool ViewHandTurn::release(const QMouseEvent& event) {
+  if (!dragging_ || event.button() != dragButton_) return dragging_;
+  dragging_ = false;
+  if (!dragMoved_ || !turningAllowed()) return true;
+  // The last intermediate picture is not needed: the final one replaces it.
+  waiting_.drop();
+  waitingFull_ = false;
+  window_.drawHandPicture(spinPose(), true);
+  return true;
+}
+
+bool ViewHandTurn::wheel(const QWheelEvent& event) {
+  if (!turningAllowed()) return true;
+  const int notches = wheel_.add(event.angleDelta().y());
+  if (notches == 0) return true;
+  SpinPose pose = spinPose();
+  pose.zoom = SteppedZoom(pose.zoom, notches, zoomStepsOf(window_.Zoom));
+  if (pose != spinPose()) show(pose, !dragging_);
+  return true;
+}
+
+bool ViewHandTurn::key(const QKeyEvent& event) {
+  const std::optional<HandKey> handKey = handKeyOf(event);
+  if (!handKey) return false;
+  if (!turningAllowed() || dragging_) return true;
+  const KeySteps steps{KeyStep(incrementOf(window_.RollInkr)), KeyStep(incrementOf(window_.StampfInkr)),
+                       KeyStep(incrementOf(window_.GierInkr))};
+  const SpinPose pose = KeyPose(spinPose(), *handKey, steps, zoomStepsOf(window_.Zoom), home_);
+  if (pose != spinPose()) show(pose, true);
+  return true;
+}
+
+void ViewHandTurn::show(const SpinPose& pose, bool full) {
+  setSpinPose(pose);
+  waitingFull_ = waitingFull_ || full;
+  if (waiting_.offer(pose)) QTimer::singleShot(0, this, &ViewHandTurn::drawWaiting);
+}
+
+void ViewHandTurn::drawWaiting() {
+  const std::optional<SpinPose> pose = waiting_.take();
+  const bool full = waitingFull_;
+  waitingFull_ = false;
+  if (!pose || !turningAllowed()) return;
+  window_.drawHandPicture(*pose, full);
+}
+
+}  // namespace kelmo
