@@ -1,6 +1,7 @@
 #include "render/LineRaster.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "render/LineRasterInline.h"
 
@@ -13,27 +14,37 @@ namespace {
 __extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
 
+// Endpoints within this distance of the band give n, m and every bound
+// below 2^30, so all the products below fit in 64 bits: the common clipped
+// line (one that crosses a band's edge) needs no 128-bit division.
+constexpr std::int64_t kNarrowCoordinate = std::int64_t{1} << 28;
+// The same within 2^12 of a band of less than 2^12 pixels: below 2^14
+// everything fits 32 bits, whose division is the quickest.
+constexpr std::int64_t kShortCoordinate = std::int64_t{1} << 12;
 // Below this n the closed-form bounds (2a ± 1)·n fit in 128 bits.
 constexpr Int128 kClosedFormLimit = Int128{1} << 62;
 // Below this n the error term, 2·n and 2·m fit the 64-bit loop.
 constexpr Int128 kNarrowLoopLimit = Int128{1} << 61;
 
-Int128 CeilDiv(Int128 a, Int128 b) {  // b > 0
+template <class Int>
+Int CeilDiv(Int a, Int b) {  // b > 0
   return a >= 0 ? (a + b - 1) / b : -((-a) / b);
 }
 
+template <class Int>
 struct StepState {
-  Int128 q;  // minor offset floor((2im + n) / 2n)
-  Int128 r;  // error term (2im + n) mod 2n
+  Int q;  // minor offset floor((2im + n) / 2n)
+  Int r;  // error term (2im + n) mod 2n
 };
 
 // Computed through i·m = Q·n + R, which never needs 2im + n itself.
-StepState StateAt(Int128 i, Int128 n, Int128 m) {
-  const UInt128 im = static_cast<UInt128>(i) * static_cast<UInt128>(m);
-  const auto un = static_cast<UInt128>(n);
-  const UInt128 quotient = im / un, rest = im % un;
-  if (rest >= un - rest) return {static_cast<Int128>(quotient + 1), static_cast<Int128>(2 * rest - un)};
-  return {static_cast<Int128>(quotient), static_cast<Int128>(2 * rest + un)};
+template <class Int, class UInt>
+StepState<Int> StateAt(Int i, Int n, Int m) {
+  const UInt im = static_cast<UInt>(i) * static_cast<UInt>(m);
+  const auto un = static_cast<UInt>(n);
+  const UInt quotient = im / un, rest = im % un;
+  if (rest >= un - rest) return {static_cast<Int>(quotient + 1), static_cast<Int>(2 * rest - un)};
+  return {static_cast<Int>(quotient), static_cast<Int>(2 * rest + un)};
 }
 
 // First i in [lo, hi] for which the monotone predicate holds, else hi + 1.
@@ -54,10 +65,11 @@ Int128 FirstWhere(Int128 lo, Int128 hi, Pred pred) {
 
 // Narrows [lo, hi] to the steps whose major coordinate u0 + su·i lies in
 // [0, limit).
-void MajorRange(Int128 u0, int su, int limit, Int128& lo, Int128& hi) {
+template <class Int>
+void MajorRange(Int u0, int su, int limit, Int& lo, Int& hi) {
   if (su > 0) {
     lo = std::max(lo, -u0);
-    hi = std::min(hi, Int128{limit} - 1 - u0);
+    hi = std::min(hi, Int{limit} - 1 - u0);
   } else {
     lo = std::max(lo, u0 - (limit - 1));
     hi = std::min(hi, u0);
@@ -65,7 +77,8 @@ void MajorRange(Int128 u0, int su, int limit, Int128& lo, Int128& hi) {
 }
 
 // Narrows [lo, hi] to the steps whose minor offset q(i) lies in [a, b].
-void MinorRange(Int128 a, Int128 b, Int128 n, Int128 m, Int128& lo, Int128& hi) {
+template <class Int, class UInt>
+void MinorRange(Int a, Int b, Int n, Int m, Int& lo, Int& hi) {
   if (lo > hi) return;
   // q never leaves [0, m], so bounds outside that range constrain nothing.
   if (a > m || b < 0) {
@@ -73,44 +86,44 @@ void MinorRange(Int128 a, Int128 b, Int128 n, Int128 m, Int128& lo, Int128& hi) 
     return;
   }
   if (m == 0) return;
-  if (n < kClosedFormLimit) {
-    // q(i) >= a  <=>  2·i·m >= (2a - 1)·n;  q(i) <= b  <=>  2·i·m < (2b + 1)·n.
-    if (a > 0) lo = std::max(lo, CeilDiv((2 * a - 1) * n, 2 * m));
-    if (b < m) hi = std::min(hi, CeilDiv((2 * b + 1) * n, 2 * m) - 1);
-    return;
+  if constexpr (sizeof(Int) == sizeof(Int128)) {
+    if (n >= kClosedFormLimit) {
+      // Lines of near 2^64 steps: search the exact, non-decreasing q instead.
+      if (a > 0) lo = FirstWhere(lo, hi, [&](Int128 i) { return StateAt<Int, UInt>(i, n, m).q >= a; });
+      if (b < m && lo <= hi)
+        hi = FirstWhere(lo, hi, [&](Int128 i) { return StateAt<Int, UInt>(i, n, m).q > b; }) - 1;
+      return;
+    }
   }
-  // Lines of near 2^64 steps: search the exact, non-decreasing q instead.
-  if (a > 0) lo = FirstWhere(lo, hi, [&](Int128 i) { return StateAt(i, n, m).q >= a; });
-  if (b < m && lo <= hi) hi = FirstWhere(lo, hi, [&](Int128 i) { return StateAt(i, n, m).q > b; }) - 1;
+  // q(i) >= a  <=>  2·i·m >= (2a - 1)·n;  q(i) <= b  <=>  2·i·m < (2b + 1)·n.
+  if (a > 0) lo = std::max(lo, CeilDiv<Int>((2 * a - 1) * n, 2 * m));
+  if (b < m) hi = std::min(hi, CeilDiv<Int>((2 * b + 1) * n, 2 * m) - 1);
 }
 
-}  // namespace
-
-template <PenMode M>
-void DrawClippedLine(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t x1,
-                     std::int64_t y1, std::uint32_t colour) {
-  if (t.bits == nullptr || t.width <= 0 || t.height <= 0) return;
-  const Int128 dx = Int128{x1} - x0, dy = Int128{y1} - y0;
-  const Int128 ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+// The line from (x0, y0) with the band's top row as y = 0.
+template <PenMode M, class Int, class UInt>
+void ClipAndRun(const RasterTarget& t, Int x0, Int y0, Int x1, Int y1, std::uint32_t colour) {
+  const Int dx = x1 - x0, dy = y1 - y0;
+  const Int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
   const bool xMajor = ax >= ay;
-  const Int128 n = xMajor ? ax : ay;
-  const Int128 m = xMajor ? ay : ax;
+  const Int n = xMajor ? ax : ay;
+  const Int m = xMajor ? ay : ax;
   if (n == 0) return;
-  const Int128 u0 = xMajor ? x0 : y0, w0 = xMajor ? y0 : x0;
+  const Int u0 = xMajor ? x0 : y0, w0 = xMajor ? y0 : x0;
   const int su = (xMajor ? dx : dy) < 0 ? -1 : 1;
   const int sw = (xMajor ? dy : dx) < 0 ? -1 : 1;
   const int uLimit = xMajor ? t.width : t.height;
   const int wLimit = xMajor ? t.height : t.width;
 
-  Int128 lo = 0, hi = n - 1;
-  MajorRange(u0, su, uLimit, lo, hi);
+  Int lo = 0, hi = n - 1;
+  MajorRange<Int>(u0, su, uLimit, lo, hi);
   // The minor coordinate w0 + sw·q must lie in [0, wLimit).
-  const Int128 a = sw > 0 ? -w0 : w0 - (wLimit - 1);
-  const Int128 b = sw > 0 ? Int128{wLimit} - 1 - w0 : w0;
-  MinorRange(a, b, n, m, lo, hi);
+  const Int a = sw > 0 ? -w0 : w0 - (wLimit - 1);
+  const Int b = sw > 0 ? Int{wLimit} - 1 - w0 : w0;
+  MinorRange<Int, UInt>(a, b, n, m, lo, hi);
   if (lo > hi) return;
 
-  const StepState first = StateAt(lo, n, m);
+  const StepState<Int> first = StateAt<Int, UInt>(lo, n, m);
   const auto u = static_cast<std::int64_t>(u0 + su * lo);
   const auto w = static_cast<std::int64_t>(w0 + sw * first.q);
   const std::int64_t x = xMajor ? u : w, y = xMajor ? w : u;
@@ -119,12 +132,43 @@ void DrawClippedLine(const RasterTarget& t, std::int64_t x0, std::int64_t y0, st
   const std::ptrdiff_t majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
   const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * t.stride + static_cast<std::ptrdiff_t>(x);
   const auto count = static_cast<std::int64_t>(hi - lo + 1);
-  if (n < kNarrowLoopLimit) {
-    Run<M, std::int64_t>(t.bits, at, majorStep, minorStep, static_cast<std::int64_t>(first.r),
-                         static_cast<std::int64_t>(2 * m), static_cast<std::int64_t>(2 * n), count, colour);
-  } else {
-    Run<M, Int128>(t.bits, at, majorStep, minorStep, first.r, 2 * m, 2 * n, count, colour);
+  if constexpr (sizeof(Int) == sizeof(Int128)) {
+    if (n >= kNarrowLoopLimit) {
+      Run<M, Int128>(t.bits, at, majorStep, minorStep, first.r, 2 * m, 2 * n, count, colour);
+      return;
+    }
   }
+  Run<M, std::int64_t>(t.bits, at, majorStep, minorStep, static_cast<std::int64_t>(first.r),
+                       static_cast<std::int64_t>(2 * m), static_cast<std::int64_t>(2 * n), count, colour);
+}
+
+bool Within(std::int64_t v, std::int64_t limit, std::int64_t margin) {
+  return v > -margin && v < limit + margin;
+}
+
+}  // namespace
+
+template <PenMode M>
+void DrawClippedLine(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                     std::int64_t y1, std::uint32_t colour) {
+  if (t.bits == nullptr || t.width <= 0 || t.height <= 0) return;
+  const std::int64_t top = t.top;
+  const auto near = [&](std::int64_t margin) {
+    return t.width < margin && t.height < margin && Within(x0, t.width, margin) &&
+           Within(x1, t.width, margin) && y0 > INT64_MIN / 2 && y1 > INT64_MIN / 2 &&
+           Within(y0 - top, t.height, margin) && Within(y1 - top, t.height, margin);
+  };
+  if (near(kShortCoordinate)) {
+    ClipAndRun<M, std::int32_t, std::uint32_t>(
+        t, static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0 - top), static_cast<std::int32_t>(x1),
+        static_cast<std::int32_t>(y1 - top), colour);
+    return;
+  }
+  if (near(kNarrowCoordinate)) {
+    ClipAndRun<M, std::int64_t, std::uint64_t>(t, x0, y0 - top, x1, y1 - top, colour);
+    return;
+  }
+  ClipAndRun<M, Int128, UInt128>(t, Int128{x0}, Int128{y0} - top, Int128{x1}, Int128{y1} - top, colour);
 }
 
 template void DrawClippedLine<PenMode::Copy>(const RasterTarget&, std::int64_t, std::int64_t, std::int64_t,

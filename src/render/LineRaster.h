@@ -8,11 +8,15 @@ namespace kelmo {
 
 enum class PenMode { Copy, Merge };  // Merge: pixel |= pen
 
+// The rows [top, top + height) of a picture; bits points at the pixel
+// (0, top). A band of rows clips lines exactly like the whole picture would,
+// so bands drawn apart give the picture's pixels.
 struct RasterTarget {
   std::uint32_t* bits = nullptr;
   int width = 0;
   int height = 0;
   std::ptrdiff_t stride = 0;  // in pixels
+  int top = 0;
 };
 
 // Draws from (x0, y0) towards (x1, y1); like GDI's LineTo the end pixel itself

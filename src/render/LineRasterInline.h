@@ -42,14 +42,17 @@ template <PenMode M>
 void DrawClippedLine(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t x1,
                      std::int64_t y1, std::uint32_t colour);
 
-inline bool Inside(std::int64_t v, int limit) {
-  return static_cast<std::uint64_t>(v) < static_cast<std::uint64_t>(limit);
+// v in [first, first + limit), in wrapping arithmetic so no value overflows.
+inline bool Inside(std::int64_t v, int limit, int first = 0) {
+  return static_cast<std::uint64_t>(v) - static_cast<std::uint64_t>(static_cast<std::int64_t>(first)) <
+         static_cast<std::uint64_t>(limit);
 }
 
 template <PenMode M>
 inline void DrawLineT(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t x1,
                       std::int64_t y1, std::uint32_t colour) {
-  if (!(Inside(x0, t.width) && Inside(x1, t.width) && Inside(y0, t.height) && Inside(y1, t.height))) {
+  if (!(Inside(x0, t.width) && Inside(x1, t.width) && Inside(y0, t.height, t.top) &&
+        Inside(y1, t.height, t.top))) {
     DrawClippedLine<M>(t, x0, y0, x1, y1, colour);
     return;
   }
@@ -60,7 +63,8 @@ inline void DrawLineT(const RasterTarget& t, std::int64_t x0, std::int64_t y0, s
   const std::int64_t ay = dy < 0 ? -dy : dy;
   const std::ptrdiff_t stepX = dx < 0 ? -1 : 1;
   const std::ptrdiff_t stepY = dy < 0 ? -t.stride : t.stride;
-  const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y0) * t.stride + static_cast<std::ptrdiff_t>(x0);
+  const std::ptrdiff_t at =
+      static_cast<std::ptrdiff_t>(y0 - t.top) * t.stride + static_cast<std::ptrdiff_t>(x0);
   if (ax >= ay) {
     Run<M, std::int64_t>(t.bits, at, stepX, stepY, ax, 2 * ay, 2 * ax, ax, colour);
   } else {

@@ -2,9 +2,12 @@
 
 #include <cstddef>
 
+#include "parallel/ThreadPool.h"
+#include "render/BandedRenderer.h"
 #include "render/LineRasterInline.h"
 #include "render/PostScriptWriter.h"
 #include "render/ProjectionInline.h"
+#include "render/RenderWalk.h"
 
 namespace kelmo {
 
@@ -121,22 +124,39 @@ bool Walk(bool merge, const TModelPoint* points, std::size_t count, const PointP
   return WalkPicture<PenMode::Copy>(points, count, projector, target, colour, pen, sink);
 }
 
-ProjectionMode ProjectionOf(const RenderRequest& request) {
-  return request.options.perspIndex == 1 ? ProjectionMode::Parallel : ProjectionMode::VanishingPoint;
+}  // namespace
+
+namespace render_detail {
+
+RasterTarget PrepareSurface(QImage& image) {
+  const QImage::Format format = image.format();
+  if (!image.isNull() && format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied) {
+    image = image.convertToFormat(QImage::Format_RGB32);
+  }
+  RasterTarget target;
+  if (!image.isNull()) {
+    target.bits = reinterpret_cast<std::uint32_t*>(image.bits());
+    target.width = image.width();
+    target.height = image.height();
+    target.stride = image.bytesPerLine() / 4;
+  }
+  return target;
 }
 
-// Picture i (1 or 2) of the mode on a surface of width × height.
 PointProjector PictureProjector(const RenderRequest& request, const DisplayMode& mode, int width, int height,
                                 int i) {
   const Pose& pose = request.pose;
+  const ProjectionMode projection =
+      request.options.perspIndex == 1 ? ProjectionMode::Parallel : ProjectionMode::VanishingPoint;
   const double yaw = StereoYaw(pose.Yaw, mode.pictures, i);
   const ViewMatrixEntries matrix = ViewMatrix(yaw, pose.Pitch, pose.Roll);
   const PictureFrameValues frame = PictureFrame(width, height, request.screenWidth, request.screenHeight,
                                                 mode.stacked, i, request.options.reversePr, pose.Zoom);
-  return PointProjector(matrix, pose.X, pose.Y, pose.Z, ProjectionOf(request), frame);
+  return PointProjector(matrix, pose.X, pose.Y, pose.Z, projection, frame);
 }
 
-}  // namespace
+}  // namespace render_detail
 
 VectorPicture TraceVectorPicture(const RenderRequest& request, int width, int height) {
   const DisplayMode mode = DisplayModeFor(request.options);
@@ -152,48 +172,59 @@ VectorPicture TraceVectorPicture(const RenderRequest& request, int width, int he
   for (int i = 1; i <= mode.pictures; ++i) {
     const bool merge = i == 2 && mode.mergeSecond;
     picture.layers.push_back(VectorLayer{i == 1 ? mode.pen1 : mode.pen2, merge, {}});
-    const PointProjector projector = PictureProjector(request, mode, width, height, i);
+    const PointProjector projector = render_detail::PictureProjector(request, mode, width, height, i);
     Walk(merge, points, count, projector, noPixels, 0, unused, sink);
   }
   return picture;
 }
 
-bool RenderPicture(QImage& image, const RenderRequest& request, PostScriptWriter* postScript) {
-  const DisplayMode mode = DisplayModeFor(request.options);
-  const QImage::Format format = image.format();
-  if (!image.isNull() && format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-      format != QImage::Format_ARGB32_Premultiplied) {
-    image = image.convertToFormat(QImage::Format_RGB32);
-  }
-  image.fill(mode.background);
+namespace {
 
-  RasterTarget target;
-  if (!image.isNull()) {
-    target.bits = reinterpret_cast<std::uint32_t*>(image.bits());
-    target.width = image.width();
-    target.height = image.height();
-    target.stride = image.bytesPerLine() / 4;
-  }
+// Every picture of the mode walked in turn, the pen carried from one to the next.
+template <class Sink>
+bool WalkAll(QImage& image, const RenderRequest& request, Sink& sink, PostScriptWriter* postScript) {
+  const DisplayMode mode = DisplayModeFor(request.options);
+  const RasterTarget target = render_detail::PrepareSurface(image);
+  image.fill(mode.background);
+  if (postScript != nullptr && !postScript->begin()) return false;
   const TModelPoint* points = request.model != nullptr ? request.model->data() : nullptr;
   const std::size_t count = request.model != nullptr ? request.model->Count() : 0;
-
-  if (postScript != nullptr && !postScript->begin()) return false;
   Pen pen;  // a new surface's pen stands at its top-left corner
   for (int i = 1; i <= mode.pictures; ++i) {
-    const PointProjector projector = PictureProjector(request, mode, target.width, target.height, i);
+    const PointProjector projector =
+        render_detail::PictureProjector(request, mode, target.width, target.height, i);
     const bool merge = i == 2 && mode.mergeSecond;
     const std::uint32_t colour = i == 1 ? mode.pen1 : mode.pen2;
-    if (postScript != nullptr) {
-      if (mode.pictures == 2 && !postScript->pictureStart(i)) return false;
-      ToPostScript sink{postScript};
-      if (!Walk(merge, points, count, projector, target, colour, pen, sink)) return false;
-      if (!postScript->pictureEnd()) return false;
-    } else {
-      NoPostScript sink;
-      Walk(merge, points, count, projector, target, colour, pen, sink);
-    }
+    if (postScript != nullptr && mode.pictures == 2 && !postScript->pictureStart(i)) return false;
+    if (!Walk(merge, points, count, projector, target, colour, pen, sink)) return false;
+    if (postScript != nullptr && !postScript->pictureEnd()) return false;
   }
-  return postScript == nullptr || postScript->finish();
+  return true;
+}
+
+}  // namespace
+
+void RenderPictureSerial(QImage& image, const RenderRequest& request) {
+  NoPostScript sink;
+  WalkAll(image, request, sink, nullptr);
+}
+
+bool RenderPicture(QImage& image, const RenderRequest& request, PostScriptWriter* postScript) {
+  if (postScript == nullptr) {
+    // Bands pay for sorting the segments; one thread, or a model that gives
+    // each thread little to draw, is quicker drawn in one walk.
+    ThreadPool& pool = ThreadPool::shared();
+    const std::size_t count = request.model != nullptr ? request.model->Count() : 0;
+    if (pool.threads() > 1 && count >= kBandedFromEntries) {
+      RenderPictureBanded(image, request, pool);
+    } else {
+      RenderPictureSerial(image, request);
+    }
+    return true;
+  }
+  // The PostScript file takes the points in the walk's order.
+  ToPostScript sink{postScript};
+  return WalkAll(image, request, sink, postScript) && postScript->finish();
 }
 
 }  // namespace kelmo

@@ -1,5 +1,6 @@
 #include "render/LineRaster.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -140,6 +141,36 @@ TEST(DrawLineTest, ClippedLineEqualsTheUnclippedLineInsideTheImage) {
       for (int x = 0; x < kW; ++x)
         ASSERT_EQ(window.at(x, y), big.at(x + kOffX, y + kOffY))
             << x0 << "," << y0 << " -> " << x1 << "," << y1;
+  }
+}
+
+TEST(DrawLineTest, BandsOfRowsTogetherDrawTheWholeLine) {
+  // Each band draws only its rows; stacked, bands of any height give the
+  // pixels of the line drawn into the whole canvas, in both pen modes.
+  constexpr int kW = 61, kH = 47;
+  std::mt19937_64 random(99);
+  const std::int64_t spans[] = {30, 200, 3'000'000'000, kMax - 100};
+  for (const std::int64_t span : spans) {
+    std::uniform_int_distribution<std::int64_t> coord(-span, span);
+    for (int k = 0; k < 200; ++k) {
+      const std::int64_t x0 = coord(random), y0 = coord(random), x1 = coord(random), y1 = coord(random);
+      for (const PenMode mode : {PenMode::Copy, PenMode::Merge}) {
+        Canvas whole(kW, kH, 0x10);
+        DrawLine(whole.target(), x0, y0, x1, y1, kPen, mode);
+        for (const int bandHeight : {1, 7, 16}) {
+          Canvas bands(kW, kH, 0x10);
+          for (int top = 0; top < kH; top += bandHeight) {
+            RasterTarget band = bands.target();
+            band.bits += top * band.stride;
+            band.top = top;
+            band.height = std::min(bandHeight, kH - top);
+            DrawLine(band, x0, y0, x1, y1, kPen, mode);
+          }
+          ASSERT_EQ(bands.bits, whole.bits)
+              << x0 << "," << y0 << " -> " << x1 << "," << y1 << " bands of " << bandHeight;
+        }
+      }
+    }
   }
 }
 

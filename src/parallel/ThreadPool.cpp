@@ -1,0 +1,77 @@
+#include "parallel/ThreadPool.h"
+
+#include <algorithm>
+
+namespace kelmo {
+
+ThreadPool::ThreadPool(int threads) {
+  for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { workerLoop(); });
+}
+
+ThreadPool::~ThreadPool() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+int ThreadPool::machineThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(static_cast<int>(cores), 1, kMaxThreads);
+}
+
+ThreadPool& ThreadPool::shared() {
+  static ThreadPool pool(machineThreads());
+  return pool;
+}
+
+// Takes tasks until none is left; the lock is held only to pick a number.
+void ThreadPool::work() {
+  std::unique_lock lock(mutex_);
+  while (task_ != nullptr && next_ < count_) {
+    const std::size_t index = next_++;
+    const auto* task = task_;
+    lock.unlock();
+    (*task)(index);
+    lock.lock();
+    if (++finished_ == count_) done_.notify_all();
+  }
+}
+
+void ThreadPool::workerLoop() {
+  std::size_t seen = 0;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      if (stopping_) return;
+      seen = generation_;
+    }
+    work();
+  }
+}
+
+void ThreadPool::run(std::size_t count, const std::function<void(std::size_t)>& task) {
+  std::unique_lock busy(busy_, std::try_to_lock);
+  if (workers_.empty() || count <= 1 || !busy.owns_lock()) {
+    for (std::size_t i = 0; i < count; ++i) task(i);
+    return;
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    task_ = &task;
+    count_ = count;
+    next_ = 0;
+    finished_ = 0;
+    ++generation_;
+  }
+  wake_.notify_all();
+  work();
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return finished_ == count_; });
+  task_ = nullptr;
+}
+
+}  // namespace kelmo

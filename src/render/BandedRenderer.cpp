@@ -1,0 +1,282 @@
+#include "render/BandedRenderer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "parallel/ThreadPool.h"
+#include "render/LineRasterInline.h"
+#include "render/RenderWalk.h"
+
+namespace kelmo {
+namespace {
+
+struct Point64 {
+  std::int64_t x = 0, y = 0;
+};
+
+// Most segments have both ends near the picture and are kept small; the few
+// with far ends keep their full coordinates and are offered to every band.
+struct Segment {
+  std::int32_t x0, y0, x1, y1;
+};
+struct FarSegment {
+  Point64 from, to;
+};
+constexpr std::int64_t kNear = std::int64_t{1} << 30;
+
+// What a chunk's walk tells the joins between chunks: the pen and the
+// pending move that come in decide the line to its first point.
+struct ChunkEnds {
+  bool anyValid = false;
+  bool firstDraws = false;  // the first valid point draws from the pen that came in
+  Point64 first, last;
+  bool moveNextAtEnd = false;
+};
+
+// One picture's walk over the steps that start in [firstStep, stepEnd).
+struct Job {
+  int picture = 1;
+  std::size_t firstStep = 0, stepEnd = 0;
+};
+
+struct JobOutput {
+  std::vector<std::vector<Segment>> whole, cut;  // by band
+  std::vector<FarSegment> far;
+  ChunkEnds ends;
+  bool hasJoin = false;
+  FarSegment join;
+};
+
+// Kept from frame to frame on the drawing thread, so a frame allocates nothing
+// once the first has sized it.
+struct Scratch {
+  std::vector<JobOutput> jobs;
+};
+
+constexpr std::size_t kWindowJobs = 64;  // jobs whose segments are held at once
+constexpr int kCacheBandBytes = 256 * 1024;
+
+// The walk of WalkPicture, limited to a chunk; lines from the pen that came
+// in are left to the join.
+template <class Draw>
+ChunkEnds WalkChunk(const TModelPoint* points, const Job& job, const PointProjector& projector, Draw&& draw) {
+  ChunkEnds ends;
+  bool moveNext = false;
+  Point64 pen;
+  for (std::size_t k = job.firstStep; k < job.stepEnd;) {
+    std::size_t entry = k++;
+    bool move = false;
+    if (points[entry].isPenUp()) {
+      entry = k++;
+      move = true;
+    }
+    const ProjectedPoint p = projector.project(points[entry]);
+    if (!p.valid) {
+      moveNext = true;
+      continue;
+    }
+    const Point64 at{p.px, p.py};
+    if (!ends.anyValid) {
+      ends.anyValid = true;
+      ends.first = at;
+      ends.firstDraws = !move && !moveNext;
+    } else if (!move && !moveNext) {
+      draw(pen, at);
+    }
+    moveNext = false;
+    pen = at;
+  }
+  ends.last = pen;
+  ends.moveNextAtEnd = moveNext;
+  return ends;
+}
+
+bool Near(std::int64_t v) { return v > -kNear && v < kNear; }
+
+// A segment inside the picture that spans fewer rows than a band goes to the
+// band of its top row whole, and may reach into the next band; any other
+// goes to every band its rows touch, to be clipped to each. One wholly beside
+// the picture can set no pixel and goes nowhere.
+void Bin(JobOutput& out, Point64 a, Point64 b, int width, int height, int bandRows) {
+  if ((a.x < 0 && b.x < 0) || (a.x >= width && b.x >= width) || (a.y < 0 && b.y < 0) ||
+      (a.y >= height && b.y >= height))
+    return;
+  if (!(Near(a.x) && Near(a.y) && Near(b.x) && Near(b.y))) {
+    out.far.push_back({a, b});
+    return;
+  }
+  const Segment s{static_cast<std::int32_t>(a.x), static_cast<std::int32_t>(a.y),
+                  static_cast<std::int32_t>(b.x), static_cast<std::int32_t>(b.y)};
+  const std::int64_t low = std::min(a.y, b.y), high = std::max(a.y, b.y);
+  const bool inside = a.x >= 0 && a.x < width && b.x >= 0 && b.x < width && low >= 0 && high < height;
+  if (inside && high - low < bandRows) {
+    out.whole[static_cast<std::size_t>(low / bandRows)].push_back(s);
+    return;
+  }
+  const auto first = static_cast<int>(std::max<std::int64_t>(low, 0)) / bandRows;
+  const auto last = static_cast<int>(std::min<std::int64_t>(high, height - 1)) / bandRows;
+  for (int band = first; band <= last; ++band) out.cut[static_cast<std::size_t>(band)].push_back(s);
+}
+
+// The band's own segments into the picture (they stay within this band and
+// the next), the rest clipped to the band's rows.
+template <PenMode M>
+void DrawJob(const RasterTarget& picture, const RasterTarget& band, const JobOutput& out,
+             std::size_t bandIndex, std::uint32_t colour) {
+  for (const Segment& s : out.whole[bandIndex])
+    raster_detail::DrawLineT<M>(picture, s.x0, s.y0, s.x1, s.y1, colour);
+  for (const Segment& s : out.cut[bandIndex])
+    raster_detail::DrawLineT<M>(band, s.x0, s.y0, s.x1, s.y1, colour);
+  for (const FarSegment& s : out.far)
+    raster_detail::DrawLineT<M>(band, s.from.x, s.from.y, s.to.x, s.to.y, colour);
+  if (out.hasJoin)
+    raster_detail::DrawLineT<M>(band, out.join.from.x, out.join.from.y, out.join.to.x, out.join.to.y, colour);
+}
+
+// Chunk starts in the model, each moved to the first entry a step of the
+// walk begins at: after a run of markers of odd length the entry is the
+// point of the run's last marker. The runs are found once, in order.
+std::vector<Job> MakeJobs(const TModelPoint* points, std::size_t count, std::size_t chunkEntries,
+                          int pictures) {
+  std::vector<Job> chunks;
+  if (count < 2) return chunks;  // a lone entry is the last one and draws nothing
+  const std::size_t stepLimit = count - 1;
+  std::size_t run = 0;  // markers just before the chunk's start
+  for (std::size_t begin = 0; begin < stepLimit; begin += chunkEntries) {
+    if (begin > 0) {
+      const std::size_t previous = begin - chunkEntries;
+      std::size_t i = begin;
+      while (i > previous && points[i - 1].isPenUp()) --i;
+      run = begin - i + (i == previous ? run : 0);
+    }
+    const std::size_t end = std::min(begin + chunkEntries, stepLimit);
+    chunks.push_back(Job{1, begin + run % 2, end});
+  }
+  std::vector<Job> jobs;
+  for (int picture = 1; picture <= pictures; ++picture)
+    for (Job job : chunks) {
+      job.picture = picture;
+      jobs.push_back(job);
+    }
+  return jobs;
+}
+
+int BandRows(const BandLayout& layout, int width, int height, int threads) {
+  if (layout.bandRows > 0) return layout.bandRows;
+  const int cacheRows = std::clamp(kCacheBandBytes / std::max(1, width * 4), 8, 64);
+  const int spreadRows = (height + 3 * threads - 1) / (3 * threads);  // a few bands per thread
+  return std::max(4, std::min(cacheRows, spreadRows));
+}
+
+std::size_t ChunkEntries(const BandLayout& layout, std::size_t count, int threads) {
+  if (layout.chunkEntries > 0) return layout.chunkEntries;
+  const std::size_t perTask = (count + 4 * threads - 1) / (4 * static_cast<std::size_t>(threads));
+  return std::clamp<std::size_t>(perTask, 16384, 65536);
+}
+
+}  // namespace
+
+void RenderPictureBanded(QImage& image, const RenderRequest& request, ThreadPool& pool,
+                         const BandLayout& layout) {
+  const DisplayMode mode = DisplayModeFor(request.options);
+  const RasterTarget target = render_detail::PrepareSurface(image);
+  const TModelPoint* points = request.model != nullptr ? request.model->data() : nullptr;
+  const std::size_t count = request.model != nullptr ? request.model->Count() : 0;
+  if (target.bits == nullptr || target.width <= 0 || target.height <= 0 || count < 2) {
+    image.fill(mode.background);  // a lone entry is the last one and draws nothing
+    return;
+  }
+  const int threads = pool.threads();
+  const int bandRows = BandRows(layout, target.width, target.height, threads);
+  const auto bandCount = static_cast<std::size_t>((target.height + bandRows - 1) / bandRows);
+  const std::vector<Job> jobs = MakeJobs(points, count, ChunkEntries(layout, count, threads), mode.pictures);
+  const PointProjector projectors[2] = {
+      render_detail::PictureProjector(request, mode, target.width, target.height, 1),
+      render_detail::PictureProjector(request, mode, target.width, target.height, 2)};
+
+  static thread_local Scratch callerScratch;
+  Scratch& scratch = callerScratch;  // the tasks on other threads use the caller's
+  const std::size_t windowJobs = std::min(jobs.size(), kWindowJobs);
+  if (scratch.jobs.size() < windowJobs) scratch.jobs.resize(windowJobs);
+  for (std::size_t j = 0; j < windowJobs; ++j) {
+    scratch.jobs[j].whole.resize(bandCount);
+    scratch.jobs[j].cut.resize(bandCount);
+  }
+
+  Point64 pen;  // a new surface's pen stands at its top-left corner
+  bool moveNext = false;
+  int picture = 1;
+  bool filled = false;
+  std::size_t windowStart = 0;
+  do {
+    const std::size_t windowEnd = std::min(jobs.size(), windowStart + kWindowJobs);
+    pool.run(windowEnd - windowStart, [&](std::size_t j) {
+      const Job& job = jobs[windowStart + j];
+      JobOutput& out = scratch.jobs[j];
+      for (auto& band : out.whole) band.clear();
+      for (auto& band : out.cut) band.clear();
+      out.far.clear();
+      out.hasJoin = false;
+      out.ends = WalkChunk(points, job, projectors[job.picture - 1], [&](Point64 a, Point64 b) {
+        Bin(out, a, b, target.width, target.height, bandRows);
+      });
+    });
+    // The joins, in the walk's order.
+    for (std::size_t j = windowStart; j < windowEnd; ++j) {
+      JobOutput& out = scratch.jobs[j - windowStart];
+      if (jobs[j].picture != picture) {
+        picture = jobs[j].picture;
+        moveNext = false;  // each picture's walk starts afresh; the pen carries over
+      }
+      if (!out.ends.anyValid) {
+        moveNext = moveNext || out.ends.moveNextAtEnd;
+        continue;
+      }
+      if (out.ends.firstDraws && !moveNext) {
+        out.hasJoin = true;
+        out.join = {pen, out.ends.first};
+      }
+      pen = out.ends.last;
+      moveNext = out.ends.moveNextAtEnd;
+    }
+    // Bands of one parity at a time: a band's own segments reach into the
+    // next band, which is drawn in the other pass. The first pass fills both.
+    // Each picture has its passes, so that every pixel sees the first
+    // picture's lines before the second's.
+    for (std::size_t groupStart = windowStart; groupStart < windowEnd;) {
+      std::size_t groupEnd = groupStart;
+      while (groupEnd < windowEnd && jobs[groupEnd].picture == jobs[groupStart].picture) ++groupEnd;
+      const int groupPicture = jobs[groupStart].picture;
+      for (const std::size_t parity : {0u, 1u}) {
+        pool.run((bandCount + 1 - parity) / 2, [&](std::size_t half) {
+          const std::size_t b = 2 * half + parity;
+          const int top = static_cast<int>(b) * bandRows;
+          RasterTarget band = target;
+          band.bits += static_cast<std::ptrdiff_t>(top) * target.stride;
+          band.top = top;
+          band.height = std::min(bandRows, target.height - top);
+          if (!filled && parity == 0) {
+            const int rows = std::min(2 * bandRows, target.height - top);
+            std::fill_n(band.bits, rows * target.stride, mode.background);
+          }
+          for (std::size_t j = groupStart; j < groupEnd; ++j) {
+            const JobOutput& out = scratch.jobs[j - windowStart];
+            if (groupPicture == 1) {
+              DrawJob<PenMode::Copy>(target, band, out, b, mode.pen1);
+            } else if (mode.mergeSecond) {
+              DrawJob<PenMode::Merge>(target, band, out, b, mode.pen2);
+            } else {
+              DrawJob<PenMode::Copy>(target, band, out, b, mode.pen2);
+            }
+          }
+        });
+      }
+      filled = true;
+      groupStart = groupEnd;
+    }
+    windowStart = windowEnd;
+  } while (windowStart < jobs.size());
+}
+
+}  // namespace kelmo
