@@ -1,7 +1,10 @@
 #pragma once
-// What the renderer is measured against: the textbook integer Bresenham and
-// QPainter, both drawing the same already projected polylines into the same
-// kind of image, and the obvious ways of reading numbers.
+// What the renderer is measured against, written as a speed-aware user would:
+// a plain octant Bresenham stepping a pixel pointer over segments clipped to
+// the image beforehand; QPainter with a clip rect and no antialiasing, the
+// anaglyph as two pictures merged by one OR composition; and the whole file
+// read at once, then std::from_chars on every token.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,15 +17,21 @@ namespace kelmo::bench {
 
 using Polylines = std::vector<std::vector<QPoint>>;
 
-// Every pixel tested against the image, end pixel left out like the renderer.
-void TextbookPolylines(QImage& image, const Polylines& polylines, QRgb colour, bool orMode);
+struct ClippedSegment {
+  int x0, y0, x1, y1;  // both ends inside the image
+};
 
-// drawPolyline with a solid 1-pixel pen; orMode uses RasterOp_SourceOrDestination.
-void PainterPolylines(QImage& image, const Polylines& polylines, QRgb colour, bool orMode, bool clipToImage);
+// The segments of the polylines that reach the image, cut to it (Liang-Barsky).
+std::vector<ClippedSegment> ClipToImage(const Polylines& polylines, int width, int height);
+
+// End pixel left out, like the renderer; orMode: pixel |= colour.
+void BresenhamSegments(QImage& image, const std::vector<ClippedSegment>& segments, std::uint32_t colour,
+                       bool orMode);
+
+// drawPolyline with a solid 1-pixel pen, clipped to the image.
+void PainterPolylines(QImage& image, const Polylines& polylines, QRgb colour);
 
 // The whole file in memory, then std::from_chars on every token.
 void ParseWithFromChars(const std::string& path, TObjectDataList& list);
-// std::ifstream >> double, three at a time.
-void ParseWithIfstream(const std::string& path, TObjectDataList& list);
 
 }  // namespace kelmo::bench

@@ -1,5 +1,6 @@
 #include "BenchModel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -64,6 +65,55 @@ std::string ModelText(const TObjectDataList& model) {
     text.back() = '\n';
   }
   return text;
+}
+
+TObjectDataList GenerateClippingModel(std::size_t segments, unsigned seed) {
+  // At zoom 300 the picture's half height, 540 px, is 540 / (300 * 1080 / 26000) = 43 units.
+  constexpr double kHalf = 2 * 43 * 1920.0 / 1080.0;
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> where(-kHalf, kHalf);
+  TObjectDataList model;
+  model.reserve(segments + segments / (kPointsPerPolyline - 1) + 3);
+  for (std::size_t made = 0; made < segments;) {
+    AddModelPoint(model, kPenUp, kPenUp, kPenUp);
+    AddModelPoint(model, where(random), where(random), where(random));
+    for (int i = 1; i < kPointsPerPolyline && made < segments; ++i, ++made)
+      AddModelPoint(model, where(random), where(random), where(random));
+  }
+  AddModelPoint(model, kPenUp, kPenUp, kPenUp);
+  return model;
+}
+
+std::size_t SegmentCount(const TObjectDataList& model) {
+  std::size_t n = 0;
+  for (std::size_t i = 1; i < model.Count(); ++i) n += !model[i].isPenUp() && !model[i - 1].isPenUp();
+  return n;
+}
+
+TObjectDataList RepeatModel(const TObjectDataList& shapes, std::size_t segments, double meanPixels) {
+  // The shapes' own mean in the frame pose gives the scale.
+  const RenderRequest probe = FrameRequest(shapes, false, 1920, 1080);
+  const double own = MeanSegmentPixels(ProjectPolylines(shapes, probe, 1920, 1080, 1));
+  const double scale = own > 0 ? meanPixels / own : 1;
+  const std::size_t perCopy = std::max<std::size_t>(1, SegmentCount(shapes));
+  std::mt19937_64 random(77);
+  std::uniform_real_distribution<double> where(-kBox, kBox);
+  TObjectDataList model;
+  model.reserve((segments / perCopy + 1) * (shapes.Count() + 1));
+  for (std::size_t made = 0; made < segments; made += perCopy) {
+    const double ox = where(random), oy = where(random), oz = where(random);
+    AddModelPoint(model, kPenUp, kPenUp, kPenUp);
+    for (std::size_t i = 0; i < shapes.Count(); ++i) {
+      const TModelPoint& p = shapes[i];
+      if (p.isPenUp()) {
+        model.Add(p);
+      } else {
+        AddModelPoint(model, ox + p.X * scale, oy + p.Y * scale, oz + p.Z * scale);
+      }
+    }
+  }
+  AddModelPoint(model, kPenUp, kPenUp, kPenUp);
+  return model;
 }
 
 RenderRequest FrameRequest(const TObjectDataList& model, bool redGreen, int screenWidth, int screenHeight) {

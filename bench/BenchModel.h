@@ -1,6 +1,6 @@
 #pragma once
-// Generated wireframes for the benchmarks: deterministic random polylines
-// whose segments average about 50 pixels at 1920 × 1080 and zoom 1.
+// Wireframes for the benchmarks, deterministic: random polylines, and the
+// bundled model's shapes repeated.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -13,8 +13,20 @@
 namespace kelmo::bench {
 
 // Polylines of 64 points, each after a pen-up marker, with a marker at the
-// end so that every segment is drawn.
+// end so that every segment is drawn; segments average about 50 pixels.
 TObjectDataList GenerateModel(std::size_t segments, unsigned seed = 2024);
+
+// Polylines whose points lie anywhere in a box about twice the picture's
+// size at zoom 300 (1920 x 1080): most segments cross its border.
+TObjectDataList GenerateClippingModel(std::size_t segments, unsigned seed = 31);
+
+// The shapes of a model (the bundled one) repeated at random places until
+// there are `segments` segments, scaled so that they average meanPixels in
+// the frame pose at 1920 x 1080 and zoom 1.
+TObjectDataList RepeatModel(const TObjectDataList& shapes, std::size_t segments, double meanPixels);
+
+// Drawn segments of picture 1 of a request: those between two points of a polyline.
+std::size_t SegmentCount(const TObjectDataList& model);
 
 // The model as a data file: one record of three numbers per line.
 std::string ModelText(const TObjectDataList& model);

@@ -1,163 +1,274 @@
-// Frame and model-loading benchmarks with their baselines, then a table of
-// ratios and the targets they are held to.
-#include <benchmark/benchmark.h>
+// Frame and model-loading benchmarks with their baselines, every case
+// repeated in interleaved rounds; then the targets with their verdicts.
+//   kelmo_bench [--rounds N] [FILTER...]   (cases whose name contains a filter)
+#include <sys/utsname.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 #include "Baselines.h"
 #include "BenchModel.h"
-#include "RatioTable.h"
+#include "Harness.h"
 #include "model/ModelFile.h"
+#include "parallel/ThreadPool.h"
+#include "render/BandedRenderer.h"
 #include "render/Renderer.h"
 
 namespace kelmo::bench {
 namespace {
 
-const TObjectDataList& Model(std::size_t segments) {
-  static std::map<std::size_t, std::unique_ptr<TObjectDataList>> cache;
-  auto& slot = cache[segments];
-  if (!slot)
-    slot = std::make_unique<TObjectDataList>(segments == 0 ? TObjectDataList{} : GenerateModel(segments));
-  return *slot;
+constexpr std::size_t kSegments = 1'000'000;
+constexpr int kWidth = 1920, kHeight = 1080;
+
+struct FrameModel {
+  std::string name;
+  TObjectDataList model;
+  double zoom = 1;
+};
+
+std::string Uptime() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return a + " " + b + " " + c;
 }
 
-const std::string& ModelFilePath(std::size_t segments) {
-  static std::map<std::size_t, std::string> paths;
-  auto& path = paths[segments];
-  if (path.empty()) {
-    path = (std::filesystem::temp_directory_path() / ("kelmo-bench-" + std::to_string(segments) + ".dat"))
-               .string();
-    std::ofstream(path, std::ios::binary) << ModelText(Model(segments));
+std::string Cpu() {
+  std::ifstream in("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+  return "unknown";
+}
+
+// The request of a frame case, and the projected polylines its baselines draw.
+struct FrameInput {
+  RenderRequest request;
+  Polylines first, second;
+  std::vector<ClippedSegment> firstClipped, secondClipped;
+};
+
+FrameInput MakeInput(const FrameModel& m, bool redGreen) {
+  FrameInput in;
+  in.request = FrameRequest(m.model, redGreen, kWidth, kHeight);
+  in.request.pose.Zoom = m.zoom;
+  in.first = ProjectPolylines(m.model, in.request, kWidth, kHeight, 1);
+  in.firstClipped = ClipToImage(in.first, kWidth, kHeight);
+  if (redGreen) {
+    in.second = ProjectPolylines(m.model, in.request, kWidth, kHeight, 2);
+    in.secondClipped = ClipToImage(in.second, kWidth, kHeight);
   }
+  return in;
+}
+
+// Segments that reach the image with at least one end outside it.
+double CrossingShare(const Polylines& polylines, std::size_t reaching) {
+  std::size_t inside = 0, all = 0;
+  const auto in = [](QPoint p) { return p.x() >= 0 && p.x() < kWidth && p.y() >= 0 && p.y() < kHeight; };
+  for (const auto& line : polylines)
+    for (std::size_t i = 1; i < line.size(); ++i, ++all) inside += in(line[i - 1]) && in(line[i]);
+  return all == 0 ? 0 : static_cast<double>(reaching - inside) / static_cast<double>(all);
+}
+
+std::string WriteScratchFile(const std::string& name, const std::string& bytes) {
+  const std::string path = (std::filesystem::temp_directory_path() / ("kelmo-bench-" + name)).string();
+  std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
 
-void SetCounters(benchmark::State& state, std::size_t segments, int pictures) {
-  state.counters["segments"] = static_cast<double>(segments * pictures);
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * segments * pictures));
-}
-
-void Frame(benchmark::State& state, FrameCase c) {
-  const TObjectDataList& model = Model(c.segments);
-  RenderRequest request = FrameRequest(model, c.redGreen, c.width, c.height);
-  request.options.perspIndex = c.vanishing ? 0 : 1;
-  QImage image(c.width, c.height, QImage::Format_RGB32);
-  for (auto _ : state) {
-    RenderPicture(image, request, nullptr);
-    benchmark::DoNotOptimize(image.constBits());
-    benchmark::ClobberMemory();
+// The text of a model file of about `bytes` bytes in one of three shapes.
+std::string ShapeText(const std::string& shape, std::size_t bytes, const std::string& normal) {
+  if (shape == "normal") {
+    std::string text;
+    text.reserve(bytes + normal.size());
+    while (text.size() < bytes) text += normal;
+    text.resize(bytes);
+    return text.substr(0, text.rfind('\n') + 1);
   }
-  SetCounters(state, c.segments, c.redGreen ? 2 : 1);
-}
-
-// Both baselines draw the very polylines the renderer would, projected
-// beforehand, into an image filled with the same background.
-template <class DrawFn>
-void Baseline(benchmark::State& state, FrameCase c, DrawFn draw) {
-  const TObjectDataList& model = Model(c.segments);
-  const RenderRequest request = FrameRequest(model, c.redGreen, c.width, c.height);
-  const DisplayMode mode = DisplayModeFor(request.options);
-  const Polylines first = ProjectPolylines(model, request, c.width, c.height, 1);
-  const Polylines second = c.redGreen ? ProjectPolylines(model, request, c.width, c.height, 2) : Polylines{};
-  state.counters["mean_px"] = MeanSegmentPixels(first);
-  QImage image(c.width, c.height, QImage::Format_RGB32);
-  for (auto _ : state) {
-    image.fill(mode.background);
-    draw(image, first, mode.pen1, false);
-    if (c.redGreen) draw(image, second, mode.pen2, true);
-    benchmark::DoNotOptimize(image.constBits());
-    benchmark::ClobberMemory();
-  }
-  SetCounters(state, c.segments, c.redGreen ? 2 : 1);
-}
-
-void LoadModel(benchmark::State& state, std::size_t segments) {
-  const std::string& path = ModelFilePath(segments);
-  for (auto _ : state) {
-    TObjectDataList list;
-    // The way the program loads its model: the file in blocks.
-    LoadModelFromFile(path, list);
-    benchmark::DoNotOptimize(list.data());
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Model(segments).Count()));
-}
-
-template <class ParseFn>
-void LoadBaseline(benchmark::State& state, std::size_t segments, ParseFn parse) {
-  const std::string& path = ModelFilePath(segments);
-  for (auto _ : state) {
-    TObjectDataList list;
-    parse(path, list);
-    benchmark::DoNotOptimize(list.data());
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Model(segments).Count()));
-}
-
-void RegisterAll() {
-  for (const FrameCase& c : FrameCases()) {
-    benchmark::RegisterBenchmark(c.name("frame").c_str(), Frame, c)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    if (c.vanishing || c.segments == 0) continue;
-    benchmark::RegisterBenchmark(
-        c.name("bresenham").c_str(),
-        [](benchmark::State& s, FrameCase fc) {
-          Baseline(s, fc, [](QImage& img, const Polylines& p, QRgb col, bool orMode) {
-            TextbookPolylines(img, p, col, orMode);
-          });
-        },
-        c)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    for (const bool clip : {false, true}) {
-      benchmark::RegisterBenchmark(
-          c.name(clip ? "qpainter-clip" : "qpainter").c_str(),
-          [clip](benchmark::State& s, FrameCase fc) {
-            Baseline(s, fc, [clip](QImage& img, const Polylines& p, QRgb col, bool orMode) {
-              PainterPolylines(img, p, col, orMode, clip);
-            });
-          },
-          c)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
-    }
-  }
-  // An empty file gives the fixed cost of a load (open, buffers), which the
-  // linearity check leaves out, as it leaves out the empty frame.
-  benchmark::RegisterBenchmark(LoadName("model", 0).c_str(), LoadModel, 0)->Unit(benchmark::kMillisecond);
-  for (const std::size_t n : LoadSizes()) {
-    benchmark::RegisterBenchmark(LoadName("model", n).c_str(), LoadModel, n)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(
-        LoadName("from_chars", n).c_str(),
-        [](benchmark::State& s, std::size_t m) { LoadBaseline(s, m, ParseWithFromChars); }, n)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(
-        LoadName("ifstream", n).c_str(),
-        [](benchmark::State& s, std::size_t m) { LoadBaseline(s, m, ParseWithIfstream); }, n)
-        ->Unit(benchmark::kMillisecond);
-  }
+  const char fill = shape == "blanks" ? ' ' : '7';
+  return "1 2 3\n" + std::string(bytes, fill) + "\n4 5 6\n";
 }
 
 }  // namespace
 }  // namespace kelmo::bench
 
 int main(int argc, char** argv) {
+  using namespace kelmo;
+  using namespace kelmo::bench;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  kelmo::bench::RegisterAll();
-  kelmo::bench::CollectingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  kelmo::bench::PrintRatioTable(reporter.times(), stdout);
+  int rounds = 7;
+  std::vector<std::string> filters;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--rounds" && i + 1 < argc) {
+      rounds = std::max(5, std::atoi(argv[++i]));
+    } else {
+      filters.push_back(arg);
+    }
+  }
+  utsname host{};
+  uname(&host);
+  const int machine = ThreadPool::machineThreads();
+  std::printf("Machine: %s, %d cores (%s); load average at start %s\n", Cpu().c_str(), machine, host.release,
+              Uptime().c_str());
+  std::printf("Rounds: %d, every case once per round, rounds interleaved\n\n", rounds);
+
+  // Models.
+  TObjectDataList bundled;
+  if (!LoadModelFromFile(KELMO_SOURCE_DIR "/data/Kelmo.dat", bundled)) {
+    std::fprintf(stderr, "cannot read the bundled model\n");
+    return 1;
+  }
+  std::vector<FrameModel> models;
+  models.push_back({"long", GenerateModel(kSegments), 1});
+  models.push_back({"realistic", RepeatModel(bundled, kSegments, 15), 1});
+  // Its segments average about 2000 px: a tenth of the count keeps its frame
+  // near the others'.
+  models.push_back({"clipping", GenerateClippingModel(kSegments / 10), 300});
+
+  std::vector<int> threadCounts = {1, 2, 4, 8};
+  if (machine >= 14) threadCounts.push_back(14);
+  if (machine != threadCounts.back() && machine > 8) threadCounts.push_back(machine);
+  std::map<int, std::unique_ptr<ThreadPool>> pools;
+  for (const int t : threadCounts) pools[t] = std::make_unique<ThreadPool>(t);
+
+  Harness h(filters);
+  std::map<std::string, std::unique_ptr<FrameInput>> inputs;
+  std::map<std::string, std::unique_ptr<QImage>> images;
+  const auto image = [&](const std::string& key) -> QImage& {
+    auto& slot = images[key];
+    if (!slot) slot = std::make_unique<QImage>(kWidth, kHeight, QImage::Format_RGB32);
+    return *slot;
+  };
+  for (const FrameModel& m : models) {
+    for (const bool rg : {false, true}) {
+      const std::string kind = m.name + "/" + (rg ? "redgreen" : "flat");
+      FrameInput& in = *(inputs[kind] = std::make_unique<FrameInput>(MakeInput(m, rg)));
+      std::printf(
+          "%-20s %zu segments per picture, mean %.1f px, %.0f %% crossing the border, %zu reach the image\n",
+          kind.c_str(), SegmentCount(m.model), MeanSegmentPixels(in.first),
+          100 * CrossingShare(in.first, in.firstClipped.size()), in.firstClipped.size());
+      QImage& out = image(kind);
+      // One thread: the walk RenderPicture uses there; more: the bands.
+      h.add("frame/" + kind + "/threads-1", [&in, &out] { RenderPictureSerial(out, in.request); });
+      for (const int t : threadCounts) {
+        ThreadPool& pool = *pools[t];
+        h.add("frame/" + kind + "/banded-" + std::to_string(t),
+              [&in, &out, &pool] { RenderPictureBanded(out, in.request, pool); });
+      }
+      const DisplayMode mode = DisplayModeFor(in.request.options);
+      h.add("bresenham/" + kind, [&in, &out, mode, rg] {
+        out.fill(mode.background);
+        BresenhamSegments(out, in.firstClipped, mode.pen1, false);
+        if (rg) BresenhamSegments(out, in.secondClipped, mode.pen2, true);
+      });
+      QImage& second = image(kind + "/second");
+      h.add("qpainter/" + kind, [&in, &out, &second, mode, rg] {
+        out.fill(mode.background);
+        PainterPolylines(out, in.first, mode.pen1);
+        if (!rg) return;
+        second.fill(mode.background);
+        PainterPolylines(second, in.second, mode.pen2);
+        QPainter merge(&out);
+        merge.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        merge.drawImage(0, 0, second);
+      });
+    }
+  }
+
+  // Loading: the 1M-segment file against the plain reader, and three shapes
+  // of file at two sizes for the time per byte.
+  const std::string oneMillion = WriteScratchFile("1M.dat", ModelText(models[0].model));
+  h.add("load/1M/ours", [&] {
+    TObjectDataList list;
+    LoadModelFromFile(oneMillion, list);
+  });
+  h.add("load/1M/from_chars", [&] {
+    TObjectDataList list;
+    ParseWithFromChars(oneMillion, list);
+  });
+  const std::string normalRecords = ModelText(GenerateModel(20'000, 5));
+  std::map<std::string, std::size_t> fileBytes;
+  std::vector<std::string> scratch = {oneMillion};
+  for (const std::string shape : {"normal", "blanks", "token"})
+    for (const std::size_t mb : {25, 100}) {
+      const std::string name = "load/" + shape + "-" + std::to_string(mb) + "MB";
+      const std::string path =
+          WriteScratchFile(shape + std::to_string(mb) + ".dat", ShapeText(shape, mb << 20, normalRecords));
+      scratch.push_back(path);
+      fileBytes[name] = std::filesystem::file_size(path);
+      h.add(name, [path] {
+        TObjectDataList list;
+        LoadModelFromFile(path, list);
+      });
+    }
+
+  h.measure(rounds);
+  for (const std::string& path : scratch) std::filesystem::remove(path);
+  std::printf("\n");
+  h.printTimes();
+
+  std::printf("\nLoading, ns per input byte (median, min-max)\n");
+  for (const auto& [name, bytes] : fileBytes) {
+    if (!h.has(name)) continue;
+    const Stats s = h.stats(name);
+    const double scale = 1e6 / static_cast<double>(bytes);
+    std::printf("  %-24s %7.2f  (%.2f-%.2f)\n", name.c_str(), s.median * scale, s.min * scale, s.max * scale);
+  }
+
+  std::printf("\nTargets (ratio of medians [lower-upper quartile of the per-round ratios]: verdict)\n");
+  const auto line = [](const std::string& what, const Ratio& r, const std::string& verdict) {
+    if (!r.measured) {
+      std::printf("  %-64s not measured\n", what.c_str());
+      return;
+    }
+    std::printf("  %-64s %6.3f [%.3f-%.3f]  %s\n", what.c_str(), r.ofMedians, r.low, r.high, verdict.c_str());
+  };
+  for (const std::string m : {"long", "realistic", "clipping"})
+    for (const std::string k : {"flat", "redgreen"}) {
+      const Ratio r = RatioOf(h, "frame/" + m + "/" + k + "/threads-1", "bresenham/" + m + "/" + k);
+      line(m + " " + k + ": one thread / fair Bresenham <= 0.9", r, AtMost(r, 0.9));
+    }
+  for (const std::string m : {"long", "realistic", "clipping"}) {
+    const std::string one = "frame/" + m + "/redgreen/threads-1", base = "frame/" + m + "/redgreen/banded-";
+    const Ratio two = RatioOf(h, one, base + "2");
+    line(m + " redgreen: speed-up on 2 threads >= 1 (never slower)", two, AtLeast(two, 1.0));
+    const Ratio eight = RatioOf(h, one, base + "8");
+    line(m + " redgreen: speed-up on 8 threads >= 3.5", eight, AtLeast(eight, 3.5));
+    const Ratio fourteen = RatioOf(h, one, base + "14");
+    line(m + " redgreen: speed-up on 14 threads >= 5", fourteen, AtLeast(fourteen, 5.0));
+    const Ratio all = RatioOf(h, one, base + std::to_string(machine));
+    line(m + " redgreen: speed-up on all " + std::to_string(machine) + " threads (reported)", all, "");
+    const Ratio bandedOne = RatioOf(h, base + "1", one);
+    line(m + " redgreen: bands on one thread / the walk (reported)", bandedOne, "");
+    const Ratio painter = RatioOf(h, "qpainter/" + m + "/redgreen", base + std::to_string(machine));
+    line(m + " redgreen: QPainter / all threads (reported, no target)", painter, "");
+    const Ratio serial = RatioOf(h, "qpainter/" + m + "/redgreen", one);
+    line(m + " redgreen: QPainter / one thread (reported, no target)", serial, "");
+  }
+  const Ratio load = RatioOf(h, "load/1M/ours", "load/1M/from_chars");
+  line("load 1M: ours / read-whole-file + from_chars (reported)", load, "");
+  for (const std::string shape : {"normal", "blanks", "token"}) {
+    // Time per byte at 100 MB over that at 25 MB: 1 for a linear reader.
+    Ratio r = RatioOf(h, "load/" + shape + "-100MB", "load/" + shape + "-25MB");
+    if (r.measured) {
+      const double bytes = static_cast<double>(fileBytes["load/" + shape + "-25MB"]) /
+                           static_cast<double>(fileBytes["load/" + shape + "-100MB"]);
+      r.ofMedians *= bytes, r.low *= bytes, r.high *= bytes;
+    }
+    line("load " + shape + ": ns per byte at 100 MB / at 25 MB <= 1.25", r, AtMost(r, 1.25));
+  }
+  std::printf("\nLoad average at the end: %s\n", Uptime().c_str());
   return 0;
 }

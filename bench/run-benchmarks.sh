@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (Release), runs them and prints the ratio table, then
-# measures memory per model point. Extra arguments go to kelmo_bench, e.g.
-#   bench/run-benchmarks.sh --benchmark_filter='1920x1080/1M' --benchmark_repetitions=3
+# Builds the benchmarks (Release), runs them and prints the table of times
+# and targets, then measures memory per model point. Arguments go to
+# kelmo_bench: --rounds N and case-name filters ("name$" for one case), e.g.
+#   bench/run-benchmarks.sh --rounds 9 redgreen load/
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${KELMO_BENCH_BUILD_DIR:-$root/build/bench}"

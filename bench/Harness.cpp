@@ -1,0 +1,92 @@
+#include "Harness.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+namespace kelmo::bench {
+namespace {
+
+double Quantile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  const double at = q * static_cast<double>(v.size() - 1);
+  const auto i = static_cast<std::size_t>(at);
+  if (i + 1 >= v.size()) return v.back();
+  return v[i] + (at - static_cast<double>(i)) * (v[i + 1] - v[i]);
+}
+
+}  // namespace
+
+Stats StatsOf(std::vector<double> values) {
+  if (values.empty()) return {};
+  std::sort(values.begin(), values.end());
+  return {Quantile(values, 0.5), values.front(), values.back()};
+}
+
+void Harness::add(std::string name, std::function<void()> run) {
+  const bool wanted =
+      filters_.empty() || std::any_of(filters_.begin(), filters_.end(), [&](const std::string& f) {
+        // "name$" asks for that case alone.
+        if (!f.empty() && f.back() == '$') return name == f.substr(0, f.size() - 1);
+        return name.find(f) != std::string::npos;
+      });
+  if (wanted) cases_.push_back({std::move(name), std::move(run), {}});
+}
+
+void Harness::measure(int rounds) {
+  using Clock = std::chrono::steady_clock;
+  for (Case& c : cases_) c.run();
+  for (int round = 0; round < rounds; ++round) {
+    for (Case& c : cases_) {
+      const auto start = Clock::now();
+      c.run();
+      c.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::fprintf(stderr, "\rround %d of %d", round + 1, rounds);
+  }
+  std::fprintf(stderr, "\n");
+}
+
+bool Harness::has(const std::string& name) const {
+  return std::any_of(cases_.begin(), cases_.end(), [&](const Case& c) { return c.name == name; });
+}
+
+const std::vector<double>& Harness::ms(const std::string& name) const {
+  for (const Case& c : cases_)
+    if (c.name == name) return c.ms;
+  throw std::out_of_range(name);
+}
+
+void Harness::printTimes() const {
+  std::printf("%-52s %10s %10s %10s\n", "case (ms per run)", "median", "min", "max");
+  for (const Case& c : cases_) {
+    const Stats s = StatsOf(c.ms);
+    std::printf("%-52s %10.2f %10.2f %10.2f\n", c.name.c_str(), s.median, s.min, s.max);
+  }
+}
+
+Ratio RatioOf(const Harness& h, const std::string& a, const std::string& b) {
+  if (!h.has(a) || !h.has(b)) return {};
+  const std::vector<double>&x = h.ms(a), &y = h.ms(b);
+  std::vector<double> perRound;
+  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) perRound.push_back(x[i] / y[i]);
+  if (perRound.empty()) return {};
+  return {true, StatsOf(x).median / StatsOf(y).median, Quantile(perRound, 0.25), Quantile(perRound, 0.75)};
+}
+
+std::string AtMost(const Ratio& r, double limit) {
+  if (!r.measured) return "not measured";
+  if (r.high <= limit) return "MET";
+  if (r.low > limit) return "NOT MET";
+  return "undecided (spread)";
+}
+
+std::string AtLeast(const Ratio& r, double limit) {
+  if (!r.measured) return "not measured";
+  if (r.low >= limit) return "MET";
+  if (r.high < limit) return "NOT MET";
+  return "undecided (spread)";
+}
+
+}  // namespace kelmo::bench

@@ -1,0 +1,54 @@
+#pragma once
+// Timing without a framework: every case runs once per round, the rounds
+// interleave all cases, so a busy spell of the machine hits all of them
+// alike. Verdicts come from the per-round ratios, and say when their spread
+// leaves the answer open.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelmo::bench {
+
+struct Stats {
+  double median = 0, min = 0, max = 0;
+};
+Stats StatsOf(std::vector<double> values);
+
+class Harness {
+ public:
+  // Cases whose name contains none of filters are left out (no filter: all).
+  explicit Harness(std::vector<std::string> filters) : filters_(std::move(filters)) {}
+  void add(std::string name, std::function<void()> run);
+  // One untimed warm-up run each, then rounds of one timed run of every case.
+  void measure(int rounds);
+
+  bool has(const std::string& name) const;
+  const std::vector<double>& ms(const std::string& name) const;  // one per round
+  Stats stats(const std::string& name) const { return StatsOf(ms(name)); }
+  void printTimes() const;
+
+ private:
+  struct Case {
+    std::string name;
+    std::function<void()> run;
+    std::vector<double> ms;
+  };
+  std::vector<std::string> filters_;
+  std::vector<Case> cases_;
+};
+
+// The ratio a / b of two cases, per round and as the ratio of medians.
+struct Ratio {
+  bool measured = false;
+  double ofMedians = 0, low = 0, high = 0;  // low/high: lower and upper quartile of the per-round ratios
+};
+Ratio RatioOf(const Harness& h, const std::string& a, const std::string& b);
+
+// "MET" when the upper quartile of the per-round ratios is at or below limit,
+// "NOT MET" when the lower quartile is above it, otherwise undecided.
+std::string AtMost(const Ratio& r, double limit);
+// The same for a ratio that must reach at least limit.
+std::string AtLeast(const Ratio& r, double limit);
+
+}  // namespace kelmo::bench
