@@ -50,10 +50,10 @@ class ModelReader {
 
   TObjectDataList& list_;
   double record_[3] = {0, 0, 0};
-  int have_ = 0;           // numbers of the record being read
-  bool tail_ = false;      // separators since the last whole record
-  std::string token_;      // a token the end of a block cut, at most kLongestToken + 1 bytes
-  bool inToken_ = false;   // token_ goes on in the next block
+  int have_ = 0;          // numbers of the record being read
+  bool tail_ = false;     // separators since the last whole record
+  std::string token_;     // a token the end of a block cut, at most kLongestToken + 1 bytes
+  bool inToken_ = false;  // token_ goes on in the next block
   std::size_t tokenLine_ = 0;
   std::size_t lines_ = 0;  // line feeds in the blocks before the current one
   bool ended_ = false;     // Ctrl-Z seen: the data end there
