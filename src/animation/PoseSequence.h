@@ -11,16 +11,9 @@
 
 #include "animation/FlightPath.h"
 #include "core/Pose.h"
+#include "core/ViewAngles.h"
 
 namespace kelmo {
-
-// The settings page's orientation (degrees) and zoom (percent).
-struct ViewAngles {
-  int roll = 0;
-  int pitch = 0;
-  int yaw = 0;
-  int zoomPercent = 100;
-};
 
 // Degrees added per frame by the increment animation.
 struct Increments {

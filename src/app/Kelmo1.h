@@ -183,7 +183,7 @@ class THauptformular : public QMainWindow {
   // ---- turning by hand on the view page (Kelmo1HandTurn.cpp, ViewHandTurn) ----
   // One still picture of `pose` on the view page: `full` draws it as the
   // draw command does, otherwise it is a picture in the middle of a drag.
-  void drawHandPicture(const SpinPose& pose, bool full);
+  void drawHandPicture(const ViewAngles& pose, bool full);
   ViewHandTurn* handTurn() const { return handTurn_; }
 
   // ---- view driver and page switching (Kelmo1View.cpp) ----

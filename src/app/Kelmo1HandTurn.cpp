@@ -7,8 +7,8 @@
 
 namespace kelmo {
 
-void THauptformular::drawHandPicture(const SpinPose& angles, bool full) {
-  const Pose pose = stillPose(ViewAngles{angles.roll, angles.pitch, angles.yaw, angles.zoom});
+void THauptformular::drawHandPicture(const ViewAngles& angles, bool full) {
+  const Pose pose = stillPose(angles);
   if (full) {
     SetViewMenusEnabled(false);
     RecreateDisplaySurface(Panel1);

@@ -59,26 +59,23 @@ std::optional<HandKey> handKeyOf(const QKeyEvent& event) {
 }  // namespace
 
 ViewHandTurn::ViewHandTurn(THauptformular& window) : QObject(&window), window_(window) {
-  home_ = spinPose();
+  home_ = spinAngles();
   QLabel* picture = window_.Panel1;
   picture->setFocusPolicy(Qt::ClickFocus);
   picture->installEventFilter(this);
   // Home goes back to the pose the view page was opened with.
   connect(window_.Register, &QTabWidget::currentChanged, this, [this](int index) {
-    if (index == 1) home_ = spinPose();
+    if (index == 1) home_ = spinAngles();
   });
 }
 
-SpinPose ViewHandTurn::spinPose() const {
-  return SpinPose{window_.Rollen->value(), window_.Stampfen->value(), window_.Gieren->value(),
-                  window_.Zoom->value()};
-}
+ViewAngles ViewHandTurn::spinAngles() const { return window_.viewAngles(); }
 
-void ViewHandTurn::setSpinPose(const SpinPose& pose) {
+void ViewHandTurn::setSpinAngles(const ViewAngles& pose) {
   window_.Rollen->setValue(pose.roll);
   window_.Stampfen->setValue(pose.pitch);
   window_.Gieren->setValue(pose.yaw);
-  window_.Zoom->setValue(pose.zoom);
+  window_.Zoom->setValue(pose.zoomPercent);
 }
 
 // A drawing run disables the menus for its whole length; between the frames
@@ -115,7 +112,7 @@ bool ViewHandTurn::press(const QMouseEvent& event) {
   dragKind_ = (button == Qt::RightButton || (event.modifiers() & Qt::ShiftModifier) != 0) ? DragKind::Roll
                                                                                           : DragKind::Turn;
   pressPoint_ = event.position().toPoint();
-  atPress_ = spinPose();
+  atPress_ = spinAngles();
   return true;  // Qt has given the picture the focus before the filters see the press
 }
 
@@ -126,9 +123,9 @@ bool ViewHandTurn::move(const QMouseEvent& event) {
     return true;
   }
   const QPoint motion = event.position().toPoint() - pressPoint_;
-  const SpinPose pose =
+  const ViewAngles pose =
       DragPose(atPress_, dragKind_, motion.x(), motion.y(), window_.Panel1->contentsRect().width());
-  if (pose != spinPose()) {
+  if (pose != spinAngles()) {
     dragMoved_ = true;
     show(pose, false);
   }
@@ -142,7 +139,7 @@ bool ViewHandTurn::release(const QMouseEvent& event) {
   // The last intermediate picture is not needed: the final one replaces it.
   waiting_.drop();
   waitingFull_ = false;
-  window_.drawHandPicture(spinPose(), true);
+  window_.drawHandPicture(spinAngles(), true);
   return true;
 }
 
@@ -150,9 +147,9 @@ bool ViewHandTurn::wheel(const QWheelEvent& event) {
   if (!turningAllowed()) return true;
   const int notches = wheel_.add(event.angleDelta().y());
   if (notches == 0) return true;
-  SpinPose pose = spinPose();
-  pose.zoom = SteppedZoom(pose.zoom, notches, zoomStepsOf(window_.Zoom));
-  if (pose != spinPose()) show(pose, !dragging_);
+  ViewAngles pose = spinAngles();
+  pose.zoomPercent = SteppedZoom(pose.zoomPercent, notches, zoomStepsOf(window_.Zoom));
+  if (pose != spinAngles()) show(pose, !dragging_);
   return true;
 }
 
@@ -162,19 +159,19 @@ bool ViewHandTurn::key(const QKeyEvent& event) {
   if (!turningAllowed() || dragging_) return true;
   const KeySteps steps{KeyStep(incrementOf(window_.RollInkr)), KeyStep(incrementOf(window_.StampfInkr)),
                        KeyStep(incrementOf(window_.GierInkr))};
-  const SpinPose pose = KeyPose(spinPose(), *handKey, steps, zoomStepsOf(window_.Zoom), home_);
-  if (pose != spinPose()) show(pose, true);
+  const ViewAngles pose = KeyPose(spinAngles(), *handKey, steps, zoomStepsOf(window_.Zoom), home_);
+  if (pose != spinAngles()) show(pose, true);
   return true;
 }
 
-void ViewHandTurn::show(const SpinPose& pose, bool full) {
-  setSpinPose(pose);
+void ViewHandTurn::show(const ViewAngles& pose, bool full) {
+  setSpinAngles(pose);
   waitingFull_ = waitingFull_ || full;
   if (waiting_.offer(pose)) QTimer::singleShot(0, this, &ViewHandTurn::drawWaiting);
 }
 
 void ViewHandTurn::drawWaiting() {
-  const std::optional<SpinPose> pose = waiting_.take();
+  const std::optional<ViewAngles> pose = waiting_.take();
   const bool full = waitingFull_;
   waitingFull_ = false;
   if (!pose || !turningAllowed()) return;

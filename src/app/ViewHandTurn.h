@@ -29,10 +29,6 @@ class ViewHandTurn : public QObject {
  public:
   explicit ViewHandTurn(THauptformular& window);
 
-  // The spin controls' values now, and the pose Home goes back to.
-  SpinPose spinPose() const;
-  SpinPose homePose() const { return home_; }
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -43,16 +39,17 @@ class ViewHandTurn : public QObject {
   bool wheel(const QWheelEvent& event);
   bool key(const QKeyEvent& event);
 
+  ViewAngles spinAngles() const;
   bool turningAllowed() const;
-  void setSpinPose(const SpinPose& pose);
+  void setSpinAngles(const ViewAngles& pose);
   // Puts `pose` into the controls and asks for one picture of it; `full`
   // pictures are drawn as the draw command draws them.
-  void show(const SpinPose& pose, bool full);
+  void show(const ViewAngles& pose, bool full);
   void drawWaiting();
 
   THauptformular& window_;
-  SpinPose home_;
-  LatestOnly<SpinPose> waiting_;
+  ViewAngles home_;
+  LatestOnly<ViewAngles> waiting_;
   bool waitingFull_ = false;
 
   bool dragging_ = false;
@@ -60,7 +57,7 @@ class ViewHandTurn : public QObject {
   Qt::MouseButton dragButton_ = Qt::NoButton;
   DragKind dragKind_ = DragKind::Turn;
   QPoint pressPoint_;
-  SpinPose atPress_;
+  ViewAngles atPress_;
   WheelNotches wheel_;
 };
 

@@ -28,15 +28,15 @@ int WrapAngle(std::int64_t degrees) {
   return static_cast<int>(degrees);
 }
 
-SpinPose DragPose(const SpinPose& atPress, DragKind kind, std::int64_t dx, std::int64_t dy,
-                  int pictureWidth) {
+ViewAngles DragPose(const ViewAngles& atPress, DragKind kind, std::int64_t dx, std::int64_t dy,
+                    int pictureWidth) {
   if (pictureWidth <= 0) return atPress;
   // Motion beyond a few turns' worth of pixels cannot come from one drag;
   // the bound keeps the arithmetic far from overflow.
   const std::int64_t limit = std::int64_t{1} << 30;
   dx = std::clamp(dx, -limit, limit);
   dy = std::clamp(dy, -limit, limit);
-  SpinPose pose = atPress;
+  ViewAngles pose = atPress;
   if (kind == DragKind::Turn) {
     pose.yaw = WrapAngle(atPress.yaw + degreesFor(dx, pictureWidth));
     pose.pitch = WrapAngle(atPress.pitch + degreesFor(dy, pictureWidth));
@@ -68,9 +68,9 @@ int KeyStep(double increment) {
   return step == 0 ? 5 : step;
 }
 
-SpinPose KeyPose(const SpinPose& now, HandKey key, const KeySteps& steps, const ZoomSteps& zoom,
-                 const SpinPose& home) {
-  SpinPose pose = now;
+ViewAngles KeyPose(const ViewAngles& now, HandKey key, const KeySteps& steps, const ZoomSteps& zoom,
+                   const ViewAngles& home) {
+  ViewAngles pose = now;
   switch (key) {
     case HandKey::Left:
       pose.yaw = WrapAngle(std::int64_t{now.yaw} - steps.yaw);
@@ -91,10 +91,10 @@ SpinPose KeyPose(const SpinPose& now, HandKey key, const KeySteps& steps, const 
       pose.roll = WrapAngle(std::int64_t{now.roll} + steps.roll);
       break;
     case HandKey::ZoomIn:
-      pose.zoom = SteppedZoom(now.zoom, 1, zoom);
+      pose.zoomPercent = SteppedZoom(now.zoomPercent, 1, zoom);
       break;
     case HandKey::ZoomOut:
-      pose.zoom = SteppedZoom(now.zoom, -1, zoom);
+      pose.zoomPercent = SteppedZoom(now.zoomPercent, -1, zoom);
       break;
     case HandKey::Home:
       pose = home;

@@ -4,17 +4,9 @@
 // integer arithmetic on the controls' values; no window.
 #include <cstdint>
 
-namespace kelmo {
+#include "core/ViewAngles.h"
 
-// The values of the spin controls Rollen, Stampfen, Gieren (whole degrees)
-// and Zoom (whole percent).
-struct SpinPose {
-  int roll = 0;
-  int pitch = 0;
-  int yaw = 0;
-  int zoom = 100;
-  friend bool operator==(const SpinPose&, const SpinPose&) = default;
-};
+namespace kelmo {
 
 // The zoom control's range and step.
 struct ZoomSteps {
@@ -41,7 +33,8 @@ enum class DragKind {
 // right (yaw up), dragging down brings it down (pitch up), and a roll drag to
 // the right turns the picture clockwise (roll down). A picture without width
 // leaves the pose as it is.
-SpinPose DragPose(const SpinPose& atPress, DragKind kind, std::int64_t dx, std::int64_t dy, int pictureWidth);
+ViewAngles DragPose(const ViewAngles& atPress, DragKind kind, std::int64_t dx, std::int64_t dy,
+                    int pictureWidth);
 
 // Collects wheel motion, which comes in eighths of a degree, 120 to a notch
 // on a common mouse and in smaller pieces on touchpads and fine wheels, and
@@ -74,7 +67,7 @@ struct KeySteps {
 // One key press on the picture. The arrows turn as a drag in their direction
 // does, Page Up and Page Down roll (Page Up as a roll drag to the right),
 // ZoomIn and ZoomOut step the zoom, and Home goes back to `home`.
-SpinPose KeyPose(const SpinPose& now, HandKey key, const KeySteps& steps, const ZoomSteps& zoom,
-                 const SpinPose& home);
+ViewAngles KeyPose(const ViewAngles& now, HandKey key, const KeySteps& steps, const ZoomSteps& zoom,
+                   const ViewAngles& home);
 
 }  // namespace kelmo

@@ -18,8 +18,8 @@
 
 namespace kelmo {
 
-void PrintTo(const SpinPose& p, std::ostream* os) {
-  *os << "roll " << p.roll << " pitch " << p.pitch << " yaw " << p.yaw << " zoom " << p.zoom;
+void PrintTo(const ViewAngles& p, std::ostream* os) {
+  *os << "roll " << p.roll << " pitch " << p.pitch << " yaw " << p.yaw << " zoom " << p.zoomPercent;
 }
 
 namespace test {
@@ -37,13 +37,13 @@ class HandTurnTest : public KelmoWindowTest {
     watchFrames();
   }
 
-  void setSpins(const SpinPose& p) {
+  void setSpins(const ViewAngles& p) {
     main().Rollen->setValue(p.roll);
     main().Stampfen->setValue(p.pitch);
     main().Gieren->setValue(p.yaw);
-    main().Zoom->setValue(p.zoom);
+    main().Zoom->setValue(p.zoomPercent);
   }
-  SpinPose spins() {
+  ViewAngles spins() {
     return {main().Rollen->value(), main().Stampfen->value(), main().Gieren->value(), main().Zoom->value()};
   }
 
@@ -66,8 +66,8 @@ class HandTurnTest : public KelmoWindowTest {
     QApplication::sendEvent(picture(), &event);
   }
 
-  static Pose stillPose(const SpinPose& p) {
-    return Pose{0, 0, 0, p.yaw + 180.0, double(p.pitch), -double(p.roll), p.zoom / 100.0};
+  static Pose stillPose(const ViewAngles& p) {
+    return Pose{0, 0, 0, p.yaw + 180.0, double(p.pitch), -double(p.roll), p.zoomPercent / 100.0};
   }
 };
 
@@ -87,7 +87,7 @@ TEST_F(HandTurnTest, DragsTurnTheSpinControlsAndTheFinalPictureShowsThem) {
     Qt::MouseButton button;
     Qt::KeyboardModifiers mods;
     QPoint motion;
-    SpinPose start, expected;
+    ViewAngles start, expected;
   };
   const Case cases[] = {
       {"drag right a quarter",
@@ -223,7 +223,7 @@ TEST_F(HandTurnTest, WheelStepsTheZoomInItsRange) {
 }
 
 TEST_F(HandTurnTest, KeysOnThePictureTurnByTheIncrementsAndHomeGoesBack) {
-  const SpinPose opened = spins();
+  const ViewAngles opened = spins();
   QTest::mouseClick(picture(), Qt::LeftButton, Qt::NoModifier, centre());
   ASSERT_EQ(QApplication::focusWidget(), picture());
   main().GierInkr->setText(QStringLiteral("7.2"));
@@ -231,7 +231,7 @@ TEST_F(HandTurnTest, KeysOnThePictureTurnByTheIncrementsAndHomeGoesBack) {
   main().RollInkr->setText(QStringLiteral("-12"));
   struct Case {
     Qt::Key key;
-    SpinPose expected;
+    ViewAngles expected;
   };
   const Case cases[] = {
       {Qt::Key_Right, {0, -10, 147, 100}},     {Qt::Key_Right, {0, -10, 154, 100}},
@@ -255,7 +255,7 @@ TEST_F(HandTurnTest, KeysOnThePictureTurnByTheIncrementsAndHomeGoesBack) {
   main().Register->setCurrentIndex(1);
   QTest::keyClick(picture(), Qt::Key_Right);
   QTest::keyClick(picture(), Qt::Key_Home);
-  EXPECT_EQ(spins(), (SpinPose{5, 6, 7, 80}));
+  EXPECT_EQ(spins(), (ViewAngles{5, 6, 7, 80}));
 }
 
 TEST_F(HandTurnTest, NothingReactsWhileAnAnimationRuns) {
@@ -266,7 +266,7 @@ TEST_F(HandTurnTest, NothingReactsWhileAnAnimationRuns) {
   main().BildAnzahl->setValue(6);
   main().PSDateiClick();
   frames.clear();
-  SpinPose during;
+  ViewAngles during;
   bool handled = false;
   // Runs inside the animation's message processing after its first frame.
   QTimer::singleShot(0, &main(), [&] {
@@ -279,8 +279,8 @@ TEST_F(HandTurnTest, NothingReactsWhileAnAnimationRuns) {
   });
   main().MenueAnsichtZeichnenClick();
   ASSERT_TRUE(handled);
-  EXPECT_EQ(during, (SpinPose{0, -10, 140, 100}));
-  EXPECT_EQ(spins(), (SpinPose{0, -10, 140, 100}));
+  EXPECT_EQ(during, (ViewAngles{0, -10, 140, 100}));
+  EXPECT_EQ(spins(), (ViewAngles{0, -10, 140, 100}));
   // The frames are the increment animation's and nothing else.
   ASSERT_EQ(frames.size(), 6u);
   for (std::size_t k = 0; k < frames.size(); ++k) {

@@ -12,8 +12,8 @@
 
 namespace kelmo {
 
-void PrintTo(const SpinPose& p, std::ostream* os) {
-  *os << "roll " << p.roll << " pitch " << p.pitch << " yaw " << p.yaw << " zoom " << p.zoom;
+void PrintTo(const ViewAngles& p, std::ostream* os) {
+  *os << "roll " << p.roll << " pitch " << p.pitch << " yaw " << p.yaw << " zoom " << p.zoomPercent;
 }
 
 namespace {
@@ -33,12 +33,12 @@ TEST(HandTurnTest, WrapAngleKeepsTheOrientationInsideTheControlRange) {
 }
 
 TEST(HandTurnTest, DragAcrossTheWidthIsOneTurn) {
-  const SpinPose start{0, -10, 140, 100};
+  const ViewAngles start{0, -10, 140, 100};
   struct Case {
     DragKind kind;
     std::int64_t dx, dy;
     int width;
-    SpinPose expected;
+    ViewAngles expected;
   };
   const Case cases[] = {
       {DragKind::Turn, 100, 0, 400, {0, -10, 230, 100}},    // a quarter of the width
@@ -58,7 +58,7 @@ TEST(HandTurnTest, DragAcrossTheWidthIsOneTurn) {
       {DragKind::Turn, 100, 100, -5, start},
   };
   for (const Case& c : cases) {
-    const SpinPose got = DragPose(start, c.kind, c.dx, c.dy, c.width);
+    const ViewAngles got = DragPose(start, c.kind, c.dx, c.dy, c.width);
     EXPECT_EQ(got, c.expected) << c.dx << "," << c.dy << " on " << c.width;
   }
 }
@@ -70,7 +70,7 @@ TEST(HandTurnTest, DragFromTheRangeEndsWrapsInsteadOfStopping) {
   EXPECT_EQ(DragPose({360, 0, 0, 100}, DragKind::Roll, -20, 0, 360).roll, 20);
   // Absurd motion stays finite and in range.
   const std::int64_t huge = std::numeric_limits<std::int64_t>::max();
-  const SpinPose far = DragPose({0, 0, 0, 100}, DragKind::Turn, huge, -huge, 1);
+  const ViewAngles far = DragPose({0, 0, 0, 100}, DragKind::Turn, huge, -huge, 1);
   EXPECT_LE(far.yaw, 360);
   EXPECT_GE(far.yaw, -360);
   EXPECT_LE(far.pitch, 360);
@@ -79,13 +79,13 @@ TEST(HandTurnTest, DragFromTheRangeEndsWrapsInsteadOfStopping) {
 
 // Screen position of a model point in the still picture of `pose` (the view
 // page's arithmetic: yaw + 180, pitch, negated roll).
-ProjectedPoint shown(const SpinPose& pose, const TModelPoint& p) {
+ProjectedPoint shown(const ViewAngles& pose, const TModelPoint& p) {
   const ViewMatrixEntries m = ViewMatrix(pose.yaw + 180.0, pose.pitch, -pose.roll);
   return ProjectPoint(m, 0, 0, 0, ProjectionMode::Parallel, PictureFrameValues{500, 500, 0.02}, p);
 }
 
 TEST(HandTurnTest, AtTheUsualStartPoseTheNearSideFollowsThePointer) {
-  const SpinPose start{0, -10, 140, 100};
+  const ViewAngles start{0, -10, 140, 100};
   // The model's -x end is the one nearer the viewer at this pose.
   const TModelPoint nose{-10000, 0, 0};
   ASSERT_LT(shown(start, nose).d, 0);
@@ -153,12 +153,12 @@ TEST(HandTurnTest, KeyStepComesFromTheIncrementAngle) {
 }
 
 TEST(HandTurnTest, KeysTurnLikeDragsInTheirDirection) {
-  const SpinPose now{10, -10, 140, 100};
-  const SpinPose home{0, 0, 0, 50};
+  const ViewAngles now{10, -10, 140, 100};
+  const ViewAngles home{0, 0, 0, 50};
   const KeySteps steps{3, 4, 7};
   struct Case {
     HandKey key;
-    SpinPose expected;
+    ViewAngles expected;
   };
   const Case cases[] = {
       {HandKey::Right, {10, -10, 147, 100}},

@@ -8,12 +8,12 @@ namespace kelmo {
 namespace {
 
 TEST(LatestOnlyTest, ABurstSchedulesOneDrawOfTheLatestValue) {
-  LatestOnly<SpinPose> pictures;
+  LatestOnly<ViewAngles> pictures;
   int scheduled = 0;
-  for (int yaw = 0; yaw < 50; ++yaw) scheduled += pictures.offer(SpinPose{0, 0, yaw, 100}) ? 1 : 0;
+  for (int yaw = 0; yaw < 50; ++yaw) scheduled += pictures.offer(ViewAngles{0, 0, yaw, 100}) ? 1 : 0;
   EXPECT_EQ(scheduled, 1);
   ASSERT_TRUE(pictures.waiting());
-  EXPECT_EQ(pictures.take(), (SpinPose{0, 0, 49, 100}));
+  EXPECT_EQ(pictures.take(), (ViewAngles{0, 0, 49, 100}));
   EXPECT_FALSE(pictures.take().has_value());  // a second turn of the loop draws nothing
 }
 
