@@ -1,17 +1,25 @@
 # Installation as a desktop program and the Debian package.
 #
-# The viewer works on files in its current folder, which the installed data
-# folder is not for a user; kelmo-launch copies the bundled files into the
-# user's data folder and starts the viewer there, and the desktop entry runs
-# the launcher.
+# The viewer works on files in its working folder, which the installed data
+# folder is not for a user. The command users type, `kelmo`, is a launcher:
+# it copies the bundled files into the user's data folder and starts the
+# viewer, kept out of PATH in libexec as kelmo-viewer, working there. The
+# desktop entry runs the same command.
 set(_kelmo_packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(_kelmo_data ${PROJECT_SOURCE_DIR}/data)
 
-install(TARGETS kelmo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(_kelmo_viewer_dir ${CMAKE_INSTALL_LIBEXECDIR}/kelmo)
+install(PROGRAMS $<TARGET_FILE:kelmo> DESTINATION ${_kelmo_viewer_dir} RENAME kelmo-viewer)
+# A renamed program is not stripped with the targets; strip it the same way.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_LIBEXECDIR}/kelmo/kelmo-viewer\")
+endif()")
 
 file(RELATIVE_PATH KELMO_LAUNCH_REL_DATA_DIR "${CMAKE_INSTALL_FULL_BINDIR}" "${KELMO_DATA_DIR}")
-configure_file(${_kelmo_packaging}/kelmo-launch.sh ${PROJECT_BINARY_DIR}/packaging/kelmo-launch @ONLY)
-install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/kelmo-launch DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(KELMO_VIEWER_PATH "${CMAKE_INSTALL_FULL_LIBEXECDIR}/kelmo/kelmo-viewer")
+file(RELATIVE_PATH KELMO_LAUNCH_REL_VIEWER "${CMAKE_INSTALL_FULL_BINDIR}" "${KELMO_VIEWER_PATH}")
+configure_file(${_kelmo_packaging}/kelmo-launcher.sh ${PROJECT_BINARY_DIR}/packaging/kelmo @ONLY)
+install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/kelmo DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Model, demo animations and help pages all go straight into share/kelmo: the
 # launcher copies that folder as it is, and the help lookup checks it first.
@@ -20,9 +28,10 @@ install(FILES ${_kelmo_data}/Kelmo.dat ${_kelmo_animations} DESTINATION ${CMAKE_
 install(DIRECTORY ${_kelmo_data}/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kelmo OPTIONAL)
 
 install(FILES ${_kelmo_packaging}/kelmo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${_kelmo_packaging}/kelmo-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME kelmo.xml)
 install(FILES ${_kelmo_packaging}/io.github.kelmo.Kelmo.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${_kelmo_packaging}/kelmo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${_kelmo_packaging}/kelmo.1 ${_kelmo_packaging}/kelmo-viewer.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 foreach(_size 16 32 48 64 128 256)
   install(FILES ${_kelmo_data}/icons/kelmo-${_size}.png

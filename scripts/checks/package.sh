@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from KELMO_BUILD_DIR, unpacks it into a scratch
 # root and checks it as a user would meet it: every file in its place, the
-# desktop entry and the AppStream data valid, and the installed launcher
-# starting the installed viewer on the bundled model under a real X server.
+# desktop entry and the AppStream data valid, and the installed `kelmo`
+# command, started from a scratch folder under a real X server, drawing the
+# bundled model and, given a mesh, exactly that mesh's edges.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 # shellcheck source=../lib/xvfb.sh
@@ -49,7 +50,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 project_version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 [ "$(field Version)" = "$project_version" ] || fail "version '$(field Version)' is not '$project_version'"
 depends="$(field Depends)"
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libassimp5; do
   grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 # Video export links FFmpeg's libraries; their package names carry the ABI version.
@@ -65,9 +66,11 @@ inst="$scratch/root$prefix"
 bindir="$inst/bin"
 share="$inst/share"
 
-for prog in kelmo kelmo-launch; do
-  [ -x "$bindir/$prog" ] || fail "$prefix/bin/$prog missing or not executable"
-done
+viewer="$inst/libexec/kelmo/kelmo-viewer"
+[ -x "$bindir/kelmo" ] || fail "$prefix/bin/kelmo missing or not executable"
+[ -x "$viewer" ] || fail "$prefix/libexec/kelmo/kelmo-viewer missing or not executable"
+file -b "$viewer" | grep -q ", stripped" || fail "viewer is not stripped: $(file -b "$viewer")"
+[ "$("$bindir/kelmo" --version)" = "kelmo $project_version" ] || fail "kelmo --version says '$("$bindir/kelmo" --version)'"
 [ -s "$share/kelmo/Kelmo.dat" ] || fail "bundled model share/kelmo/Kelmo.dat missing"
 compgen -G "$share/kelmo/*.ani" >/dev/null || fail "no demo animation in share/kelmo"
 # The help lookup folds letter case, so any spelling of each name will do;
@@ -79,7 +82,10 @@ desktop="$share/applications/kelmo.desktop"
 metainfo="$share/metainfo/io.github.kelmo.Kelmo.metainfo.xml"
 [ -f "$desktop" ] || fail "desktop entry missing"
 [ -f "$metainfo" ] || fail "metainfo missing"
-[ -f "$share/man/man1/kelmo.1" ] || fail "man page missing"
+for page in kelmo kelmo-viewer; do
+  [ -f "$share/man/man1/$page.1" ] || fail "man page $page.1 missing"
+done
+[ -f "$share/mime/packages/kelmo.xml" ] || fail "MIME types of the mesh formats missing"
 [ -f "$share/doc/kelmo/copyright" ] || fail "copyright file missing"
 for size in 16 32 48 64 128 256; do
   icon="$share/icons/hicolor/${size}x${size}/apps/kelmo.png"
@@ -115,6 +121,10 @@ if [ -f "$desktop" ]; then
   else
     fail "desktop-file-validate: $out"
   fi
+  grep -qx 'Exec=kelmo %f' "$desktop" || fail "desktop entry does not pass a file: $(grep '^Exec=' "$desktop")"
+  for type in model/obj model/stl model/gltf+json model/gltf-binary model/x-ply; do
+    grep -q "^MimeType=.*$type;" "$desktop" || fail "desktop entry lacks MIME type $type"
+  done
   exec_cmd="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
   [ -x "$bindir/$exec_cmd" ] || fail "Exec=$exec_cmd is not an installed program"
   icon_name="$(sed -n 's/^Icon=//p' "$desktop")"
@@ -172,11 +182,27 @@ stop_viewer() {
   fi
 }
 
-# Case 1: a fresh user; the launcher copies the bundled files and the model loads.
+main_window() { xdotool search --all --onlyvisible --pid "$viewer_pid" --name "^$check_title\$" | head -n1; }
+
+# Opens the Viewing page, which draws, and counts the black pixels in the
+# middle of the window, where only the picture is.
+drawn_pixels() {  # $1 = file for the screenshot
+  local win
+  win="$(main_window)"
+  xdotool windowfocus --sync "$win" key alt+w
+  sleep 1
+  import -window "$win" "$1"
+  convert "$1" -gravity center -crop 60%x60%+0+0 +repage -threshold 50% -negate \
+    -format '%[fx:round(w*h*mean)]' info:
+}
+
+# Case 1: a fresh user types `kelmo` in some folder; the command copies the
+# bundled files, and the spacecraft loads and is drawn.
 home1="$scratch/home1"
-mkdir -p "$home1"
+elsewhere="$scratch/some folder"
+mkdir -p "$home1" "$elsewhere"
 write_settings "$home1/.config"
-HOME="$home1" "$bindir/kelmo-launch" >"$scratch/run1.log" 2>&1 &
+(cd "$elsewhere" && exec env HOME="$home1" "$bindir/kelmo") >"$scratch/run1.log" 2>&1 &
 viewer_pid=$!
 if wait_window "$check_title" 15; then
   sleep 2  # stays up, and no error box follows the main window
@@ -184,13 +210,16 @@ if wait_window "$check_title" 15; then
     fail "installed viewer exited soon after its start"
   elif [ "$(visible_windows)" -ne 1 ]; then
     fail "fresh start shows $(visible_windows) windows instead of the main window only"
+  elif [ "$(drawn_pixels "$scratch/spacecraft.png")" -lt 500 ]; then
+    fail "the Viewing page shows no spacecraft (see $scratch/spacecraft.png)"
   else
-    pass "installed launcher starts the viewer on the bundled model"
+    pass "kelmo typed in another folder shows the bundled spacecraft"
   fi
 else
   fail "installed viewer did not show its main window (log: $(tr '\n' ' ' <"$scratch/run1.log"))"
 fi
 stop_viewer
+[ ! -e "$elsewhere/kelmo.ps" ] || fail "the viewer wrote into the folder it was started from"
 userdata="$home1/.local/share/kelmo"
 cmp -s "$share/kelmo/Kelmo.dat" "$userdata/Kelmo.dat" || fail "launcher did not copy the model to $userdata"
 for ani in "$share"/kelmo/*.ani; do
@@ -200,19 +229,53 @@ done
 # Case 2: the launcher never replaces a file the user has, and honours XDG_DATA_HOME.
 printf '0 0 0\n1 1 1\n' >"$userdata/Kelmo.dat"
 rm -f "$userdata"/*.ani
-HOME="$home1" "$bindir/kelmo-launch" >"$scratch/run2.log" 2>&1 &
+HOME="$home1" "$bindir/kelmo" >"$scratch/run2.log" 2>&1 &
 viewer_pid=$!
 wait_window "$check_title" 15 || fail "second start did not show the main window"
 stop_viewer
 [ "$(cat "$userdata/Kelmo.dat")" = "$(printf '0 0 0\n1 1 1')" ] || fail "launcher replaced the user's model"
 compgen -G "$userdata/*.ani" >/dev/null || fail "launcher did not restore missing animations"
 xdg_data="$scratch/xdg-data"
-HOME="$home1" XDG_DATA_HOME="$xdg_data" "$bindir/kelmo-launch" >"$scratch/run3.log" 2>&1 &
+HOME="$home1" XDG_DATA_HOME="$xdg_data" "$bindir/kelmo" >"$scratch/run3.log" 2>&1 &
 viewer_pid=$!
 wait_window "$check_title" 15 || fail "start with XDG_DATA_HOME did not show the main window"
 stop_viewer
 [ -f "$xdg_data/kelmo/Kelmo.dat" ] || fail "launcher ignored XDG_DATA_HOME"
 pass "launcher keeps user files and honours XDG_DATA_HOME"
+
+# Case 2b: `kelmo cube.obj` in a folder of one's own, with PostScript on: the
+# picture is the cube's 12 edges, each drawn once, and nothing else.
+cp "$root/tests/fixtures/mesh/cube.obj" "$elsewhere/cube.obj"
+rm -f "$userdata/kelmo.ps"
+(cd "$elsewhere" && exec env HOME="$home1" "$bindir/kelmo" cube.obj) >"$scratch/run-cube.log" 2>&1 &
+viewer_pid=$!
+if wait_window "$check_title" 15; then
+  win="$(main_window)"
+  xdotool windowfocus --sync "$win" key alt+v
+  sleep 0.5
+  xdotool key c
+  sleep 0.5
+  drawn_pixels "$scratch/cube.png" >/dev/null
+  for _ in $(seq 25); do [ -s "$userdata/kelmo.ps" ] && break; sleep 0.2; done
+  if [ ! -s "$userdata/kelmo.ps" ]; then
+    fail "kelmo cube.obj: no kelmo.ps written (log: $(tr '\n' ' ' <"$scratch/run-cube.log"))"
+  else
+    # Each picture (one flat, two in stereo) starts by moving the origin.
+    per_picture="$(awk '/^ +0\.0 +[-0-9.]+ translate/ { c[++n] = 0 }
+                        / lineto/ { c[n]++ } END { for (i = 1; i <= n; i++) printf "%s%d", (i > 1 ? " " : ""), c[i] }' \
+                   "$userdata/kelmo.ps")"
+    if [ -z "$per_picture" ] || grep -qvE '^12( 12)?$' <<<"$per_picture"; then
+      fail "kelmo cube.obj: lines per picture are '$per_picture', not 12"
+    elif ! gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage "$userdata/kelmo.ps" >/dev/null 2>&1; then
+      fail "kelmo cube.obj: Ghostscript cannot read kelmo.ps"
+    else
+      pass "kelmo cube.obj draws exactly the cube's 12 edges in each picture ($per_picture)"
+    fi
+  fi
+else
+  fail "kelmo cube.obj did not show the main window (log: $(tr '\n' ' ' <"$scratch/run-cube.log"))"
+fi
+stop_viewer
 
 # Case 3: without the model the same detector must see the failure.
 home2="$scratch/home2"
@@ -221,7 +284,7 @@ mkdir -p "$home2" "$work2"
 write_settings "$home2/.config"
 cp "$share"/kelmo/*.ani "$work2/"
 cp "$share/kelmo/Kelmo.dat" "$work2/Kelmo.dat.renamed"
-(cd "$work2" && exec env HOME="$home2" "$bindir/kelmo") >"$scratch/run4.log" 2>&1 &
+(cd "$work2" && exec env HOME="$home2" "$viewer") >"$scratch/run4.log" 2>&1 &
 viewer_pid=$!
 if wait_window "KELMO - kELMO" 15; then
   box="$(xdotool search --all --onlyvisible --pid "$viewer_pid" --name '^KELMO - kELMO$' | head -n1)"

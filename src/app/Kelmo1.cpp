@@ -13,6 +13,7 @@
 #include "app/RadioGroup.h"
 #include "app/ViewHandTurn.h"
 #include "model/ModelFile.h"
+#include "model/mesh/ModelOpening.h"
 #include "render/Bildflaeche.h"
 
 namespace kelmo {
@@ -37,8 +38,22 @@ void THauptformular::FormCreate() {
 
   ReadSettings();
 
-  const QString modelFile = startModel_.isEmpty() ? FDataFileName : startModel_;
-  const std::string path = QFile::encodeName(modelFile).toStdString();
+  if (!startModel_.isEmpty()) {
+    // A model from the command line: any kind the viewer reads. When it
+    // fails, its message is shown and the start goes on with no model.
+    const std::string path = QFile::encodeName(startModel_).toStdString();
+    OpenedModel opened = openModel(path, startModel_.toStdString());
+    if (opened.status == OpenedModel::Status::Ok) {
+      model_.replace(std::move(opened.points), path);
+    } else {
+      host_.messageBox(QString::fromStdString(opened.message), QString::fromLatin1(kMessageCaption),
+                       MessageButtons::Ok, MessageIcon::Stop);
+    }
+    finishStart();
+    return;
+  }
+
+  const std::string path = QFile::encodeName(FDataFileName).toStdString();
   TObjectDataList points;
   const std::optional<ModelLoadResult> loaded = LoadModelFromFile(path, points);
   model_.replace(std::move(points), loaded ? path : std::string());
@@ -51,13 +66,16 @@ void THauptformular::FormCreate() {
     // The points before the bad token stay; the window keeps its design
     // state, as when the file is missing.
     host_.messageBox(QStringLiteral("Invalid numeric input in \"%1\", line %2: \"%3\".")
-                         .arg(modelFile)
+                         .arg(FDataFileName)
                          .arg(loaded->line)
                          .arg(QString::fromLatin1(loaded->token.data(), qsizetype(loaded->token.size()))),
                      QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Stop);
     return;
   }
+  finishStart();
+}
 
+void THauptformular::finishStart() {
   FSuppressRedraw = true;
   FAnimationSaved = true;
   FAnimationLoaded = false;

@@ -244,6 +244,7 @@ class THauptformular : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void finishStart();            // FormCreate's steps after the model has loaded
   void buildForm();              // Kelmo1Form.cpp
   void buildMenus();             // Kelmo1Form.cpp
   void buildEditorPage();        // Kelmo1Form.cpp

@@ -1,5 +1,10 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <QApplication>
@@ -13,11 +18,26 @@ int main(int argc, char** argv) {
   // The arguments are ours alone: --help and --version answer without a
   // display, and Qt does not take a model named like one of its options.
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const kelmo::CommandLineAction action = kelmo::decideCommandLine("kelmo", args);
+  kelmo::CommandLineAction action = kelmo::decideCommandLine("kelmo", args);
   if (action.kind == kelmo::CommandLineAction::Kind::Exit) {
     std::fputs(action.out.c_str(), stdout);
     std::fputs(action.err.c_str(), stderr);
     return action.exitCode;
+  }
+  if (const auto folder = action.line.value("--folder")) {
+    std::error_code error;
+    const std::filesystem::path cwd = std::filesystem::current_path(error);
+    if (!error) kelmo::resolvePaths(action.line, cwd.string());
+    if (error || !std::filesystem::is_directory(*folder, error) || error) {
+      std::fprintf(stderr, "kelmo: cannot work in \"%s\": %s\n", folder->c_str(),
+                   error ? error.message().c_str() : "not a folder");
+      return 1;
+    }
+    std::filesystem::current_path(*folder, error);
+    if (error) {
+      std::fprintf(stderr, "kelmo: cannot work in \"%s\": %s\n", folder->c_str(), error.message().c_str());
+      return 1;
+    }
   }
   int qtArgc = argc > 0 ? 1 : 0;
   if (kelmo::WantsOutputRun(action.line)) {

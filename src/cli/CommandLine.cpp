@@ -25,6 +25,8 @@ constexpr std::array kOptions = {
     OptionSpec{"--frames", '\0', "N", "frames of the increment animation, 0 to 720"},
     OptionSpec{"--fps", '\0', "N", "frame rate of a video (default 25)"},
     OptionSpec{"--frame-range", '\0', "A-B", "write only frames A to B of the animation"},
+    OptionSpec{"--folder", '\0', "FOLDER",
+               "work in FOLDER: the settings' model is read and kelmo.ps written there"},
 };
 
 const OptionSpec* findLong(std::span<const OptionSpec> options, std::string_view name) {
@@ -93,11 +95,29 @@ CommandLineResult parseCommandLine(std::span<const std::string_view> args,
   return {std::move(line), {}};
 }
 
+bool takesPath(const OptionSpec& option) {
+  return option.argument.starts_with("FILE") || option.argument == "FOLDER";
+}
+
+void resolvePaths(CommandLine& line, const std::string& cwd, std::span<const OptionSpec> options) {
+  auto absolute = [&](std::string& path) {
+    if (path.empty() || path.front() == '/') return;
+    path = cwd + (cwd.ends_with('/') ? "" : "/") + path;
+  };
+  if (line.model) absolute(*line.model);
+  for (const OptionSpec& o : options) {
+    if (!takesPath(o)) continue;
+    const auto it = line.options.find(o.name);
+    if (it != line.options.end()) absolute(it->second);
+  }
+}
+
 std::string usageText(std::string_view program, std::span<const OptionSpec> options) {
   std::string text = "Usage: " + std::string(program) + " [OPTIONS] [MODEL]\n";
   text +=
-      "Shows a wireframe model, flat or in stereo. MODEL, a model file, is shown\n"
-      "instead of the one the settings name.\n\n"
+      "Shows a wireframe model, flat or in stereo. MODEL is shown instead of the\n"
+      "model the settings name: a file of our own format, or a mesh (OBJ, STL, PLY,\n"
+      "OFF, glTF, GLB, 3DS, Collada) chosen by its extension.\n\n"
       "With --output nothing is shown: the picture is drawn into FILE and the\n"
       "program exits. With --animation or --increments FILE is a frame pattern\n"
       "holding {frame} or {frame:N} (N digits), or a .mp4, .webm or .gif video.\n"

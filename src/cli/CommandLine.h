@@ -17,6 +17,10 @@ struct OptionSpec {
   std::string_view help;      // one line for the usage text
 };
 
+// An option whose argument is named FILE (or FILE.ext) or FOLDER takes a
+// path, which is relative to the folder the command was typed in.
+bool takesPath(const OptionSpec& option);
+
 // The options the program knows, in the order the usage lists them.
 std::span<const OptionSpec> commandLineOptions();
 
@@ -39,6 +43,11 @@ struct CommandLineResult {
 // give a value; "--" ends the options, so a model named "-x" can be given.
 CommandLineResult parseCommandLine(std::span<const std::string_view> args,
                                    std::span<const OptionSpec> options = commandLineOptions());
+
+// Makes the model and every path option absolute against cwd (an absolute
+// folder), so they keep their meaning once the program works in --folder.
+void resolvePaths(CommandLine& line, const std::string& cwd,
+                  std::span<const OptionSpec> options = commandLineOptions());
 
 std::string usageText(std::string_view program, std::span<const OptionSpec> options = commandLineOptions());
 std::string versionText();

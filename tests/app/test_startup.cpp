@@ -149,6 +149,58 @@ TEST_F(StartupTest, ModelFromTheCommandLineIsReadInsteadOfTheSettingsFile) {
   EXPECT_EQ(settingsText(), settingsBefore);
 }
 
+TEST_F(StartupTest, MeshFromTheCommandLineIsFittedAndDrawsItsTwelveEdges) {
+  // No Kelmo.dat here: the settings' file is not read, so not missed.
+  const QString cube = QStringLiteral(KELMO_TEST_DATA_DIR "/mesh/cube.obj");
+  windows = createKelmoWindows(host, cube);
+  EXPECT_TRUE(host.events.empty());
+  const TObjectDataList& points = *main().FModelPoints;
+  // A marker before each polyline and one at the end; the walk draws one
+  // line per point after the first of its polyline: 12 for the cube.
+  std::size_t markers = 0;
+  for (std::size_t i = 0; i < points.Count(); ++i) markers += points[i].isPenUp() ? 1 : 0;
+  EXPECT_EQ(points.Count() - 2 * markers + 1, 12u);
+  EXPECT_TRUE(points[0].isPenUp());
+  EXPECT_EQ(main().size(), QSize(640, 480));
+}
+
+struct CommandLineFailure {
+  const char* name;
+  const char* file;
+  QByteArray bytes;  // not written when empty
+  QString message;
+};
+
+std::ostream& operator<<(std::ostream& os, const CommandLineFailure& c) { return os << c.name; }
+
+class CommandLineFailureTest : public StartupTest,
+                               public ::testing::WithParamInterface<CommandLineFailure> {};
+
+TEST_P(CommandLineFailureTest, ShowsOneMessageAndStartsWithNoModel) {
+  const CommandLineFailure& c = GetParam();
+  writeModel();  // the settings' model is not the one asked for
+  if (!c.bytes.isEmpty()) writeFile(QString::fromLatin1(c.file), c.bytes);
+  windows = createKelmoWindows(host, QString::fromLatin1(c.file));
+  EXPECT_EQ(host.messageTexts(), std::vector<QString>{c.message});
+  EXPECT_EQ(main().FModelPoints->Count(), 0u);
+  // The rest of the start runs as with a good model.
+  EXPECT_EQ(main().size(), QSize(640, 480));
+  EXPECT_FALSE(main().MenueOptionenDeutsch->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CommandLineFailureTest,
+    ::testing::Values(
+        CommandLineFailure{"missing",
+                           "gone.stl",
+                           {},
+                           QStringLiteral("Cannot open \"gone.stl\": No such file or directory.")},
+        CommandLineFailure{"bad_token", "ship.dat", "1 2 3\n4 x 6\n",
+                           QStringLiteral("Invalid numeric input in \"ship.dat\", line 2: \"x\".")},
+        CommandLineFailure{"no_polygons", "dots.obj", "v 1 2 3\nv 0 0 0\np 1 2\n",
+                           QStringLiteral("\"dots.obj\" holds no polygons or lines to draw.")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StartupTest, EmptyDataFileGivesAnEmptyModelAndAFullStart) {
   writeModel("");
   createWindows();

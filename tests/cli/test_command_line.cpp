@@ -100,6 +100,44 @@ TEST(UsageText, ProgramTableHasUniqueNamesAndAHelpLineEach) {
   }
 }
 
+struct ResolveCase {
+  const char* name;
+  std::vector<std::string_view> args;
+  std::string cwd;
+  std::optional<std::string> model;
+  std::optional<std::string> output;
+};
+
+std::ostream& operator<<(std::ostream& os, const ResolveCase& c) { return os << c.name; }
+
+class ResolvePathsTest : public ::testing::TestWithParam<ResolveCase> {};
+
+TEST_P(ResolvePathsTest, RelativePathsBecomeAbsoluteAgainstTheCallersFolder) {
+  const ResolveCase& c = GetParam();
+  CommandLineResult r = parseCommandLine(c.args, kTestOptions);
+  ASSERT_TRUE(r.line.has_value()) << r.error;
+  resolvePaths(*r.line, c.cwd, kTestOptions);
+  EXPECT_EQ(r.line->model, c.model);
+  EXPECT_EQ(r.line->value("--output"), c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResolvePathsTest,
+    ::testing::Values(
+        ResolveCase{"relative_model", {"cube.obj"}, "/home/u/models", "/home/u/models/cube.obj", {}},
+        ResolveCase{"cwd_with_slash", {"../a.stl"}, "/tmp/", "/tmp/../a.stl", {}},
+        ResolveCase{"absolute_kept", {"/srv/x.glb", "-o", "/o.png"}, "/home", "/srv/x.glb", "/o.png"},
+        ResolveCase{"file_option_too", {"-o", "out/a.png"}, "/w", std::nullopt, "/w/out/a.png"},
+        ResolveCase{"no_model_no_change", {"--help"}, "/w", std::nullopt, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TakesPath, FileAndFolderArgumentsArePaths) {
+  EXPECT_TRUE(takesPath(OptionSpec{"--output", 'o', "FILE", ""}));
+  EXPECT_TRUE(takesPath(OptionSpec{"--folder", '\0', "FOLDER", ""}));
+  EXPECT_FALSE(takesPath(OptionSpec{"--size", '\0', "WxH", ""}));
+  EXPECT_FALSE(takesPath(OptionSpec{"--help", 'h', "", ""}));
+}
+
 struct DecideCase {
   const char* name;
   std::vector<std::string_view> args;

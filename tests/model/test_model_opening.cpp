@@ -139,5 +139,22 @@ TEST(ModelFileFilter, OffersAllReadableFilesFirstThenEachFormat) {
   EXPECT_TRUE(filter.ends_with("|Collada (*.dae)|*.dae")) << filter;
 }
 
+// File managers offer the viewer for what the desktop entry lists, so it
+// must name every type the viewer reads.
+TEST(DesktopEntry, ListsTheMimeTypeOfEveryMeshFormat) {
+  std::ifstream in(std::string(KELMO_SOURCE_DIR) + "/packaging/kelmo.desktop");
+  std::string line, mimeLine, execLine;
+  while (std::getline(in, line)) {
+    if (line.starts_with("MimeType=")) mimeLine = line.substr(9);
+    if (line.starts_with("Exec=")) execLine = line.substr(5);
+  }
+  EXPECT_EQ(execLine, "kelmo %f");
+  for (const MeshFormat& f : meshFormats()) {
+    for (std::string_view type : f.mimeTypes) {
+      EXPECT_NE((";" + mimeLine).find(";" + std::string(type) + ";"), std::string::npos) << type;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelmo::test

@@ -1,12 +1,14 @@
 #!/bin/sh
-# Starts Kelmo in the user's own data folder.
+# The installed `kelmo` command: starts the viewer in the user's own data
+# folder, from a terminal or the desktop menu, with the arguments given.
 #
-# The viewer reads "Kelmo.dat" and writes "kelmo.ps" in its current folder,
+# The viewer reads "Kelmo.dat" and writes "kelmo.ps" in its working folder,
 # and the installed data folder is not writable for users. So the bundled
 # model, animations and help files are copied into
-# ${XDG_DATA_HOME:-$HOME/.local/share}/kelmo, the viewer is started there,
-# and a file the user already has (a changed model, an own animation) is
-# never replaced: only missing files are copied.
+# ${XDG_DATA_HOME:-$HOME/.local/share}/kelmo and the viewer works there
+# (--folder), while a model named on the command line stays relative to the
+# folder the command was typed in. A file the user already has (a changed
+# model, an own animation) is never replaced: only missing files are copied.
 set -eu
 
 launcher_dir=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)
@@ -18,13 +20,18 @@ if [ ! -d "$bundled" ]; then
   bundled="@KELMO_DATA_DIR@"
 fi
 
-viewer="$launcher_dir/kelmo"
+viewer="$launcher_dir/@KELMO_LAUNCH_REL_VIEWER@"
 if [ ! -x "$viewer" ]; then
-  viewer=kelmo
+  viewer="@KELMO_VIEWER_PATH@"
 fi
 
+# Answers that need no data folder.
+case "${1:-}" in
+  -h | --help | -V | --version) exec "$viewer" "$@" ;;
+esac
+
 if [ -z "${HOME:-}" ] && [ -z "${XDG_DATA_HOME:-}" ]; then
-  echo "kelmo-launch: neither XDG_DATA_HOME nor HOME is set" >&2
+  echo "kelmo: neither XDG_DATA_HOME nor HOME is set" >&2
   exit 1
 fi
 data_home=${XDG_DATA_HOME:-}
@@ -36,7 +43,7 @@ esac
 workdir="$data_home/kelmo"
 
 if ! mkdir -p -- "$workdir"; then
-  echo "kelmo-launch: cannot create $workdir" >&2
+  echo "kelmo: cannot create $workdir" >&2
   exit 1
 fi
 
@@ -47,7 +54,7 @@ copy_missing() {
   dest=$2
   [ -e "$dest" ] && return 0
   mkdir -p -- "$(dirname -- "$dest")"
-  tmp="$dest.kelmo-launch.$$"
+  tmp="$dest.kelmo-copy.$$"
   if cp -- "$src" "$tmp"; then
     if [ -e "$dest" ]; then
       rm -f -- "$tmp"
@@ -56,7 +63,7 @@ copy_missing() {
     fi
   else
     rm -f -- "$tmp"
-    echo "kelmo-launch: could not copy $src" >&2
+    echo "kelmo: could not copy $src" >&2
   fi
 }
 
@@ -66,8 +73,7 @@ if [ -d "$bundled" ]; then
     copy_missing "$bundled/$rel" "$workdir/$rel"
   done
 else
-  echo "kelmo-launch: bundled data not found in $bundled" >&2
+  echo "kelmo: bundled data not found in $bundled" >&2
 fi
 
-cd -- "$workdir"
-exec "$viewer" "$@"
+exec "$viewer" --folder "$workdir" "$@"
