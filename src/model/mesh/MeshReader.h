@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "model/ModelPoint.h"
+#include "core/ModelPoint.h"
 #include "model/mesh/Wireframe.h"
 
 namespace kelmo {

@@ -4,7 +4,7 @@
 // the current model: the caller puts the result in place only when it is ok.
 #include <string>
 
-#include "model/ModelPoint.h"
+#include "core/ModelPoint.h"
 #include "model/mesh/MeshReader.h"
 
 namespace kelmo {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/ModelPoint.h"
+#include "core/ModelPoint.h"
 
 namespace kelmo {
 
