@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 
 #include "animation/PoseSequence.h"
@@ -34,6 +35,7 @@ class QRadioButton;
 namespace kelmo {
 
 class TBildflaeche;
+class ExportJob;
 class TRadioGroup;
 class TAboutBox;
 class TBtnRightDlg;
@@ -103,6 +105,8 @@ class THauptformular : public QMainWindow {
   //   connect(a, &QAction::triggered, [=] { a->setChecked(!a->isChecked()); Handler(); });
   QMenuBar* Menue = nullptr;
   QMenu* MenueDatei = nullptr;
+  QAction* MenueDateiExportBild = nullptr;
+  QAction* MenueDateiExportAnimation = nullptr;
   QAction* MenueDateiSpeichern = nullptr;
   QAction* MenueDateiSeparator = nullptr;
   QAction* MenueDateiBeenden = nullptr;
@@ -186,6 +190,13 @@ class THauptformular : public QMainWindow {
   void drawHandPicture(const ViewAngles& pose, bool full);
   ViewHandTurn* handTurn() const { return handTurn_; }
 
+  // ---- exports (Kelmo1Export.cpp) ----
+  void MenueDateiExportBildClick();
+  void MenueDateiExportAnimationClick();
+  // Tests watch a running animation export (and may cancel it): called with
+  // the job just before it starts.
+  std::function<void(ExportJob& job)> exportObserver;
+
   // ---- view driver and page switching (Kelmo1View.cpp) ----
   void DrawView();
   void WaitFrameDelay(double delayMs);
@@ -244,6 +255,14 @@ class THauptformular : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // What the export dialogs showed last, offered again on the next use.
+  struct ExportChoices {
+    QString picture = QStringLiteral("picture.png");
+    QString animation = QStringLiteral("animation.mp4");
+    QSize animationSize{1280, 720};
+    int fps = 25;
+  } exportChoices_;
+
   void finishStart();            // FormCreate's steps after the model has loaded
   void buildForm();              // Kelmo1Form.cpp
   void buildMenus();             // Kelmo1Form.cpp

@@ -268,6 +268,10 @@ void THauptformular::buildMenus() {
   setMenuBar(Menue);
 
   MenueDatei = named(Menue->addMenu(QStringLiteral("&Datei")), "MenueDatei");
+  MenueDateiExportBild =
+      makeAction(MenueDatei, "MenueDateiExportBild", QStringLiteral("Bild &exportieren..."));
+  MenueDateiExportAnimation =
+      makeAction(MenueDatei, "MenueDateiExportAnimation", QStringLiteral("&Animation exportieren..."));
   MenueDateiSpeichern = makeAction(MenueDatei, "MenueDateiSpeichern", QStringLiteral("Bild &speichern"));
   MenueDateiSpeichern->setEnabled(false);
   MenueDateiSeparator = named(MenueDatei->addSeparator(), "MenueDateiSeparator");
@@ -308,6 +312,8 @@ void THauptformular::connectHandlers() {
     });
   };
 
+  bind(MenueDateiExportBild, &THauptformular::MenueDateiExportBildClick);
+  bind(MenueDateiExportAnimation, &THauptformular::MenueDateiExportAnimationClick);
   bind(MenueDateiSpeichern, &THauptformular::MenueDateiSpeichernClick);
   bind(MenueDateiBeenden, &THauptformular::MenueDateiBeendenClick);
   bind(MenueAnsichtZeichnen, &THauptformular::MenueAnsichtZeichnenClick);

@@ -23,6 +23,8 @@ void THauptformular::ApplyLanguage(const QString& language) {
 
   const Captions& c = captionsFor(*chosen);
   MenueDatei->setTitle(c.menueDatei);
+  MenueDateiExportBild->setText(c.menueDateiExportBild);
+  MenueDateiExportAnimation->setText(c.menueDateiExportAnimation);
   MenueDateiSpeichern->setText(c.menueDateiSpeichern);
   MenueDateiBeenden->setText(c.menueDateiBeenden);
   MenueAnsicht->setTitle(c.menueAnsicht);

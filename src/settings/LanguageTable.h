@@ -13,6 +13,7 @@ std::optional<Language> languageFromName(const QString& name);
 
 struct Captions {
   QString menueDatei, menueDateiSpeichern, menueDateiBeenden;
+  QString menueDateiExportBild, menueDateiExportAnimation;
   QString menueAnsicht, menueAnsichtZeichnen;
   QString menueOptionen, menueOptionenDeutsch, menueOptionenEnglish, menueOptionenSpanish;
   QString page0, page1;

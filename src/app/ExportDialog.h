@@ -1,0 +1,75 @@
+#pragma once
+// The dialog of File > Export Picture and File > Export Animation: the file
+// (typed or picked), its kind, the picture size and, for an animation, the
+// frame rate. Picking a kind puts its extension on the name; the name's
+// extension is what counts in the end.
+#include <functional>
+#include <optional>
+
+#include <QDialog>
+#include <QSize>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace kelmo {
+
+class TExportDialog : public QDialog {
+  Q_OBJECT
+ public:
+  enum class Purpose { Picture, Animation };
+  // `browse` asks for a file name, starting from the one typed so far.
+  TExportDialog(Purpose purpose, std::function<std::optional<QString>(const QString&)> browse,
+                QWidget* parent = nullptr);
+
+  QLineEdit* FileName = nullptr;
+  QPushButton* Browse = nullptr;
+  QComboBox* Kind = nullptr;
+  QSpinBox* PictureWidth = nullptr;
+  QSpinBox* PictureHeight = nullptr;
+  QSpinBox* FramesPerSecond = nullptr;  // animations only
+
+  void setValues(const QString& fileName, QSize size, int fps);
+  QString fileName() const;
+  QSize pictureSize() const;
+  int fps() const;
+
+ private:
+  void kindChosen(int index);
+
+  Purpose purpose_;
+  std::function<std::optional<QString>(const QString&)> browse_;
+};
+
+// Frame i of N, the time left and Cancel while an animation is written. It
+// is window-modal but, unlike QProgressDialog, never runs the event loop
+// from inside an update, so progress reports arrive in order.
+class TExportProgressDialog : public QDialog {
+  Q_OBJECT
+ public:
+  TExportProgressDialog(int total, QWidget* parent = nullptr);
+
+  QLabel* Status = nullptr;
+  QProgressBar* Bar = nullptr;
+  QPushButton* Cancel = nullptr;
+
+  void showProgress(int done, int total, double secondsLeft);
+
+ signals:
+  void canceled();
+
+ protected:
+  void reject() override;  // Esc and the close button mean Cancel
+};
+
+// The name with the extension of `kind` (index into the kind list of the
+// purpose): "{frame:4}.png" is added for numbered frames when the name has
+// no placeholder yet.
+QString WithKindExtension(TExportDialog::Purpose purpose, int kind, const QString& fileName);
+
+}  // namespace kelmo

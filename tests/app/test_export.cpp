@@ -1,0 +1,223 @@
+// File > Export Picture and File > Export Animation in the window: what the
+// Viewing page shows, written at a chosen size, with progress and Cancel.
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+
+#include "app/ExportDialog.h"
+#include "export/ExportJob.h"
+#include "render/Bildflaeche.h"
+#include "render/ViewRender.h"
+#include "support/KelmoWindowTest.h"
+
+namespace kelmo::test {
+namespace {
+
+// Long lines through the depth, so the two pictures of a pair lie apart.
+const QByteArray kDeepModel =
+    "-8000 -8000 -8000\n8000 8000 8000\n8000 -8000 8000\n-8000 8000 -8000\n-8000 -8000 -8000\n";
+
+class ExportTest : public KelmoWindowTest {
+ protected:
+  void SetUp() override {
+    KelmoWindowTest::SetUp();
+    writeModel(kDeepModel);
+  }
+
+  void start() {
+    createWindows();
+    showMain();
+  }
+
+  // Answers the next export dialog with this file, size and frame rate.
+  void scriptDialog(const QString& file, QSize size = {}, int fps = 25) {
+    host.dialogScripts.push_back([=](QDialog& dialog) {
+      auto& d = dynamic_cast<TExportDialog&>(dialog);
+      d.FileName->setText(file);
+      if (size.isValid()) {
+        d.PictureWidth->setValue(size.width());
+        d.PictureHeight->setValue(size.height());
+      }
+      if (d.FramesPerSecond != nullptr) d.FramesPerSecond->setValue(fps);
+      return int(QDialog::Accepted);
+    });
+  }
+
+  void chooseIncrements(int frames) {
+    main().AnimateByInkr->setChecked(true);
+    main().RollInkr->setText(QStringLiteral("5"));
+    main().StampfInkr->setText(QStringLiteral("0"));
+    main().GierInkr->setText(QStringLiteral("30"));
+    main().BildAnzahl->setValue(frames);
+  }
+
+  QStringList entries() const {
+    return QDir(path(QString()))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+
+  QImage picture(const QString& name) const {
+    return QImage(path(name)).convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+TEST_F(ExportTest, TheItemsComeFirstInTheFileMenuWithAcceleratorsOfTheirOwn) {
+  start();
+  const struct {
+    const char* language;
+    const char* picture;
+    const char* animation;
+  } cases[] = {{"English", "Export &Picture...", "Export &Animation..."},
+               {"Deutsch", "Bild &exportieren...", "&Animation exportieren..."},
+               {"Spanish", "Exportar &imagen...", "Exportar &animación..."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    main().ApplyLanguage(QString::fromUtf8(c.language));
+    const QList<QAction*> items = main().MenueDatei->actions();
+    ASSERT_GE(items.size(), 4);
+    EXPECT_EQ(items[0], main().MenueDateiExportBild);
+    EXPECT_EQ(items[1], main().MenueDateiExportAnimation);
+    EXPECT_EQ(items[2], main().MenueDateiSpeichern);
+    EXPECT_EQ(items[0]->text(), QString::fromUtf8(c.picture));
+    EXPECT_EQ(items[1]->text(), QString::fromUtf8(c.animation));
+    QSet<QChar> keys;
+    for (QAction* item : items) {
+      if (item->isSeparator()) continue;
+      const qsizetype amp = item->text().indexOf(QLatin1Char('&'));
+      ASSERT_GE(amp, 0) << item->text().toStdString();
+      const QChar key = item->text().at(amp + 1).toLower();
+      EXPECT_FALSE(keys.contains(key)) << "accelerator clash on " << item->text().toStdString();
+      keys.insert(key);
+    }
+  }
+}
+
+TEST_F(ExportTest, AnExportedPictureOfTheViewIsTheScreenPicture) {
+  start();
+  main().Register->setCurrentIndex(1);
+  ASSERT_NE(main().FDrawSurface, nullptr);
+  const QImage screen = main().FDrawSurface->picture();
+  scriptDialog(path(QStringLiteral("view.png")));  // the dialog offers the view's size
+  main().MenueDateiExportBildClick();
+  EXPECT_EQ(host.count(ScriptedHost::Kind::Message), 0) << host.messageTexts().front().toStdString();
+  EXPECT_EQ(picture(QStringLiteral("view.png")), screen);
+
+  // Another size is drawn afresh at that size, not scaled.
+  scriptDialog(path(QStringLiteral("big.png")), QSize(900, 700));
+  main().MenueDateiExportBildClick();
+  ViewRequest view = main().viewRequest(main().Panel1, stillPose(main().viewAngles()));
+  view.picture = PictureSize{900, 700};
+  QImage expected(900, 700, QImage::Format_RGB32);
+  renderView(expected, view, main().currentModel().points(), nullptr);
+  EXPECT_EQ(picture(QStringLiteral("big.png")), expected);
+}
+
+TEST_F(ExportTest, AnExportedAnimationHoldsTheFramesTheViewingPageDraws) {
+  start();
+  chooseIncrements(12);
+  watchFrames();
+  main().Register->setCurrentIndex(1);
+  ASSERT_EQ(frames.size(), 12U);
+  const QImage lastShown = main().FDrawSurface->picture();
+
+  scriptDialog(path(QStringLiteral("f{frame:2}.png")), main().Panel1->contentsRect().size());
+  int reported = 0;
+  main().exportObserver = [&](ExportJob& job) {
+    QObject::connect(&job, &ExportJob::progressed, [&](int done, int total, double) {
+      EXPECT_EQ(total, 12);
+      EXPECT_EQ(done, reported + 1) << "reports come in order";
+      reported = done;
+    });
+  };
+  main().MenueDateiExportAnimationClick();
+  EXPECT_EQ(host.count(ScriptedHost::Kind::Message), 0);
+  EXPECT_EQ(reported, 12);
+  for (int k = 1; k <= 12; ++k) {
+    SCOPED_TRACE(k);
+    const QString name = QStringLiteral("f%1.png").arg(k, 2, 10, QLatin1Char('0'));
+    ViewRequest view = main().viewRequest(main().Panel1, frames[std::size_t(k - 1)].pose);
+    view.postScript = false;
+    QImage expected(view.picture.width, view.picture.height, QImage::Format_RGB32);
+    renderView(expected, view, main().currentModel().points(), nullptr);
+    EXPECT_EQ(picture(name), expected);
+  }
+  EXPECT_EQ(picture(QStringLiteral("f12.png")), lastShown);
+}
+
+TEST_F(ExportTest, CancelInTheProgressDialogLeavesNothingAndSaysSo) {
+  start();
+  chooseIncrements(720);
+  const QStringList before = entries();
+  scriptDialog(path(QStringLiteral("clip.mp4")), QSize(1280, 720));
+  main().exportObserver = [&](ExportJob& job) {
+    QObject::connect(&job, &ExportJob::progressed, [&](int, int, double) {
+      if (auto* progress = main().findChild<TExportProgressDialog*>(QStringLiteral("ExportProgress")))
+        progress->Cancel->click();
+    });
+  };
+  host.messageAnswers.push_back(MessageAnswer::Ok);
+  main().MenueDateiExportAnimationClick();
+  ASSERT_EQ(host.count(ScriptedHost::Kind::Message), 1);
+  EXPECT_TRUE(host.messageTexts().front().contains(QStringLiteral("cancelled")))
+      << host.messageTexts().front().toStdString();
+  EXPECT_EQ(entries(), before);
+}
+
+TEST_F(ExportTest, AnExportThatCannotRunSaysWhyAndWritesNothing) {
+  start();
+  const QStringList before = entries();
+  const struct {
+    const char* name;
+    bool picture;
+    bool increments;
+    QString file;
+    const char* says;
+  } cases[] = {
+      {"picture into a missing folder", true, false, path(QStringLiteral("no/x.png")), "does not exist"},
+      {"animation into a missing folder", false, true, path(QStringLiteral("no/x.gif")), "does not exist"},
+      {"no animation chosen", false, false, path(QStringLiteral("x.gif")), "Choose an animation"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.events.clear();
+    host.messageAnswers.push_back(MessageAnswer::Ok);
+    main().AnimateNone->setChecked(true);
+    if (c.increments) chooseIncrements(12);
+    if (c.increments || c.picture) scriptDialog(c.file, QSize(64, 48));
+    if (c.picture) {
+      main().MenueDateiExportBildClick();
+    } else {
+      main().MenueDateiExportAnimationClick();
+    }
+    ASSERT_EQ(host.count(ScriptedHost::Kind::Message), 1);
+    EXPECT_TRUE(host.messageTexts().front().contains(QLatin1String(c.says)))
+        << host.messageTexts().front().toStdString();
+    EXPECT_EQ(entries(), before);
+  }
+  EXPECT_EQ(host.unscripted, 0);
+}
+
+TEST(ExportDialogTest, PickingAKindPutsItsExtensionOnTheName) {
+  using P = TExportDialog::Purpose;
+  const struct {
+    P purpose;
+    int kind;
+    const char* name;
+    const char* result;
+  } cases[] = {
+      {P::Picture, 1, "/tmp/ship.png", "/tmp/ship.svg"},
+      {P::Picture, 2, "ship", "ship.pdf"},
+      {P::Picture, 0, "", "picture.png"},
+      {P::Animation, 0, "/tmp/turn.mp4", "/tmp/turn-{frame:4}.png"},
+      {P::Animation, 0, "f{frame}.png", "f{frame}.png"},
+      {P::Animation, 1, "/tmp/turn-{frame:4}.png", "/tmp/turn.mp4"},
+      {P::Animation, 3, "turn.webm", "turn.gif"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WithKindExtension(c.purpose, c.kind, QString::fromUtf8(c.name)), QString::fromUtf8(c.result));
+  }
+}
+
+}  // namespace
+}  // namespace kelmo::test
