@@ -133,3 +133,8 @@ start_viewer flat "Dimensions=2" "Fluchtpunkt=1"
 key alt+w
 shoot flat
 stop_viewer
+
+# The README's animation, made by the program itself without a window.
+env -u DISPLAY XDG_CONFIG_HOME="$scratch/gif-config" "$viewer" "$root/data/Kelmo.dat" --output "$out/turn.gif" \
+  --increments 0,0,10 --frames 36 --size 480x270 --fps 12 --mode red-green --roll 0 --pitch -10 --yaw 140 --zoom 120
+echo "screenshots: $out/turn.gif"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -68,8 +69,24 @@ bool TemporaryFile::create(QString* error) {
     if (error != nullptr) *error = ExportErrorMessage(target_, SystemReason());
     return false;
   }
+  // mkstemp makes the file private; the result gets the mode an existing
+  // target has, or the one a new file gets.
+  struct stat existing {};
+  mode_t mode = 0;
+  if (::stat(QFile::encodeName(target_).constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    mode = existing.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  const bool modeSet = ::fchmod(fd, mode) == 0;
   ::close(fd);
   temporary_ = QFile::decodeName(name);
+  if (!modeSet) {
+    if (error != nullptr) *error = ExportErrorMessage(target_, SystemReason());
+    return false;
+  }
   return true;
 }
 

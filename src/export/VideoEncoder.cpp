@@ -1,6 +1,7 @@
 #include "export/VideoEncoder.h"
 
 #include <cstring>
+#include <mutex>
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -128,6 +130,11 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const QString& path, VideoForma
     return fail(QStringLiteral("MP4 and WebM videos need an even width and height"));
   if (codec.encoder == nullptr)
     return fail(QStringLiteral("this FFmpeg has no %1 encoder").arg(QString::fromLatin1(codec.container)));
+
+  // The libraries' own chatter would break the one-line messages; every
+  // failure comes back here as a code and is reported by the caller.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
 
   auto s = std::make_unique<State>();
   int rc = avformat_alloc_output_context2(&s->format, nullptr, codec.container, nullptr);

@@ -1,5 +1,6 @@
 #include "export/AnimationExport.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -107,6 +108,11 @@ TEST(AnimationExportTest, VideosHoldEveryFrameAtTheirSize) {
     EXPECT_EQ(facts.frames, kFrames);
     EXPECT_EQ(facts.width, 64);
     EXPECT_EQ(facts.height, 48);
+    struct stat written {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &written), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(written.st_mode & 0777, 0666 & ~mask) << "the mode of a new file, not the temporary's";
   }
 }
 
