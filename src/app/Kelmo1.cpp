@@ -3,6 +3,7 @@
 #include "app/Kelmo1.h"
 
 #include <cmath>
+#include <new>
 
 #include <QFile>
 #include <QKeySequence>
@@ -53,9 +54,19 @@ void THauptformular::FormCreate() {
     return;
   }
 
-  const std::string path = QFile::encodeName(FDataFileName).toStdString();
+  // The name's bytes as the settings file holds them.
+  const std::string path = FDataFilePath.toStdString();
   TObjectDataList points;
-  const std::optional<ModelLoadResult> loaded = LoadModelFromFile(path, points);
+  std::optional<ModelLoadResult> loaded;
+  try {
+    loaded = LoadModelFromFile(path, points);
+  } catch (const std::bad_alloc&) {
+    // The points read so far go too: the program needs the memory to go on.
+    points = TObjectDataList();
+    host_.messageBox(QStringLiteral("Not enough memory to load \"%1\".").arg(FDataFileName),
+                     QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Stop);
+    return;
+  }
   model_.replace(std::move(points), loaded ? path : std::string());
   if (!loaded) {
     host_.messageBox(QStringLiteral("Data file not found."), QString::fromLatin1(kMessageCaption),

@@ -138,6 +138,7 @@ class THauptformular : public QMainWindow {
   QString FMainTitle;
   QString FDataHelpFile;
   QString FDataFileName;
+  QByteArray FDataFilePath = "Kelmo.dat";  // FDataFileName's bytes as the settings file holds them
   TBildflaeche* FDrawSurface = nullptr;
   TBildflaeche* FDisplaySurface = nullptr;
   bool FSuppressRedraw = false;

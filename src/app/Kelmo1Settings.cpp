@@ -17,6 +17,7 @@ IniFile THauptformular::settingsFile() const { return IniFile(host_.settingsFile
 SettingsValues THauptformular::settingsFromControls() const {
   SettingsValues v;
   v.dataFileName = FDataFileName;
+  v.dataFilePath = FDataFilePath;
   v.dataHelpFile = FDataHelpFile;
   v.mainTitle = FMainTitle;
   v.angleRoll = Rollen->value();
@@ -43,6 +44,7 @@ SettingsValues THauptformular::settingsFromControls() const {
 void THauptformular::ReadSettings() {
   const SettingsValues v = readSettings(settingsFile(), settingsFromControls());
   FDataFileName = v.dataFileName;
+  FDataFilePath = v.dataFilePath;
   FDataHelpFile = v.dataHelpFile;
   FMainTitle = v.mainTitle;
   Rollen->setValue(v.angleRoll);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QUrl>
 
 #include "fileio/ReadFile.h"
 
@@ -38,6 +39,14 @@ QString existingFile(const QString& path) {
     if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0) return folder.absoluteFilePath(name);
   }
   return {};
+}
+
+// `path` (canonical) lies inside `folder` or one of its subfolders.
+bool isInside(const QString& path, const QString& folder) {
+  const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+  if (canonicalFolder.isEmpty()) return false;
+  const QString prefix = canonicalFolder.endsWith(u'/') ? canonicalFolder : canonicalFolder + u'/';
+  return path.startsWith(prefix);
 }
 
 bool hasAnchor(const QString& html, const QString& anchor) {
@@ -83,6 +92,23 @@ HelpTopic loadHelpTopic(const QString& helpFile, int context) {
     topic.error = QStringLiteral("The help file \"%1\" has no topic %2.").arg(helpFile, topic.anchor);
   }
   return topic;
+}
+
+QByteArray loadHelpResource(const QString& pageFolder, const QUrl& url) {
+  if (!url.scheme().isEmpty() && url.scheme() != QLatin1String("file")) return {};
+  const QString name = url.isLocalFile() ? url.toLocalFile() : url.path();
+  if (name.isEmpty()) return {};
+  const QString path = QFileInfo(name).isAbsolute() ? name : QDir(pageFolder).filePath(name);
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  if (canonical.isEmpty()) return {};
+  QStringList allowed = dataFolders();
+  allowed.prepend(pageFolder);
+  bool inside = false;
+  for (const QString& folder : allowed) inside = inside || isInside(canonical, folder);
+  if (!inside) return {};
+  const FileContent file = readWholeFile(QFile::encodeName(canonical).toStdString(), kLargestHelpFile);
+  if (!file.ok()) return {};
+  return QByteArray::fromStdString(file.bytes);
 }
 
 }  // namespace kelmo

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstddef>
 
+#include <QByteArray>
 #include <QString>
+
+class QUrl;
 
 namespace kelmo {
 
@@ -24,5 +27,12 @@ struct HelpTopic {
   QString error;
 };
 HelpTopic loadHelpTopic(const QString& helpFile, int context);
+
+// The bytes of a picture or style sheet that a page in `pageFolder` names:
+// only a regular file below kLargestHelpFile, in the page's folder or one of
+// the help folders (links resolved first), so a page cannot make the viewer
+// read a device, a FIFO or a file elsewhere. Empty otherwise, which shows as
+// a missing picture.
+QByteArray loadHelpResource(const QString& pageFolder, const QUrl& url);
 
 }  // namespace kelmo

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTextBrowser>
@@ -17,6 +18,37 @@
 namespace kelmo {
 
 namespace {
+
+// What a picture that cannot be shown looks like: the style's file icon.
+QImage missingPicture() {
+  QImage picture(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+  if (picture.isNull()) {
+    picture = QImage(16, 16, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+  }
+  return picture;
+}
+
+// Pictures and style sheets of a page come only from the help folders.
+class HelpBrowser : public QTextBrowser {
+ public:
+  using QTextBrowser::QTextBrowser;
+  void setPageFolder(const QString& folder) { pageFolder_ = folder; }
+
+  // Never a null result, and for a picture never one that fails to decode:
+  // the document and its picture handler would then open the name
+  // themselves, and a FIFO or device there would stop or swamp the viewer.
+  QVariant loadResource(int type, const QUrl& name) override {
+    const QByteArray bytes = loadHelpResource(pageFolder_, name);
+    if (type != QTextDocument::ImageResource) return QVariant(bytes);
+    QImage image;
+    if (bytes.isEmpty() || !image.loadFromData(bytes)) image = missingPicture();
+    return image;
+  }
+
+ private:
+  QString pageFolder_;
+};
 
 const QString kWindowTitle = QStringLiteral("Kelmo Help");
 constexpr int kContentsContext = 100;
@@ -40,7 +72,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   forward_->setObjectName(QStringLiteral("helpForward"));
   contents_->setObjectName(QStringLiteral("helpContents"));
 
-  browser_ = new QTextBrowser(this);
+  browser_ = new HelpBrowser(this);
   browser_->setObjectName(QStringLiteral("helpBrowser"));
   // Links are followed here so that every page change goes through the same
   // loading, error page and history.
@@ -82,6 +114,7 @@ void HelpWindow::display(const Place& place) {
     showError(error_);
   } else {
     browser_->setSearchPaths({QFileInfo(topic.path).absolutePath()});
+    static_cast<HelpBrowser*>(browser_)->setPageFolder(QFileInfo(topic.path).absolutePath());
     browser_->setHtml(topic.html);
     browser_->document()->setDocumentMargin(kPageMargin);
     browser_->scrollToAnchor(topic.anchor);

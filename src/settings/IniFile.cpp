@@ -21,8 +21,9 @@
 //   ignored. Blanks around names and values are not part of them.
 // - Section and key names compare without regard to letter case; the first
 //   matching section, and in it the first matching key, is the one used.
-// - Text is written as UTF-8. A line that is not valid UTF-8 is read as
-//   Latin-1, so files edited with an 8-bit editor still give sensible text.
+// - Text is written as UTF-8. A name or value that is not valid UTF-8 is
+//   read as Latin-1, so files edited with an 8-bit editor still give
+//   sensible text; written again unchanged, it keeps its bytes.
 // - A leading UTF-8 byte order mark is skipped and kept.
 
 namespace kelmo {
@@ -79,8 +80,9 @@ QString decodeText(const QByteArray& bytes) {
   return text;
 }
 
+// Blanks around a name are no part of it, in the file or in the caller's text.
 bool sameName(const QByteArray& fileName, const QString& name) {
-  return decodeText(fileName).compare(name, Qt::CaseInsensitive) == 0;
+  return decodeText(fileName).compare(name.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 enum class LineKind { Other, Section, Key };
@@ -134,9 +136,9 @@ bool validNames(const QString& section, const QString& key) {
 }
 
 // A value is stored on one line; line breaks inside it become blanks.
-QByteArray encodeValue(QString value) {
+QString oneLine(QString value) {
   value.replace('\r', ' ').replace('\n', ' ');
-  return value.toUtf8();
+  return value;
 }
 
 QString limitLength(QString text) {
@@ -160,13 +162,17 @@ void insertLine(ParsedFile& file, size_t at, QByteArray content, const QByteArra
   file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(content), ending});
 }
 
-void setKey(ParsedFile& file, const QString& section, const QString& key, const QByteArray& value) {
+void setKey(ParsedFile& file, const QString& section, const QString& key, const QString& text) {
   const Location where = locate(file, section, key);
   const QByteArray ending = preferredEnding(file);
+  const QByteArray value = text.toUtf8();
   if (where.keyLine) {
     Line& line = file.lines[*where.keyLine];
     const qsizetype equals = line.content.indexOf('=');
-    line.content = line.content.left(equals + 1) + value;
+    // A value that reads as the text written keeps its bytes: an 8-bit file
+    // name then still names the same file after the settings are saved.
+    const QByteArray old = line.content.mid(equals + 1).trimmed();
+    line.content = line.content.left(equals + 1) + (decodeText(old) == text ? old : value);
     return;
   }
   const QByteArray keyLine = key.toUtf8() + '=' + value;
@@ -205,16 +211,31 @@ IniFile IniFile::snapshot() const {
   return copy;
 }
 
-QString IniFile::read(const QString& section, const QString& key, const QString& defaultText) const {
-  QString fallback = limitLength(defaultText);
-  if (!validNames(section, key)) return fallback;
+std::optional<QByteArray> IniFile::valueBytes(const QString& section, const QString& key) const {
+  if (!validNames(section, key)) return std::nullopt;
   const std::shared_ptr<const Content> content = held_ ? held_ : loadContent(path_);
-  if (!content->present) return fallback;
+  if (!content->present) return std::nullopt;
   const ParsedFile& file = content->file;
   const Location where = locate(file, section, key);
-  if (!where.keyLine) return fallback;
+  if (!where.keyLine) return std::nullopt;
   const QByteArray& line = file.lines[*where.keyLine].content;
-  return limitLength(decodeText(line.mid(line.indexOf('=') + 1).trimmed()));
+  return line.mid(line.indexOf('=') + 1).trimmed();
+}
+
+QString IniFile::read(const QString& section, const QString& key, const QString& defaultText) const {
+  const std::optional<QByteArray> bytes = valueBytes(section, key);
+  return limitLength(bytes ? decodeText(*bytes) : defaultText);
+}
+
+QByteArray IniFile::readBytes(const QString& section, const QString& key,
+                              const QByteArray& defaultBytes) const {
+  const std::optional<QByteArray> bytes = valueBytes(section, key);
+  if (!bytes) return defaultBytes;
+  const QString text = decodeText(*bytes);
+  const QString cut = limitLength(text);
+  if (cut.size() == text.size()) return *bytes;
+  // Cut as read() cuts: to 254 characters, whichever encoding the bytes have.
+  return text.toUtf8() == *bytes ? cut.toUtf8() : bytes->left(cut.size());
 }
 
 bool IniFile::write(const QString& section, const QString& key, const QString& value) {
@@ -240,7 +261,7 @@ bool IniFile::writeAll(const std::vector<Entry>& entries, QString* error) {
     // (ENOTDIR: a folder of the path is a file, so there is no file to lose.)
     return fail("the file there could not be read (" + bytes.reason() + ")");
   }
-  for (const Entry& entry : entries) setKey(file, entry.section, entry.key, encodeValue(entry.value));
+  for (const Entry& entry : entries) setKey(file, entry.section, entry.key, oneLine(entry.value));
 
   // A folder that cannot be made shows in the write's own reason.
   QDir().mkpath(QFileInfo(path_).absolutePath());

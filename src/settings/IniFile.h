@@ -9,14 +9,18 @@
 // Format: "[section]" lines and "key=value" lines; a line starting with ';'
 // is a comment. Names compare without regard to letter case, blanks around
 // names and values are dropped, and the first matching section and key win.
-// Values are written as UTF-8; a line that is not valid UTF-8 is read as
-// Latin-1. A value is one line: CR and LF in a written value become blanks.
+// Values are written as UTF-8; a name or value that is not valid UTF-8 is
+// read as Latin-1, and a value written with the text it already reads as
+// keeps its bytes. A value is one line: CR and LF in a written value become
+// blanks.
 // A new key goes after the last key of its section, a new section at the
 // end of the file after a blank line; new lines use the file's line ending
 // (LF for a new file).
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 
 namespace kelmo {
@@ -28,6 +32,9 @@ class IniFile {
   const QString& path() const { return path_; }
 
   QString read(const QString& section, const QString& key, const QString& defaultText) const;
+  // The value's bytes as they stand in the file, cut as read() cuts: for a
+  // file name, whose bytes must reach the file system unchanged.
+  QByteArray readBytes(const QString& section, const QString& key, const QByteArray& defaultBytes) const;
   struct Entry {
     QString section;
     QString key;
@@ -52,6 +59,7 @@ class IniFile {
  private:
   struct Content;
   static std::shared_ptr<const Content> loadContent(const QString& path);
+  std::optional<QByteArray> valueBytes(const QString& section, const QString& key) const;
   QString path_;
   std::shared_ptr<const Content> held_;
 };

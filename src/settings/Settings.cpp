@@ -28,6 +28,13 @@ QString readName(const IniFile& ini, const QString& key, const QString& defaultT
   return text.size() < 2 ? defaultText : text;
 }
 
+// The bytes of a name that opens a file, taken as missing where readName
+// takes the name as missing.
+QByteArray readNameBytes(const IniFile& ini, const QString& key, const QByteArray& defaultBytes) {
+  if (ini.read(kDatafile, key, QString()).size() < 2) return defaultBytes;
+  return ini.readBytes(kDatafile, key, defaultBytes);
+}
+
 bool readCheckMark(const IniFile& ini, const QString& key, const QString& defaultText) {
   return readInteger(ini, kOptions, key, defaultText) == 1;
 }
@@ -41,6 +48,7 @@ SettingsValues readSettings(const IniFile& file, const SettingsValues& current) 
   const IniFile ini = file.snapshot();
   SettingsValues v = current;
   v.dataFileName = readName(ini, QStringLiteral("Filename"), QStringLiteral("Kelmo.dat"));
+  v.dataFilePath = readNameBytes(ini, QStringLiteral("Filename"), QByteArrayLiteral("Kelmo.dat"));
   v.dataHelpFile = readName(ini, QStringLiteral("HelpFile"), QStringLiteral("Kelmo.hlp"));
   v.mainTitle = readName(ini, QStringLiteral("MainTitle"), QStringLiteral("KELMO - kELMO"));
 

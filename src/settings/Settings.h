@@ -1,6 +1,7 @@
 #pragma once
 // What the settings file holds, and reading and writing it in the fixed key
 // order. The window copies these values from and into its controls.
+#include <QByteArray>
 #include <QString>
 
 #include "settings/IniFile.h"
@@ -12,6 +13,10 @@ namespace kelmo {
 // frame delay from them (what an invalid value leaves unchanged).
 struct SettingsValues {
   QString dataFileName;  // FDataFileName
+  // The same name's bytes as the settings file holds them, which open the
+  // file: an 8-bit name is shown as Latin-1 but must reach the file system
+  // unchanged.
+  QByteArray dataFilePath = "Kelmo.dat";
   QString dataHelpFile;  // FDataHelpFile
   QString mainTitle;     // FMainTitle
   int angleRoll = 0;     // Rollen

@@ -2,16 +2,26 @@
 // empty, in the way, unreadable, garbage, huge or odd, and against writes
 // that fail: one table of (file kind, case) and what the user gets. Where the
 // window tells the user, the window is driven; elsewhere the library is.
-// Every failed write must leave the file that was there byte for byte.
+// Every failed write must leave the file that was there byte for byte, and
+// no run may touch any other file of its folder. Files that are not what
+// they seem (FIFOs, links to devices, link loops, sparse giants, links in
+// the way of a write) are cases of their own.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <iterator>
+#include <map>
 #include <optional>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
 
 #include "platform/HelpWindow.h"
 #include "settings/Settings.h"
@@ -44,11 +54,24 @@ enum class Case {
   Huge,      // 100 MB
   LongLine,  // a line of a million characters
   NonAscii,
+  Fifo,          // a FIFO without a writer: opening it for reading would wait for good
+  LinkToDevice,  // a link to /dev/zero, which never ends
+  SparseGiant,   // 64 GiB on record, nothing on disk
+  LinkLoop,      // a link to itself
   // writing
   TargetIsDirectory,
   ReadOnlyFolder,
   ParentIsFile,
   FullDisk,
+  TargetIsFifo,
+  LinkToOtherFile,   // the name is a link to another file of the user's
+  DanglingLink,      // the name is a link to a file that does not exist
+  TargetIsLinkLoop,  // the name is a link to itself
+  // the model file's name in the settings, in an 8-bit encoding
+  EightBitName,
+  // a help page whose picture is a device or a FIFO
+  ImageIsDevice,
+  ImageIsFifo,
   kCount
 };
 
@@ -77,6 +100,7 @@ const char* const kTooFew = "Animation file contains too few valid data sets!";
 const char* const kTitle = "KELMO - kELMO";
 const char* const kCouldNotWrite = "Could not write \"...";
 const char* const kPostScriptFailed = "Cannot write the PostScript file \"...";
+const char* const kNoHelpFile = "The help file \"ship.hlp\" was not found.";
 
 // clang-format off
 const Row kMatrix[] = {
@@ -91,6 +115,11 @@ const Row kMatrix[] = {
     {Kind::Model, Case::Huge,       {"", 3}},
     {Kind::Model, Case::LongLine,   {"", 2}},
     {Kind::Model, Case::NonAscii,   {"Invalid numeric input in \"Kelmo.dat\", line 3: \"Ã¼\".", 2}},
+    {Kind::Model, Case::Fifo,         {kNotFound, 0}},
+    {Kind::Model, Case::LinkToDevice, {kNotFound, 0}},
+    {Kind::Model, Case::LinkLoop,     {kNotFound, 0}},
+    // "Filename=Kelm\xF6.dat": the file of exactly those bytes is read.
+    {Kind::Model, Case::EightBitName, {"", 9}},
     // Loading an animation into the table, which starts with one empty row.
     {Kind::AnimationLoad, Case::Missing,    {kFileNotFound, 1}},
     {Kind::AnimationLoad, Case::Empty,      {kTooFew, 1}},
@@ -101,11 +130,18 @@ const Row kMatrix[] = {
     {Kind::AnimationLoad, Case::Huge,       {"", 4}},
     {Kind::AnimationLoad, Case::LongLine,   {"", 3}},
     {Kind::AnimationLoad, Case::NonAscii,   {kReadError, 3}},
+    {Kind::AnimationLoad, Case::Fifo,         {kFileNotFound, 1}},
+    {Kind::AnimationLoad, Case::LinkToDevice, {kFileNotFound, 1}},
+    // "... cannot be read: it is larger than 1024 MB."
+    {Kind::AnimationLoad, Case::SparseGiant,  {"The animation file \"...", 1}},
+    {Kind::AnimationLoad, Case::LinkLoop,     {kFileNotFound, 1}},
     // Saving the table over a good animation file, or where none can be.
     {Kind::AnimationSave, Case::TargetIsDirectory, {kCouldNotWrite, -1}},
     {Kind::AnimationSave, Case::ReadOnlyFolder,    {kCouldNotWrite, -1}},
     {Kind::AnimationSave, Case::ParentIsFile,      {kCouldNotWrite, -1}},
     {Kind::AnimationSave, Case::FullDisk,          {kCouldNotWrite, -1}},
+    {Kind::AnimationSave, Case::TargetIsFifo,      {kCouldNotWrite, -1}},
+    {Kind::AnimationSave, Case::TargetIsLinkLoop,  {kCouldNotWrite, -1}},
     // Reading the settings: the defaults, and whatever good keys remain.
     {Kind::SettingsRead, Case::Missing,    {kTitle, 50}},
     {Kind::SettingsRead, Case::Empty,      {kTitle, 50}},
@@ -116,20 +152,36 @@ const Row kMatrix[] = {
     {Kind::SettingsRead, Case::Huge,       {kTitle, 60}},
     {Kind::SettingsRead, Case::LongLine,   {kTitle, 60}},
     {Kind::SettingsRead, Case::NonAscii,   {"Grüße", 60}},
-    // Writing the settings: refused without a word, the old file kept.
-    {Kind::SettingsWrite, Case::TargetIsDirectory, {"", 0}},
-    {Kind::SettingsWrite, Case::ReadOnlyFolder,    {"", 0}},
-    {Kind::SettingsWrite, Case::ParentIsFile,      {"", 0}},
-    {Kind::SettingsWrite, Case::FullDisk,          {"", 0}},
+    {Kind::SettingsRead, Case::Fifo,         {kTitle, 50}},
+    {Kind::SettingsRead, Case::LinkToDevice, {kTitle, 50}},
+    {Kind::SettingsRead, Case::SparseGiant,  {kTitle, 50}},
+    {Kind::SettingsRead, Case::LinkLoop,     {kTitle, 50}},
+    // Writing the settings: refused with the reason, the old file kept; a
+    // link loop stays a link loop.
+    {Kind::SettingsWrite, Case::TargetIsDirectory, {kCouldNotWrite, 0}},
+    {Kind::SettingsWrite, Case::ReadOnlyFolder,    {kCouldNotWrite, 0}},
+    {Kind::SettingsWrite, Case::ParentIsFile,      {kCouldNotWrite, 0}},
+    {Kind::SettingsWrite, Case::FullDisk,          {kCouldNotWrite, 0}},
+    {Kind::SettingsWrite, Case::TargetIsFifo,      {kCouldNotWrite, 0}},
+    {Kind::SettingsWrite, Case::SparseGiant,       {kCouldNotWrite, 0}},
+    {Kind::SettingsWrite, Case::TargetIsLinkLoop,  {kCouldNotWrite, 0}},
     // kelmo.ps while the PostScript option is on; its name is fixed.
     {Kind::PostScript, Case::TargetIsDirectory, {kPostScriptFailed, -1}},
     {Kind::PostScript, Case::ReadOnlyFolder,    {kPostScriptFailed, -1}},
     {Kind::PostScript, Case::FullDisk,          {kPostScriptFailed, -1}},
+    {Kind::PostScript, Case::TargetIsFifo,      {kPostScriptFailed, -1}},
+    // A link named kelmo.ps is replaced by the page, never written through.
+    {Kind::PostScript, Case::LinkToOtherFile,   {"", -1}},
+    {Kind::PostScript, Case::DanglingLink,      {"", -1}},
+    {Kind::PostScript, Case::TargetIsLinkLoop,  {"", -1}},
     // Saving the picture as a bitmap.
     {Kind::Bitmap, Case::TargetIsDirectory, {kCouldNotWrite, -1}},
     {Kind::Bitmap, Case::ReadOnlyFolder,    {kCouldNotWrite, -1}},
     {Kind::Bitmap, Case::ParentIsFile,      {kCouldNotWrite, -1}},
     {Kind::Bitmap, Case::FullDisk,          {kCouldNotWrite, -1}},
+    {Kind::Bitmap, Case::TargetIsFifo,      {kCouldNotWrite, -1}},
+    // A name picked in the dialog: its link is followed, as everywhere.
+    {Kind::Bitmap, Case::LinkToOtherFile,   {"", -1}},
     // The help viewer on a data help file.
     {Kind::Help, Case::Missing,    {"The help file \"ship.hlp\" was not found.", -1}},
     {Kind::Help, Case::Empty,      {"The help file \"ship.hlp\" has no topic 100.", -1}},
@@ -140,6 +192,13 @@ const Row kMatrix[] = {
     {Kind::Help, Case::Huge,       {"The help file \"...", -1}},  // "... is too large to be a help page."
     {Kind::Help, Case::LongLine,   {"", -1}},
     {Kind::Help, Case::NonAscii,   {"", -1}},
+    {Kind::Help, Case::Fifo,          {kNoHelpFile, -1}},
+    {Kind::Help, Case::LinkToDevice,  {"The help file \"ship.hlp\" could not be read: it is not a regular file", -1}},
+    {Kind::Help, Case::SparseGiant,   {"The help file \"ship.hlp\" is too large to be a help page.", -1}},
+    {Kind::Help, Case::LinkLoop,      {kNoHelpFile, -1}},
+    // The page shows; its picture is missing.
+    {Kind::Help, Case::ImageIsDevice, {"", -1}},
+    {Kind::Help, Case::ImageIsFifo,   {"", -1}},
 };
 // clang-format on
 
@@ -224,8 +283,10 @@ Contents contentsFor(Kind kind) {
 const char* const kKindNames[] = {"Model", "AnimationLoad", "AnimationSave", "SettingsRead", "SettingsWrite",
                                   "PostScript", "Bitmap", "Help"};
 const char* const kCaseNames[] = {"Missing", "Empty", "Directory", "Unreadable", "Garbage", "NulByte",
-                                  "Huge100MB", "MillionCharacterLine", "NonAscii", "TargetIsDirectory",
-                                  "ReadOnlyFolder", "ParentIsFile", "FullDisk"};
+                                  "Huge100MB", "MillionCharacterLine", "NonAscii", "Fifo", "LinkToDevice",
+                                  "SparseGiant64GiB", "LinkLoop", "TargetIsDirectory", "ReadOnlyFolder",
+                                  "ParentIsFile", "FullDisk", "TargetIsFifo", "LinkToOtherFile", "DanglingLink",
+                                  "TargetIsLinkLoop", "EightBitName", "ImageIsDevice", "ImageIsFifo"};
 // clang-format on
 static_assert(std::size(kKindNames) == std::size_t(Kind::kCount));
 static_assert(std::size(kCaseNames) == std::size_t(Case::kCount));
@@ -237,6 +298,19 @@ struct Outcome {
   QString shown;
   long count = -1;
 };
+
+// A sparse file: its size on record, no blocks on disk.
+void makeSparse(const QString& file, off_t size) {
+  const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, size), 0);
+  ::close(fd);
+}
+
+bool isLink(const QString& file) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(file).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
 
 // The good file a write case must leave as it was.
 const QByteArray kGoodAnimation = kAniFlag + kAniRow + kAniRow + kAniRow;
@@ -288,6 +362,18 @@ class BadInput : public KelmoWindowTest, public ::testing::WithParamInterface<Ro
       case Case::NonAscii:
         writeFile(name, contents.nonAscii);
         break;
+      case Case::Fifo:
+        EXPECT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+        break;
+      case Case::LinkToDevice:
+        EXPECT_EQ(::symlink("/dev/zero", QFile::encodeName(file).constData()), 0);
+        break;
+      case Case::SparseGiant:
+        makeSparse(file, off_t{64} << 30);
+        break;
+      case Case::LinkLoop:
+        EXPECT_EQ(::symlink(QFile::encodeName(name).constData(), QFile::encodeName(file).constData()), 0);
+        break;
       default:
         ADD_FAILURE() << "not a reading case";
         break;
@@ -322,6 +408,30 @@ class BadInput : public KelmoWindowTest, public ::testing::WithParamInterface<Ro
         keptPath_ = path(name);
         writeAbsolute(keptPath_, good);
         return keptPath_;
+      case Case::TargetIsFifo:
+        keptPath_ = path(name);
+        EXPECT_EQ(::mkfifo(QFile::encodeName(keptPath_).constData(), 0644), 0);
+        targetIsSpecial_ = true;
+        return keptPath_;
+      case Case::SparseGiant:
+        keptPath_ = path(name);
+        makeSparse(keptPath_, off_t{64} << 30);
+        targetIsSpecial_ = true;
+        return keptPath_;
+      case Case::LinkToOtherFile:
+        keptPath_ = path(QStringLiteral("precious.txt"));
+        writeAbsolute(keptPath_, good);
+        EXPECT_EQ(::symlink("precious.txt", QFile::encodeName(path(name)).constData()), 0);
+        return path(name);
+      case Case::DanglingLink:
+        EXPECT_EQ(::symlink("made-by-link.txt", QFile::encodeName(path(name)).constData()), 0);
+        return path(name);
+      case Case::TargetIsLinkLoop:
+        keptPath_ = path(name);
+        EXPECT_EQ(::symlink(QFile::encodeName(name).constData(), QFile::encodeName(keptPath_).constData()),
+                  0);
+        targetIsSpecial_ = true;
+        return keptPath_;
       default:
         ADD_FAILURE() << "not a writing case";
         return {};
@@ -332,7 +442,9 @@ class BadInput : public KelmoWindowTest, public ::testing::WithParamInterface<Ro
   void expectKept() {
     readOnly_.reset();
     const QFileInfo info(keptPath_);
-    if (targetIsFolder_) {
+    if (targetIsSpecial_) {
+      // Not opened: a FIFO would block; the folder comparison checks it.
+    } else if (targetIsFolder_) {
       EXPECT_TRUE(info.isDir()) << "the folder in the way was replaced: " << keptPath_.toStdString();
     } else {
       QFile file(keptPath_);
@@ -366,9 +478,16 @@ class BadInput : public KelmoWindowTest, public ::testing::WithParamInterface<Ro
   Outcome runBitmap(Case c);
   Outcome runHelp(Case c);
 
+  // The state of every entry of the test folder before the action; a run
+  // names in changed_ what the action was meant to change.
+  void rememberFolder() { before_ = describeFolder(path(QString())); }
+
   QString keptPath_;
   QByteArray kept_;
   bool targetIsFolder_ = false;
+  bool targetIsSpecial_ = false;  // a FIFO, a sparse giant or a link loop
+  std::map<QString, QByteArray> before_;
+  QStringList changed_;
   std::optional<FolderMode> readOnly_;
 };
 
@@ -397,8 +516,24 @@ Outcome BadInput::run(const Row& row) {
 }
 
 Outcome BadInput::runModel(Case c) {
-  const QString file = prepareRead(QStringLiteral("Kelmo.dat"), c, contentsFor(Kind::Model));
-  if (c == Case::Huge) writeSettings("[Datafile]\nFilename=" + QFile::encodeName(file) + "\n");
+  if (c == Case::EightBitName) {
+    // Only the file of exactly these bytes holds the model; the UTF-8
+    // spelling of the same name holds a bad one.
+    const QByteArray name = "Kelm\xF6.dat";
+    writeSettings("[Datafile]\nFilename=" + name + "\n");
+    const QByteArray folder = QFile::encodeName(path(QString()));
+    for (const auto& [bytes, text] :
+         {std::pair{name, kSmallModel}, std::pair{QByteArray("Kelm\xC3\xB6.dat"), QByteArray("x")}}) {
+      const int fd = ::open((folder + '/' + bytes).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      EXPECT_GE(fd, 0);
+      EXPECT_EQ(::write(fd, text.constData(), std::size_t(text.size())), text.size());
+      ::close(fd);
+    }
+  } else {
+    const QString file = prepareRead(QStringLiteral("Kelmo.dat"), c, contentsFor(Kind::Model));
+    if (c == Case::Huge) writeSettings("[Datafile]\nFilename=" + QFile::encodeName(file) + "\n");
+  }
+  rememberFolder();
   createWindows();
   EXPECT_LE(host.count(ScriptedHost::Kind::Message), 1);
   Outcome outcome{lastMessage(), long(main().FModelPoints->Count())};
@@ -417,6 +552,7 @@ Outcome BadInput::runAnimationLoad(Case c) {
   writeModel();
   createWindows();
   const QString file = prepareRead(QStringLiteral("flight.ani"), c, contentsFor(Kind::AnimationLoad));
+  rememberFolder();
   host.openAnswers.push_back(file);
   main().btnAnimateFileLoadClick();
   // Every message before the last one is a data set that could not be read.
@@ -424,6 +560,10 @@ Outcome BadInput::runAnimationLoad(Case c) {
   for (std::size_t i = 0; i + 1 < texts.size(); ++i) EXPECT_EQ(texts[i], QString::fromLatin1(kReadError));
   Outcome outcome{lastMessage(), long(main().gridRowCount() - 1)};
 
+  if (c == Case::SparseGiant) {
+    EXPECT_TRUE(outcome.shown.endsWith(QStringLiteral("cannot be read: it is larger than 1024 MB.")))
+        << outcome.shown.toStdString();
+  }
   // A loaded table plays through.
   if (main().FAnimationLoaded) {
     watchFrames();
@@ -440,6 +580,7 @@ Outcome BadInput::runAnimationSave(Case c) {
   for (int i = 0; i < 200; ++i) main().btnAddLineClick();  // a file of about 14 kB
   EXPECT_FALSE(main().FAnimationSaved);
   const QString target = prepareWrite(QStringLiteral("flight.ani"), c, kGoodAnimation);
+  rememberFolder();
   host.saveAnswers.push_back(target);
   if (QFileInfo::exists(target)) host.messageAnswers.push_back(MessageAnswer::Yes);  // overwrite
   bool saved;
@@ -465,6 +606,7 @@ bool sameExceptTitleAndFrames(const SettingsValues& a, const SettingsValues& b) 
 
 Outcome BadInput::runSettingsRead(Case c) {
   const QString file = prepareRead(QStringLiteral("Kelmo.ini"), c, contentsFor(Kind::SettingsRead));
+  rememberFolder();
   const SettingsValues defaults = readSettings(IniFile(path(QStringLiteral("none.ini"))), SettingsValues{});
   const SettingsValues values = readSettings(IniFile(file), SettingsValues{});
   EXPECT_TRUE(sameExceptTitleAndFrames(values, defaults));
@@ -473,15 +615,26 @@ Outcome BadInput::runSettingsRead(Case c) {
 
 Outcome BadInput::runSettingsWrite(Case c) {
   const QString target = prepareWrite(QStringLiteral("Kelmo.ini"), c, kGoodSettings);
+  rememberFolder();
   IniFile ini(target);
   bool written;
+  QString error;
   {
     std::optional<FileSizeLimit> limit;
     if (c == Case::FullDisk) limit.emplace(kFullDiskLimit);
-    written = ini.write(QStringLiteral("Datafile"), QStringLiteral("MainTitle"), QString(8000, u't'));
+    written = ini.writeAll({{QStringLiteral("Datafile"), QStringLiteral("MainTitle"), QString(8000, u't')}},
+                           &error);
   }
   expectKept();
-  return {QString(), written ? 1 : 0};
+  if (c == Case::TargetIsLinkLoop) {
+    EXPECT_TRUE(isLink(target)) << "the link loop was replaced";
+  }
+  return {error, written ? 1 : 0};
+}
+
+// A write case where the write goes through: a link in the way.
+bool writeSucceeds(Case c) {
+  return c == Case::LinkToOtherFile || c == Case::DanglingLink || c == Case::TargetIsLinkLoop;
 }
 
 Outcome BadInput::runPostScript(Case c) {
@@ -490,7 +643,8 @@ Outcome BadInput::runPostScript(Case c) {
   showMain();
   main().PSDateiClick();
   EXPECT_TRUE(main().PSDatei->isChecked());
-  prepareWrite(QStringLiteral("kelmo.ps"), c, kGoodPostScript);
+  const QString target = prepareWrite(QStringLiteral("kelmo.ps"), c, kGoodPostScript);
+  rememberFolder();
   watchFrames();
   {
     std::optional<FileSizeLimit> limit;
@@ -498,8 +652,16 @@ Outcome BadInput::runPostScript(Case c) {
     main().Register->setCurrentIndex(1);
   }
   EXPECT_EQ(frames.size(), 1u);
-  EXPECT_EQ(host.count(ScriptedHost::Kind::Message), 1);
-  expectKept();
+  if (!writeSucceeds(c)) {
+    EXPECT_EQ(host.count(ScriptedHost::Kind::Message), 1);
+    expectKept();
+    return {lastMessage(), -1};
+  }
+  // The link itself gave way to the page; whatever it pointed at is as it was.
+  EXPECT_EQ(host.count(ScriptedHost::Kind::Message), 0);
+  EXPECT_FALSE(isLink(target));
+  EXPECT_TRUE(readFile(QStringLiteral("kelmo.ps")).startsWith("%!PS-Adobe-3.0"));
+  changed_ = {QStringLiteral("kelmo.ps")};
   return {lastMessage(), -1};
 }
 
@@ -509,19 +671,47 @@ Outcome BadInput::runBitmap(Case c) {
   showMain();
   main().Register->setCurrentIndex(1);
   const QString target = prepareWrite(QStringLiteral("picture.bmp"), c, kGoodBitmap);
+  rememberFolder();
   host.saveAnswers.push_back(target);
   {
     std::optional<FileSizeLimit> limit;
     if (c == Case::FullDisk) limit.emplace(kFullDiskLimit);
     main().MenueDateiSpeichernClick();
   }
-  EXPECT_EQ(host.count(ScriptedHost::Kind::Message), 1);
-  expectKept();
+  if (!writeSucceeds(c)) {
+    EXPECT_EQ(host.count(ScriptedHost::Kind::Message), 1);
+    expectKept();
+    return {lastMessage(), -1};
+  }
+  // A name picked in the dialog: the link stays and its target gets the picture.
+  EXPECT_EQ(host.count(ScriptedHost::Kind::Message), 0);
+  EXPECT_TRUE(isLink(target));
+  EXPECT_TRUE(readFile(QStringLiteral("precious.txt")).startsWith("BM"));
+  EXPECT_NE(readFile(QStringLiteral("precious.txt")), kGoodBitmap);
+  changed_ = {QStringLiteral("precious.txt")};
   return {lastMessage(), -1};
 }
 
 Outcome BadInput::runHelp(Case c) {
-  const QString file = prepareRead(QStringLiteral("ship.hlp"), c, contentsFor(Kind::Help));
+  const bool picture = c == Case::ImageIsDevice || c == Case::ImageIsFifo;
+  const QString file = picture ? path(QStringLiteral("ship.hlp"))
+                               : prepareRead(QStringLiteral("ship.hlp"), c, contentsFor(Kind::Help));
+  if (picture) {
+    // The bad picture named three ways (absolute, through a link in the help
+    // folder, a FIFO in the help folder), and a good one beside them.
+    writeFile(QStringLiteral("ship.hlp"),
+              "<html><body><h1><a name=\"100\">Contents</a></h1><img src=\"/dev/zero\">"
+              "<img src=\"zero.png\"><img src=\"fifo.png\"><img src=\"good.png\"></body></html>");
+    QImage good(3, 2, QImage::Format_RGB32);
+    good.fill(Qt::red);
+    EXPECT_TRUE(good.save(path(QStringLiteral("good.png")), "PNG"));
+    if (c == Case::ImageIsDevice) {
+      EXPECT_EQ(::symlink("/dev/zero", QFile::encodeName(path(QStringLiteral("zero.png"))).constData()), 0);
+    } else {
+      EXPECT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo.png"))).constData(), 0644), 0);
+    }
+  }
+  rememberFolder();
   HelpWindow help;
   help.showTopic(c == Case::Huge ? file : QStringLiteral("ship.hlp"), 100);
   if (c == Case::Huge) {
@@ -529,6 +719,24 @@ Outcome BadInput::runHelp(Case c) {
   }
   if (help.errorText().isEmpty()) {
     EXPECT_FALSE(help.browser()->toPlainText().isEmpty());
+  }
+  if (picture) {
+    // Laid out as the user sees it (without the mending, this blocks on
+    // the FIFO or fills the memory from /dev/zero), then each picture is
+    // asked for again: the good one is itself, the bad ones all the same
+    // stand-in.
+    help.show();
+    QApplication::processEvents();
+    const auto picture = [&](const char* name) {
+      return help.browser()->document()->resource(QTextDocument::ImageResource,
+                                                  QUrl(QString::fromLatin1(name)));
+    };
+    EXPECT_EQ(picture("good.png").value<QImage>().size(), QSize(3, 2));
+    const QImage standIn = picture("/dev/zero").value<QImage>();
+    EXPECT_FALSE(standIn.isNull());
+    EXPECT_NE(standIn.size(), QSize(3, 2));
+    EXPECT_EQ(picture("zero.png").value<QImage>(), standIn);
+    EXPECT_EQ(picture("fifo.png").value<QImage>(), standIn);
   }
   return {help.errorText(), -1};
 }
@@ -539,6 +747,16 @@ TEST_P(BadInput, GivesItsMessageOrDefaultAndKeepsTheGoodFile) {
     GTEST_SKIP() << "running as root: file permissions do not stop this process";
   const Outcome outcome = run(row);
   if (HasFatalFailure()) return;
+
+  // Nothing else in the folder changed, byte for byte.
+  std::map<QString, QByteArray> after = describeFolder(path(QString()));
+  std::map<QString, QByteArray> before = before_;
+  for (const QString& name : changed_) {
+    EXPECT_TRUE(after.count(name)) << name.toStdString() << " is gone";
+    before.erase(name);
+    after.erase(name);
+  }
+  EXPECT_EQ(after, before) << "a file of the folder changed";
 
   const QString expected = QString::fromUtf8(row.expected.shown);
   if (expected.endsWith(QLatin1String("..."))) {

@@ -227,6 +227,16 @@ TEST_F(IniFileTest, ReadGivesBackWhatWasWritten) {
   }
 }
 
+// Blanks around a name are no part of it, also in the caller's text: a
+// write then changes the existing key instead of adding a section each time.
+TEST_F(IniFileTest, NamesGivenWithBlanksAroundThemMatch) {
+  IniFile ini = iniWith("[Options]\nValue=old\n");
+  EXPECT_EQ(ini.read(" options ", "\tVALUE ", "d"), "old");
+  ASSERT_TRUE(ini.write(" Options", "Value ", "new"));
+  ASSERT_TRUE(ini.write(" Options", "Value ", "newer"));
+  EXPECT_EQ(fileBytes(iniPath()), "[Options]\nValue=newer\n");
+}
+
 TEST_F(IniFileTest, FirstWriteCreatesFileAndFolders) {
   const QString path = dir_.filePath("config/kelmo/Kelmo.ini");
   IniFile ini(path);

@@ -246,6 +246,28 @@ TEST_F(SettingsTest, HandEditedFileKeepsItsLinesThroughASave) {
   EXPECT_EQ(readSettings(ini, SettingsValues{}).frames, 10);
 }
 
+// The model file's name in an 8-bit encoding: shown as Latin-1, opened with
+// its own bytes, and written back with them, so the next start still finds
+// the file. A name changed in the program is written as UTF-8.
+TEST_F(SettingsTest, AnEightBitFileNameKeepsItsBytes) {
+  const QByteArray before = "[Datafile]\nFilename=Kelm\xF6.dat\n";
+  IniFile ini = iniWith(before);
+  SettingsValues v = readSettings(ini, SettingsValues{});
+  EXPECT_EQ(v.dataFileName, QString::fromUtf8("Kelm\xC3\xB6.dat"));
+  EXPECT_EQ(v.dataFilePath, QByteArray("Kelm\xF6.dat"));
+  v.saveOnExit = true;
+  ASSERT_TRUE(writeSettings(ini, v));
+  EXPECT_TRUE(fileBytes(iniPath()).startsWith(before)) << fileBytes(iniPath()).toStdString();
+  EXPECT_EQ(readSettings(ini, SettingsValues{}).dataFilePath, QByteArray("Kelm\xF6.dat"));
+
+  v.dataFileName = QString::fromUtf8("Sch\xC3\xBCssel.dat");
+  ASSERT_TRUE(writeSettings(ini, v));
+  EXPECT_TRUE(fileBytes(iniPath()).startsWith("[Datafile]\nFilename=Sch\xC3\xBCssel.dat\n"));
+  // Missing, or taken as missing, the default name's bytes.
+  EXPECT_EQ(readSettings(iniWith("[Datafile]\nFilename=x\n"), SettingsValues{}).dataFilePath, "Kelmo.dat");
+  EXPECT_EQ(readSettings(iniWith(""), SettingsValues{}).dataFilePath, "Kelmo.dat");
+}
+
 TEST_F(SettingsTest, FailedWriteIsReported) {
   putBytes(dir_.filePath("file"), "x");
   IniFile ini(dir_.filePath("file/Kelmo.ini"));

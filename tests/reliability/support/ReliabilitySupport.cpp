@@ -10,7 +10,10 @@
 #include <memory>
 #include <random>
 
+#include "fileio/ReadFile.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -116,5 +119,36 @@ FolderMode::FolderMode(const QString& folder, unsigned mode)
 }
 
 FolderMode::~FolderMode() { ::chmod(folder_.c_str(), previous_); }
+
+std::map<QString, QByteArray> describeFolder(const QString& folder) {
+  std::map<QString, QByteArray> entries;
+  QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  const QDir root(folder);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QByteArray name = QFile::encodeName(file);
+    struct stat info {};
+    QByteArray& entry = entries[root.relativeFilePath(file)];
+    if (::lstat(name.constData(), &info) != 0) {
+      entry = "gone";
+      continue;
+    }
+    entry = "mode " + QByteArray::number(info.st_mode, 8);
+    if (S_ISLNK(info.st_mode)) {
+      char target[4096];
+      const ssize_t n = ::readlink(name.constData(), target, sizeof target);
+      entry += " link to " + QByteArray(target, n > 0 ? qsizetype(n) : 0);
+    } else if (S_ISREG(info.st_mode)) {
+      entry += " size " + QByteArray::number(qlonglong(info.st_size));
+      const FileContent content = readWholeFile(name.toStdString(), std::size_t{16} << 20);
+      if (content.ok())
+        entry += " bytes " + QByteArray::fromStdString(content.bytes);
+      else if (content.status != ReadStatus::TooLarge)
+        entry += " unreadable";
+    }
+  }
+  return entries;
+}
 
 }  // namespace kelmo::test

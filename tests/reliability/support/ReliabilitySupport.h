@@ -3,6 +3,7 @@
 // stands in for a full disk, and big files written once per test run.
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 
 #include <QByteArray>
@@ -36,6 +37,12 @@ class FileSizeLimit {
 // written on first use only: head, then filler lines, then tail. Its path is
 // absolute.
 QString bigFileOnce(const QString& name, const QByteArray& head, std::size_t size, const QByteArray& tail);
+
+// Every entry under `folder` (links not followed) by its relative path: its
+// kind and permission bits, a link's target, a file's size and bytes (only
+// the size for a file above 16 MB, which may be sparse). Two calls compare
+// equal when nothing in the folder changed.
+std::map<QString, QByteArray> describeFolder(const QString& folder);
 
 // Deterministic bytes that no reader takes for its format.
 QByteArray binaryGarbage(std::size_t size);
