@@ -3,10 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "fileio/ReadFile.h"
 #include "model/ModelFile.h"
 #include "model/mesh/MeshFormats.h"
 
@@ -31,13 +30,18 @@ std::string latin1ToUtf8(const std::string& bytes) {
 }
 
 // Why the file cannot be read, or empty when it can.
+// Opened without blocking and only as a regular file: a FIFO would stop the
+// program for good, a device might never end.
 std::string whyUnreadable(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
-  struct stat info {};
-  const bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
-  ::close(fd);
-  return folder ? "it is a folder" : "";
+  const OpenedFile file = openRegularFile(path);
+  switch (file.status) {
+    case ReadStatus::Ok:
+      return "";
+    case ReadStatus::NotRegular:
+      return S_ISDIR(file.info.st_mode) ? "it is a folder" : "it is not a regular file";
+    default:
+      return std::strerror(file.systemError != 0 ? file.systemError : EIO);
+  }
 }
 
 OpenedModel failed(std::string message) {

@@ -134,7 +134,8 @@ std::map<QString, QByteArray> describeFolder(const QString& folder) {
       entry = "gone";
       continue;
     }
-    entry = "mode " + QByteArray::number(info.st_mode, 8);
+    // A folder's permission bits are the tests' own to change (read-only cases).
+    entry = S_ISDIR(info.st_mode) ? QByteArray("folder") : "mode " + QByteArray::number(info.st_mode, 8);
     if (S_ISLNK(info.st_mode)) {
       char target[4096];
       const ssize_t n = ::readlink(name.constData(), target, sizeof target);

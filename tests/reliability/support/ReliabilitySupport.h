@@ -39,7 +39,7 @@ class FileSizeLimit {
 QString bigFileOnce(const QString& name, const QByteArray& head, std::size_t size, const QByteArray& tail);
 
 // Every entry under `folder` (links not followed) by its relative path: its
-// kind and permission bits, a link's target, a file's size and bytes (only
+// kind and permission bits (a folder's kind only), a link's target, a file's size and bytes (only
 // the size for a file above 16 MB, which may be sparse). Two calls compare
 // equal when nothing in the folder changed.
 std::map<QString, QByteArray> describeFolder(const QString& folder);
