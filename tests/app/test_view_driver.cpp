@@ -1,5 +1,7 @@
 // The view driver: still pictures, increment and table animations, the stop
 // by a page switch, the frame delay, and what each page switch starts.
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -291,6 +294,46 @@ TEST_F(ViewDriverTest, TableAnimationDrawsOneFramePerRowAlongThePath) {
   expectPose(frames[1].pose, Pose{0, 1000, 0, 225, 0, 0, 1});
   expectPose(frames[2].pose, Pose{-1000, 1000, 0, 210, 20, -10, 1.5});
   EXPECT_TRUE(menusEnabled());
+}
+
+// A table animation makes the visible surface anew before every frame; the
+// still picture and the increment animation keep one for the whole run.
+TEST_F(ViewDriverTest, OnlyTheTableAnimationMakesTheVisibleSurfaceAnewForEveryFrame) {
+  struct Case {
+    const char* name;
+    std::function<void()> choose;
+    std::size_t frames;
+    bool anew;
+  };
+  const Case cases[] = {
+      {"table",
+       [this] {
+         makeTable({{"0", "0", "0", "0", "0", "0", "1"},
+                    {"1", "0", "0", "0", "0", "10", "1"},
+                    {"2", "0", "0", "0", "0", "20", "1"}});
+         main().AnimateByFile->setChecked(true);
+       },
+       3, true},
+      {"increments",
+       [this] {
+         useIncrements("0", "0", "7.2");
+         main().BildAnzahl->setValue(3);
+       },
+       3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.choose();
+    std::vector<QPointer<TBildflaeche>> shown;  // the visible surface at each frame
+    main().renderObserver = [&](QWidget*, const Pose&) { shown.emplace_back(main().FDisplaySurface); };
+    main().Register->setCurrentIndex(1);
+    ASSERT_EQ(shown.size(), c.frames);
+    for (std::size_t f = 0; f + 1 < shown.size(); ++f) {
+      EXPECT_EQ(shown[f].isNull(), c.anew) << "frame " << f + 1;
+    }
+    EXPECT_EQ(shown.back().data(), main().FDisplaySurface);
+    main().selectPageQuietly(0);
+  }
 }
 
 TEST_F(ViewDriverTest, TableWithOneRowDrawsLikeItsPreview) {

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "RenderTestSupport.h"
+#include "render/PostScriptWriter.h"
 
 namespace kelmo {
 namespace {
@@ -196,9 +199,29 @@ TEST(RendererTest, PenCarriesFromTheFirstPictureIntoTheSecond) {
   EXPECT_EQ(image.pixel(40, 20), kYellow);
 }
 
-TEST(RendererTest, NoGlassesChosenDrawsBlackOnBlack) {
-  const QImage image = Render(Request(DepthSegment(), Anaglyph(-1)));
-  EXPECT_EQ(PixelsOf(image, kBlack).size(), static_cast<std::size_t>(kSurfaceWidth * kSurfaceHeight));
+// The image cannot tell drawing black on black from not drawing at all, so
+// the walk is read from its PostScript: both pictures are drawn, step for
+// step as with red-green glasses.
+TEST(RendererTest, NoGlassesChosenDrawsBothPicturesBlackOnBlack) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const TObjectDataList model = DepthSegment();
+  auto draw = [&](const DisplayOptions& options, const QString& name, QImage& image) {
+    image = Surface();
+    PostScriptWriter writer(dir.filePath(name));
+    EXPECT_TRUE(RenderPicture(image, Request(model, options), &writer)) << writer.errorString().toStdString();
+    QFile file(dir.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  QImage none;
+  QImage redGreen;
+  const QByteArray noneSteps = draw(Anaglyph(-1), QStringLiteral("none.ps"), none);
+  const QByteArray redGreenSteps = draw(Anaglyph(1), QStringLiteral("red-green.ps"), redGreen);
+
+  EXPECT_EQ(PixelsOf(none, kBlack).size(), static_cast<std::size_t>(kSurfaceWidth * kSurfaceHeight));
+  EXPECT_FALSE(PixelsOf(redGreen, kRed).empty()) << "the scene draws something";
+  EXPECT_EQ(noneSteps.count("lineto"), 2) << noneSteps.toStdString();  // one line in each picture
+  EXPECT_EQ(noneSteps, redGreenSteps);
 }
 
 TEST(RendererTest, SurfacesWithoutPixelsAndFarZoomsAreSafe) {
