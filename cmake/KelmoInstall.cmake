@@ -13,6 +13,9 @@ install(PROGRAMS $<TARGET_FILE:kelmo> DESTINATION ${_kelmo_viewer_dir} RENAME ke
 # A renamed program is not stripped with the targets; strip it the same way.
 install(CODE "if(CMAKE_INSTALL_DO_STRIP)
   execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_LIBEXECDIR}/kelmo/kelmo-viewer\")
+  # The compiler's version notes only take room in a package.
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                          \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_LIBEXECDIR}/kelmo/kelmo-viewer\")
 endif()")
 
 file(RELATIVE_PATH KELMO_LAUNCH_REL_DATA_DIR "${CMAKE_INSTALL_FULL_BINDIR}" "${KELMO_DATA_DIR}")
@@ -31,7 +34,25 @@ install(FILES ${_kelmo_packaging}/kelmo.desktop DESTINATION ${CMAKE_INSTALL_DATA
 install(FILES ${_kelmo_packaging}/kelmo-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME kelmo.xml)
 install(FILES ${_kelmo_packaging}/io.github.kelmo.Kelmo.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${_kelmo_packaging}/kelmo.1 ${_kelmo_packaging}/kelmo-viewer.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Manual pages and the changelog go in compressed, as Debian has them; -n
+# keeps names and times out of the archives, so a rebuild gives the same bytes.
+find_program(KELMO_GZIP gzip REQUIRED)
+set(_kelmo_docs ${PROJECT_BINARY_DIR}/packaging)
+configure_file(${_kelmo_packaging}/changelog.in ${_kelmo_docs}/changelog @ONLY)
+set(_kelmo_compressed)
+foreach(_plain ${_kelmo_packaging}/kelmo.1 ${_kelmo_packaging}/kelmo-viewer.1 ${_kelmo_docs}/changelog)
+  get_filename_component(_name ${_plain} NAME)
+  add_custom_command(OUTPUT ${_kelmo_docs}/${_name}.gz
+                     COMMAND sh -c "${KELMO_GZIP} -9nc '${_plain}' > '${_kelmo_docs}/${_name}.gz'"
+                     DEPENDS ${_plain} VERBATIM)
+  list(APPEND _kelmo_compressed ${_kelmo_docs}/${_name}.gz)
+endforeach()
+add_custom_target(kelmo_compressed_docs ALL DEPENDS ${_kelmo_compressed})
+install(FILES ${_kelmo_docs}/kelmo.1.gz ${_kelmo_docs}/kelmo-viewer.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${_kelmo_docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kelmo)
+install(FILES ${_kelmo_packaging}/kelmo.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME kelmo)
 
 foreach(_size 16 32 48 64 128 256)
   install(FILES ${_kelmo_data}/icons/kelmo-${_size}.png

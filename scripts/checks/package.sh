@@ -83,10 +83,11 @@ metainfo="$share/metainfo/io.github.kelmo.Kelmo.metainfo.xml"
 [ -f "$desktop" ] || fail "desktop entry missing"
 [ -f "$metainfo" ] || fail "metainfo missing"
 for page in kelmo kelmo-viewer; do
-  [ -f "$share/man/man1/$page.1" ] || fail "man page $page.1 missing"
+  gzip -t "$share/man/man1/$page.1.gz" 2>/dev/null || fail "compressed man page $page.1.gz missing"
 done
 [ -f "$share/mime/packages/kelmo.xml" ] || fail "MIME types of the mesh formats missing"
 [ -f "$share/doc/kelmo/copyright" ] || fail "copyright file missing"
+gzip -t "$share/doc/kelmo/changelog.gz" 2>/dev/null || fail "compressed changelog missing"
 for size in 16 32 48 64 128 256; do
   icon="$share/icons/hicolor/${size}x${size}/apps/kelmo.png"
   if [ ! -f "$icon" ]; then
@@ -112,6 +113,14 @@ if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$scratc
   fi
 else
   fail "command-line render without a display failed: $(tr '\n' ' ' <"$scratch/render.log")"
+fi
+
+# ---- lintian: every tag it has, pedantic ones and hints included, fails ----
+if out="$(lintian -EviIL +pedantic "$deb" 2>&1)" &&
+  ! grep -qE "^[EWIPX]: " <<<"$out"; then
+  pass "lintian -EviIL +pedantic"
+else
+  fail "lintian: $(grep -E "^[EWIPX]: " <<<"$out" || echo "$out")"
 fi
 
 # ---- metadata validators: hints, infos and pedantic notes pass, warnings and errors fail ----
