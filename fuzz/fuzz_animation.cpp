@@ -10,7 +10,8 @@
 //   bytes 0 to 32); after the seventh the rest of its line is skipped. A token
 //   that is no finite number (the grammar of the model file, strtod's value)
 //   or the end of the data after one to six numbers gives a read error, and
-//   reading goes on at the next line. Fields are x y z yaw pitch roll and the
+//   reading goes on at the next line; so does a zoom that is no longer
+//   finite once multiplied by 100. Fields are x y z yaw pitch roll and the
 //   zoom divided by 100.
 #include <cerrno>
 #include <cmath>
@@ -123,8 +124,9 @@ kelmo::AnimationFileContent reference(std::string_view bytes) {
     }
     r.skipLine();
     kelmo::AnimationFileItem item;
-    item.readError = bad;
-    if (!bad) {
+    // The zoom as the table shows it must be finite too.
+    item.readError = bad || !std::isfinite(fields[6] * 100);
+    if (!item.readError) {
       item.frame = {fields[0], fields[1], fields[2], fields[5], fields[4], fields[3], fields[6] * 100};
     }
     content.items.push_back(item);
