@@ -133,7 +133,7 @@ RenderRequest FrameRequest(const TObjectDataList& model, bool redGreen, int scre
 
 std::vector<std::vector<QPoint>> ProjectPolylines(const TObjectDataList& model, const RenderRequest& request,
                                                   int surfaceWidth, int surfaceHeight, int index) {
-  const DisplayMode mode = DisplayModeFor(request.options);
+  const DisplayMode mode = displayModeFor(request.options);
   const Pose& pose = request.pose;
   const ViewMatrixEntries m = ViewMatrix(StereoYaw(pose.Yaw, mode.pictures, index), pose.Pitch, pose.Roll);
   const PictureFrameValues frame = PictureFrame(surfaceWidth, surfaceHeight, request.screenWidth,

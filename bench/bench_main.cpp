@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
 
   // Models.
   TObjectDataList bundled;
-  if (!LoadModelFromFile(KELMO_SOURCE_DIR "/data/Kelmo.dat", bundled)) {
+  if (!loadModelFromFile(KELMO_SOURCE_DIR "/data/Kelmo.dat", bundled)) {
     std::fprintf(stderr, "cannot read the bundled model\n");
     return 1;
   }
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         h.add("frame/" + kind + "/banded-" + std::to_string(t),
               [&in, &out, &pool] { RenderPictureBanded(out, in.request, pool); });
       }
-      const DisplayMode mode = DisplayModeFor(in.request.options);
+      const DisplayMode mode = displayModeFor(in.request.options);
       h.add("bresenham/" + kind, [&in, &out, mode, rg] {
         out.fill(mode.background);
         BresenhamSegments(out, in.firstClipped, mode.pen1, false);
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
   const std::string oneMillion = WriteScratchFile("1M.dat", ModelText(models[0].model));
   h.add("load/1M/ours", [&] {
     TObjectDataList list;
-    LoadModelFromFile(oneMillion, list);
+    loadModelFromFile(oneMillion, list);
   });
   h.add("load/1M/from_chars", [&] {
     TObjectDataList list;
@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
       fileBytes[name] = std::filesystem::file_size(path);
       h.add(name, [path] {
         TObjectDataList list;
-        LoadModelFromFile(path, list);
+        loadModelFromFile(path, list);
       });
     }
 

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   kelmo::TObjectDataList list;
   {
     // The way the program loads its model.
-    const auto result = kelmo::LoadModelFromFile(argv[2], list);
+    const auto result = kelmo::loadModelFromFile(argv[2], list);
     if (!result) {
       std::fprintf(stderr, "cannot read %s\n", argv[2]);
       return 1;

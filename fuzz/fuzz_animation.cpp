@@ -157,7 +157,7 @@ bool close(double a, double b, double tolerance) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const auto content = kelmo::ParseAnimationFile(bytes);
+  const auto content = kelmo::parseAnimationFile(bytes);
   expectSame(reference(bytes), content);
 
   // What the writer makes of the valid rows reads back as the same rows, by
@@ -166,8 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& item : content.items)
     if (!item.readError) frames.push_back(item.frame);
   const bool flag = size > 0 && (data[0] & 1) != 0;
-  const std::string written = kelmo::FormatAnimationFile(flag, frames);
-  const auto again = kelmo::ParseAnimationFile(written);
+  const std::string written = kelmo::formatAnimationFile(flag, frames);
+  const auto again = kelmo::parseAnimationFile(written);
   expectSame(reference(written), again);
   if (again.items.size() != frames.size() || again.flightPathAlign != flag) std::abort();
   for (std::size_t n = 0; n < frames.size(); ++n) {

@@ -18,8 +18,8 @@ constexpr std::size_t kExaminedCommentLength = 255;
 constexpr int kNumbersPerDataSet = 7;
 constexpr double kZoomFileScale = 100.0;  // the file holds the table's zoom ÷ 100
 
-bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // Walks the bytes of the file; CR, LF and CRLF all end a line.
 class Cursor {
@@ -35,19 +35,19 @@ class Cursor {
   }
 
   void skipRestOfLine() {
-    while (!atEnd() && !IsLineEnd(text_[pos_])) ++pos_;
+    while (!atEnd() && !isLineEnd(text_[pos_])) ++pos_;
     if (atEnd()) return;
     if (text_[pos_++] == '\r' && !atEnd() && text_[pos_] == '\n') ++pos_;
   }
 
   void skipSeparators() {
-    while (!atEnd() && IsSeparator(text_[pos_])) ++pos_;
+    while (!atEnd() && isSeparator(text_[pos_])) ++pos_;
   }
 
   // The run of non-separators at the cursor (empty at the end).
   std::string_view takeToken() {
     const std::size_t start = pos_;
-    while (!atEnd() && !IsSeparator(text_[pos_])) ++pos_;
+    while (!atEnd() && !isSeparator(text_[pos_])) ++pos_;
     return text_.substr(start, pos_ - start);
   }
 
@@ -56,14 +56,14 @@ class Cursor {
   std::size_t pos_ = 0;
 };
 
-std::string_view FirstToken(std::string_view line) {
-  const auto start = std::find_if_not(line.begin(), line.end(), IsSeparator);
-  const auto end = std::find_if(start, line.end(), IsSeparator);
+std::string_view firstToken(std::string_view line) {
+  const auto start = std::find_if_not(line.begin(), line.end(), isSeparator);
+  const auto end = std::find_if(start, line.end(), isSeparator);
   return line.substr(static_cast<std::size_t>(start - line.begin()), static_cast<std::size_t>(end - start));
 }
 
 // Reads the comment block: every leading line that holds a '#'.
-std::optional<bool> ReadCommentBlock(Cursor& cursor) {
+std::optional<bool> readCommentBlock(Cursor& cursor) {
   std::optional<bool> align;
   while (!cursor.atEnd()) {
     const std::string_view line = cursor.peekLine();
@@ -76,7 +76,7 @@ std::optional<bool> ReadCommentBlock(Cursor& cursor) {
   return align;
 }
 
-std::optional<double> FiniteNumber(std::string_view token) {
+std::optional<double> finiteNumber(std::string_view token) {
   const std::optional<double> value = parseDecimal(token);
   if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
@@ -84,7 +84,7 @@ std::optional<double> FiniteNumber(std::string_view token) {
 
 // The next data set, or nullopt when only separators are left. After a bad number or
 // after the seventh number the rest of that line is skipped.
-std::optional<AnimationFileItem> ReadDataSet(Cursor& cursor) {
+std::optional<AnimationFileItem> readDataSet(Cursor& cursor) {
   cursor.skipSeparators();
   if (cursor.atEnd()) return std::nullopt;
 
@@ -96,7 +96,7 @@ std::optional<AnimationFileItem> ReadDataSet(Cursor& cursor) {
       item.readError = true;
       return item;
     }
-    const std::optional<double> number = FiniteNumber(cursor.takeToken());
+    const std::optional<double> number = finiteNumber(cursor.takeToken());
     if (!number) {
       item.readError = true;
       cursor.skipRestOfLine();
@@ -119,15 +119,15 @@ std::optional<AnimationFileItem> ReadDataSet(Cursor& cursor) {
   return item;
 }
 
-void AppendField(std::string& out, double value) {
-  out += FixedPoint(value, 3, 9);
+void appendField(std::string& out, double value) {
+  out += fixedPoint(value, 3, 9);
   out += ' ';
 }
 
 // The zoom is kept to the table's three decimals before it is divided, so the
 // file holds exactly what the table shows.
-double ZoomAsShown(double zoom) {
-  const std::string shown = FixedPoint(zoom, 3);
+double zoomAsShown(double zoom) {
+  const std::string shown = fixedPoint(zoom, 3);
   double value = 0.0;
   std::from_chars(shown.data(), shown.data() + shown.size(), value);
   return value;
@@ -140,30 +140,30 @@ int AnimationFileContent::validCount() const {
       std::count_if(items.begin(), items.end(), [](const AnimationFileItem& i) { return !i.readError; }));
 }
 
-AnimationFileContent ParseAnimationFile(std::string_view bytes) {
+AnimationFileContent parseAnimationFile(std::string_view bytes) {
   Cursor cursor(bytes.substr(0, bytes.find(kCtrlZ)));
   AnimationFileContent content;
-  content.flightPathAlign = ReadCommentBlock(cursor);
+  content.flightPathAlign = readCommentBlock(cursor);
 
   // The line after the comments is data as the writer produces it; a hand-made file
   // may have column titles there instead, which are passed over.
-  const std::string_view first = FirstToken(cursor.peekLine());
+  const std::string_view first = firstToken(cursor.peekLine());
   if (!first.empty() && !parseDecimal(first)) cursor.skipRestOfLine();
 
-  while (std::optional<AnimationFileItem> item = ReadDataSet(cursor)) content.items.push_back(*item);
+  while (std::optional<AnimationFileItem> item = readDataSet(cursor)) content.items.push_back(*item);
   return content;
 }
 
-std::string FormatAnimationFile(bool flightPathAlign, const std::vector<KeyFrame>& frames) {
+std::string formatAnimationFile(bool flightPathAlign, const std::vector<KeyFrame>& frames) {
   std::string out = flightPathAlign ? "# FLIGHTPATHALIGN yes\r\n" : "# FLIGHTPATHALIGN no\r\n";
   for (const KeyFrame& f : frames) {
-    AppendField(out, f.x);
-    AppendField(out, f.y);
-    AppendField(out, f.z);
-    AppendField(out, f.yaw);
-    AppendField(out, f.pitch);
-    AppendField(out, f.roll);
-    out += FixedPoint(ZoomAsShown(f.zoom) / kZoomFileScale, 5, 9);
+    appendField(out, f.x);
+    appendField(out, f.y);
+    appendField(out, f.z);
+    appendField(out, f.yaw);
+    appendField(out, f.pitch);
+    appendField(out, f.roll);
+    out += fixedPoint(zoomAsShown(f.zoom) / kZoomFileScale, 5, 9);
     out += "\r\n";
   }
   return out;

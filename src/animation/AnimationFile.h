@@ -35,9 +35,9 @@ struct AnimationFileContent {
 // or the end of the file inside a data set, gives one read-error item; after a bad
 // token reading goes on at the next line. CR, LF and CRLF end lines; Ctrl-Z ends
 // the file.
-AnimationFileContent ParseAnimationFile(std::string_view bytes);
+AnimationFileContent parseAnimationFile(std::string_view bytes);
 
 // The bytes of a file for this table: flag line, then one CRLF line per row.
-std::string FormatAnimationFile(bool flightPathAlign, const std::vector<KeyFrame>& frames);
+std::string formatAnimationFile(bool flightPathAlign, const std::vector<KeyFrame>& frames);
 
 }  // namespace kelmo

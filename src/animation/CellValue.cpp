@@ -21,6 +21,6 @@ double CellValue(const QString& text) {
   return std::isfinite(value) ? value : 0.0;
 }
 
-QString CellText(double value) { return QString::fromStdString(FixedPoint(value, 3)); }
+QString cellTextFor(double value) { return QString::fromStdString(fixedPoint(value, 3)); }
 
 }  // namespace kelmo

@@ -12,6 +12,6 @@ inline constexpr int kMaxAnimationRows = 32767;  // data rows; row indices are 1
 double CellValue(const QString& text);
 
 // Text the program itself writes into a data cell: fixed point, 3 decimals.
-QString CellText(double value);
+QString cellTextFor(double value);
 
 }  // namespace kelmo

@@ -5,7 +5,7 @@
 
 namespace kelmo {
 
-std::string FixedPoint(double value, int decimals, int width) {
+std::string fixedPoint(double value, int decimals, int width) {
   if (!std::isfinite(value)) value = 0.0;
   // to_chars, unlike printf, ignores the locale: the point stays "." under any LC_NUMERIC.
   // 400 characters hold the largest double (309 digits) with its sign and decimals.

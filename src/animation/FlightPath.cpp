@@ -16,7 +16,7 @@ constexpr double kYawOffset = 180.0;
 using Real = long double;
 constexpr Real kPi = std::numbers::pi_v<Real>;
 
-Real Degrees(Real radians) { return radians * 180 / kPi; }
+Real degrees(Real radians) { return radians * 180 / kPi; }
 
 }  // namespace
 
@@ -36,9 +36,9 @@ void FlightPathAngles(const CellSource& table, int row, double& climb, double& h
   if (dy == 0) {
     headingDeg = dx >= 0 ? 90 : -90;
   } else if (dy > 0) {
-    headingDeg = 180 - Degrees(std::atan(dx / dy));
+    headingDeg = 180 - degrees(std::atan(dx / dy));
   } else {
-    headingDeg = -Degrees(std::atan(dx / dy));
+    headingDeg = -degrees(std::atan(dx / dy));
   }
 
   const Real h = std::sqrt(dx * dx + dy * dy);
@@ -49,7 +49,7 @@ void FlightPathAngles(const CellSource& table, int row, double& climb, double& h
   } else if (h == 0) {
     climbDeg = dz >= 0 ? 90 : -90;
   } else {
-    climbDeg = Degrees(std::atan(dz / h));
+    climbDeg = degrees(std::atan(dz / h));
   }
 
   climb = static_cast<double>(climbDeg);

@@ -59,7 +59,7 @@ void THauptformular::FormCreate() {
   TObjectDataList points;
   std::optional<ModelLoadResult> loaded;
   try {
-    loaded = LoadModelFromFile(path, points);
+    loaded = loadModelFromFile(path, points);
   } catch (const std::bad_alloc&) {
     // The points read so far go too: the program needs the memory to go on.
     points = TObjectDataList();

@@ -60,7 +60,7 @@ void THauptformular::LoadAnimationFile() {
     return;
   }
 
-  const AnimationFileContent content = ParseAnimationFile(bytes.bytes);
+  const AnimationFileContent content = parseAnimationFile(bytes.bytes);
   if (content.flightPathAlign) cbFlightpathAlign->setChecked(*content.flightPathAlign);
   for (int c = 0; c < 8; ++c) setCellText(c, 0, QString::fromLatin1(kTitles[c]));
 
@@ -83,7 +83,7 @@ void THauptformular::LoadAnimationFile() {
     setCellText(0, n, QString::number(n));
     const KeyFrame& f = item.frame;
     const double values[] = {f.x, f.y, f.z, f.roll, f.pitch, f.yaw, f.zoom};
-    for (int c = 1; c <= 7; ++c) setCellText(c, n, CellText(values[c - 1]));
+    for (int c = 1; c <= 7; ++c) setCellText(c, n, cellTextFor(values[c - 1]));
   }
 
   if (n < 3) {
@@ -128,7 +128,7 @@ bool THauptformular::SaveAnimationFile() {
     f.zoom = CellValue(7, r);
     frames.push_back(f);
   }
-  const std::string bytes = FormatAnimationFile(cbFlightpathAlign->isChecked(), frames);
+  const std::string bytes = formatAnimationFile(cbFlightpathAlign->isChecked(), frames);
 
   // The user picked the name: a link there is followed, as everywhere.
   std::string error;

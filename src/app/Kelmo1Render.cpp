@@ -119,7 +119,7 @@ void THauptformular::MenueDateiSpeichernClick() {
   const std::optional<QString> name = host_.saveFileName(SaveDialog1);
   if (!name) return;
   QString error;
-  if (!SavePictureBmp(FDrawSurface->picture(), *name, &error)) {
+  if (!savePictureBmp(FDrawSurface->picture(), *name, &error)) {
     host_.messageBox(error, QString::fromLatin1(kMessageCaption), MessageButtons::Ok,
                      MessageIcon::Exclamation);
   }

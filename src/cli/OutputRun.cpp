@@ -54,7 +54,7 @@ class KeyFrameCells : public CellSource {
   double cellValue(int column, int row) const override {
     const KeyFrame& f = frames_[static_cast<std::size_t>(row - 1)];
     const double values[] = {f.x, f.y, f.z, f.roll, f.pitch, f.yaw, f.zoom};
-    return CellValue(CellText(values[std::clamp(column, 1, 7) - 1]));
+    return CellValue(cellTextFor(values[std::clamp(column, 1, 7) - 1]));
   }
 
  private:
@@ -253,7 +253,7 @@ int RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progress
                     .arg(QString::fromStdString(Shown(name)), QString::fromLocal8Bit(bytes.reason())));
       return kExitFailed;
     }
-    const AnimationFileContent content = ParseAnimationFile(bytes.bytes);
+    const AnimationFileContent content = parseAnimationFile(bytes.bytes);
     std::vector<KeyFrame> frames;
     int unreadable = 0;
     for (const AnimationFileItem& item : content.items) {

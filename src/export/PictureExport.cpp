@@ -24,7 +24,7 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path) {
 
 QImage RenderedImage(const RenderRequest& request, QSize size) {
   QImage image(size, QImage::Format_RGB32);
-  RenderPicture(image, request, nullptr);
+  renderPicture(image, request, nullptr);
   return image;
 }
 
@@ -68,7 +68,7 @@ bool WritePicture(const RenderRequest& request, QSize size, const QString& path,
     case PictureFormat::PostScript: {
       PostScriptWriter writer(path);
       QImage image(size, QImage::Format_RGB32);
-      if (RenderPicture(image, request, &writer)) return true;
+      if (renderPicture(image, request, &writer)) return true;
       if (error != nullptr) *error = writer.errorString();
       return false;
     }

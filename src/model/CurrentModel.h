@@ -3,7 +3,7 @@
 // while the program runs. Load the new points anywhere, then swap them in:
 //
 //   TObjectDataList points;
-//   LoadModelFromFile(path, points);           // or any other reader
+//   loadModelFromFile(path, points);           // or any other reader
 //   window.currentModel().replace(std::move(points), path);
 //
 // points() always refers to the same object, so a reference taken once sees

@@ -32,7 +32,7 @@ ModelLoadResult LoadModelFile(std::string_view bytes, TObjectDataList& list) {
   return reader.finish();
 }
 
-std::optional<ModelLoadResult> LoadModelFromFile(const std::string& path, TObjectDataList& list) {
+std::optional<ModelLoadResult> loadModelFromFile(const std::string& path, TObjectDataList& list) {
   const OpenedFile file = openRegularFile(path);
   if (file.status != ReadStatus::Ok) return std::nullopt;
   // Two passes over blocks instead of the whole text in memory: the first

@@ -25,6 +25,6 @@ ModelLoadResult LoadModelFile(std::string_view bytes, TObjectDataList& list);
 // needs little more memory than the list itself; nullopt when the file
 // cannot be opened as a regular file or a read fails.
 inline constexpr std::size_t kModelReadBlock = std::size_t{1} << 20;
-std::optional<ModelLoadResult> LoadModelFromFile(const std::string& path, TObjectDataList& list);
+std::optional<ModelLoadResult> loadModelFromFile(const std::string& path, TObjectDataList& list);
 
 }  // namespace kelmo

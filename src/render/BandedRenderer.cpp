@@ -179,7 +179,7 @@ std::size_t ChunkEntries(const BandLayout& layout, std::size_t count, int thread
 
 void RenderPictureBanded(QImage& image, const RenderRequest& request, ThreadPool& pool,
                          const BandLayout& layout) {
-  const DisplayMode mode = DisplayModeFor(request.options);
+  const DisplayMode mode = displayModeFor(request.options);
   const RasterTarget target = render_detail::PrepareSurface(image);
   const TModelPoint* points = request.model != nullptr ? request.model->data() : nullptr;
   const std::size_t count = request.model != nullptr ? request.model->Count() : 0;

@@ -12,7 +12,7 @@
 
 namespace kelmo {
 
-bool SavePictureBmp(const QImage& picture, const QString& path, QString* errorMessage) {
+bool savePictureBmp(const QImage& picture, const QString& path, QString* errorMessage) {
   const QString shownPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
   if (picture.isNull()) {
     if (errorMessage != nullptr)

@@ -42,7 +42,7 @@ void AppendLine(std::string& out, std::string_view line) {
 
 // Fixed point with one decimal, right-aligned in at least nine characters;
 // values that round to zero are written without a sign.
-void AppendPostScriptCoordinate(std::string& out, double value) {
+void appendPostScriptCoordinate(std::string& out, double value) {
   char digits[400];  // the longest finite double in fixed notation fits
   const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1);
   std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
@@ -87,9 +87,9 @@ bool PostScriptWriter::point(bool move, std::size_t entryIndex, double hF, doubl
   // stop the interpreter; such a line starts its path instead.
   const bool moveto = move || !hasCurrentPoint_;
   if (move && entryIndex != 2) AppendLine(buffer_, "stroke");
-  AppendPostScriptCoordinate(buffer_, hF);
+  appendPostScriptCoordinate(buffer_, hF);
   buffer_.append(" units ");
-  AppendPostScriptCoordinate(buffer_, vF);
+  appendPostScriptCoordinate(buffer_, vF);
   buffer_.append(moveto ? " units moveto" : " units lineto");
   buffer_.append(kEol);
   hasCurrentPoint_ = true;

@@ -12,7 +12,7 @@ class SafeFileWriter;
 
 // A coordinate as the file writes it: one decimal, right-aligned in at least
 // nine characters, never "-0.0".
-void AppendPostScriptCoordinate(std::string& out, double value);
+void appendPostScriptCoordinate(std::string& out, double value);
 
 // The page goes to a temporary file that replaces the target only in
 // finish(), so a failed or unfinished page leaves an existing file as it was.

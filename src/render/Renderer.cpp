@@ -11,7 +11,7 @@
 
 namespace kelmo {
 
-DisplayMode DisplayModeFor(const DisplayOptions& options) {
+DisplayMode displayModeFor(const DisplayOptions& options) {
   const QRgb black = qRgb(0, 0, 0);
   const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
   DisplayMode mode;
@@ -159,7 +159,7 @@ PointProjector PictureProjector(const RenderRequest& request, const DisplayMode&
 }  // namespace render_detail
 
 VectorPicture TraceVectorPicture(const RenderRequest& request, int width, int height) {
-  const DisplayMode mode = DisplayModeFor(request.options);
+  const DisplayMode mode = displayModeFor(request.options);
   VectorPicture picture;
   picture.width = width;
   picture.height = height;
@@ -183,7 +183,7 @@ namespace {
 // Every picture of the mode walked in turn, the pen carried from one to the next.
 template <class Sink>
 bool WalkAll(QImage& image, const RenderRequest& request, Sink& sink, PostScriptWriter* postScript) {
-  const DisplayMode mode = DisplayModeFor(request.options);
+  const DisplayMode mode = displayModeFor(request.options);
   const RasterTarget target = render_detail::PrepareSurface(image);
   image.fill(mode.background);
   if (postScript != nullptr && !postScript->begin()) return false;
@@ -209,7 +209,7 @@ void RenderPictureSerial(QImage& image, const RenderRequest& request) {
   WalkAll(image, request, sink, nullptr);
 }
 
-bool RenderPicture(QImage& image, const RenderRequest& request, PostScriptWriter* postScript) {
+bool renderPicture(QImage& image, const RenderRequest& request, PostScriptWriter* postScript) {
   if (postScript == nullptr) {
     // Bands pay for sorting the segments; one thread, or a model that gives
     // each thread little to draw, is quicker drawn in one walk.

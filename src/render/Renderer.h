@@ -25,7 +25,7 @@ struct DisplayMode {
   bool mergeSecond = false;
 };
 
-DisplayMode DisplayModeFor(const DisplayOptions& options);
+DisplayMode displayModeFor(const DisplayOptions& options);
 
 struct RenderRequest {
   const TObjectDataList* model = nullptr;
@@ -38,7 +38,7 @@ struct RenderRequest {
 // Fills `image` (Format_RGB32, the surface's size) with the background and
 // draws every picture of the mode. With a writer, every step also goes to the
 // PostScript file; returns false when the writer failed and drawing stopped.
-bool RenderPicture(QImage& image, const RenderRequest& request, PostScriptWriter* postScript);
+bool renderPicture(QImage& image, const RenderRequest& request, PostScriptWriter* postScript);
 
 // The same pictures as lines: every polyline at the exact screen positions
 // the raster picture rounds to pixels. Layers come in drawing order; a

@@ -20,7 +20,7 @@ bool renderView(QImage& image, const ViewRequest& view, const TObjectDataList& m
                 const QString& postScriptPath) {
   std::optional<PostScriptWriter> postScript;
   if (view.postScript) postScript.emplace(postScriptPath);
-  const bool ok = RenderPicture(image, renderRequestFor(view, model), postScript ? &*postScript : nullptr);
+  const bool ok = renderPicture(image, renderRequestFor(view, model), postScript ? &*postScript : nullptr);
   if (!ok && postScript && error != nullptr) *error = postScript->errorString();
   return ok || !postScript;
 }

@@ -28,16 +28,16 @@ std::string Repeat(const std::string& s, int n) {
 TEST(FormatAnimationFile, NewAnimationIsTheFlagLineAndOneDefaultLine) {
   ASSERT_EQ(kNewAnimationLine.size(), 69u);
   EXPECT_EQ(kNewAnimationLine, Repeat("    0.000 ", 6) + "  0.01000");
-  EXPECT_EQ(FormatAnimationFile(true, {KeyFrame{}}),
+  EXPECT_EQ(formatAnimationFile(true, {KeyFrame{}}),
             "# FLIGHTPATHALIGN yes\r\n" + kNewAnimationLine + "\r\n");
-  EXPECT_EQ(FormatAnimationFile(false, {KeyFrame{}}),
+  EXPECT_EQ(formatAnimationFile(false, {KeyFrame{}}),
             "# FLIGHTPATHALIGN no\r\n" + kNewAnimationLine + "\r\n");
-  EXPECT_EQ(FormatAnimationFile(false, {}), "# FLIGHTPATHALIGN no\r\n");
+  EXPECT_EQ(formatAnimationFile(false, {}), "# FLIGHTPATHALIGN no\r\n");
 }
 
 TEST(FormatAnimationFile, WritesAnglesAsYawPitchRollAndZoomDividedBy100) {
   const KeyFrame row{.x = 1, .y = 2, .z = 3, .roll = 10, .pitch = 20, .yaw = 30, .zoom = 1.5};
-  EXPECT_EQ(FormatAnimationFile(true, {row}),
+  EXPECT_EQ(formatAnimationFile(true, {row}),
             "# FLIGHTPATHALIGN yes\r\n"
             "    1.000     2.000     3.000    30.000    20.000    10.000   0.01500\r\n");
 }
@@ -50,17 +50,17 @@ TEST(FormatAnimationFile, RoundsAsTheTableShowsAndNeverWritesNegativeZero) {
                      .pitch = 359.9996,
                      .yaw = 0.0004,
                      .zoom = 1.2344};
-  EXPECT_EQ(FormatAnimationFile(false, {row}),
+  EXPECT_EQ(formatAnimationFile(false, {row}),
             "# FLIGHTPATHALIGN no\r\n"
             "    0.000     0.000     2.001     0.000   360.000    -1.235   0.01234\r\n");
   const KeyFrame tinyZoom{.zoom = -0.0004};
-  EXPECT_EQ(FormatAnimationFile(false, {tinyZoom}).substr(22),
+  EXPECT_EQ(formatAnimationFile(false, {tinyZoom}).substr(22),
             kNewAnimationLine.substr(0, 60) + "  0.00000\r\n");
 }
 
 TEST(FormatAnimationFile, WideNumbersAreWrittenInFullAndStaySeparated) {
   const KeyFrame row{.x = 123456.5, .y = -12345.25, .z = 0, .roll = 0, .pitch = 0, .yaw = 0, .zoom = 123456};
-  EXPECT_EQ(FormatAnimationFile(false, {row}),
+  EXPECT_EQ(formatAnimationFile(false, {row}),
             "# FLIGHTPATHALIGN no\r\n"
             "123456.500 -12345.250     0.000     0.000     0.000     0.000 1234.56000\r\n");
 }
@@ -68,7 +68,7 @@ TEST(FormatAnimationFile, WideNumbersAreWrittenInFullAndStaySeparated) {
 // ---- Reading ---------------------------------------------------------------
 
 TEST(ParseAnimationFile, ReadsTheFieldsBackIntoTheTableColumns) {
-  const AnimationFileContent c = ParseAnimationFile(
+  const AnimationFileContent c = parseAnimationFile(
       "# FLIGHTPATHALIGN yes\r\n    1.000     2.000     3.000    30.000    20.000    10.000   0.01500\r\n");
   EXPECT_EQ(c.flightPathAlign, true);
   ASSERT_EQ(c.items.size(), 1u);
@@ -81,7 +81,7 @@ TEST(ParseAnimationFile, ReadsTheFieldsBackIntoTheTableColumns) {
   EXPECT_DOUBLE_EQ(f.pitch, 20);
   EXPECT_DOUBLE_EQ(f.yaw, 30);
   EXPECT_DOUBLE_EQ(f.zoom, 1.5);
-  EXPECT_EQ(CellText(f.zoom).toStdString(), "1.500");
+  EXPECT_EQ(cellTextFor(f.zoom).toStdString(), "1.500");
 }
 
 TEST(ParseAnimationFile, WrittenTableReadsBackRoundedToThreeDecimals) {
@@ -98,8 +98,8 @@ TEST(ParseAnimationFile, WrittenTableReadsBackRoundedToThreeDecimals) {
       {.x = 1e-9, .y = 2, .z = 3, .roll = 4, .pitch = 5, .yaw = 6, .zoom = 0},
   };
   for (const bool align : {true, false}) {
-    const std::string bytes = FormatAnimationFile(align, table);
-    const AnimationFileContent c = ParseAnimationFile(bytes);
+    const std::string bytes = formatAnimationFile(align, table);
+    const AnimationFileContent c = parseAnimationFile(bytes);
     EXPECT_EQ(c.flightPathAlign, align);
     ASSERT_EQ(c.items.size(), table.size());
     std::vector<KeyFrame> back;
@@ -107,7 +107,7 @@ TEST(ParseAnimationFile, WrittenTableReadsBackRoundedToThreeDecimals) {
       ASSERT_FALSE(c.items[i].readError) << i;
       const KeyFrame& in = table[i];
       const KeyFrame& out = c.items[i].frame;
-      const auto shown = [](double v) { return CellText(v).toStdString(); };
+      const auto shown = [](double v) { return cellTextFor(v).toStdString(); };
       EXPECT_EQ(shown(out.x), shown(in.x)) << i;
       EXPECT_EQ(shown(out.y), shown(in.y)) << i;
       EXPECT_EQ(shown(out.z), shown(in.z)) << i;
@@ -118,7 +118,7 @@ TEST(ParseAnimationFile, WrittenTableReadsBackRoundedToThreeDecimals) {
       back.push_back(out);
     }
     // A file read and written again does not drift.
-    EXPECT_EQ(FormatAnimationFile(align, back), bytes);
+    EXPECT_EQ(formatAnimationFile(align, back), bytes);
   }
 }
 
@@ -135,7 +135,7 @@ class ParseAnimationFileTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ParseAnimationFileTest, ItemsInFileOrder) {
   const ReadCase& c = GetParam();
-  const AnimationFileContent content = ParseAnimationFile(c.bytes);
+  const AnimationFileContent content = parseAnimationFile(c.bytes);
   EXPECT_EQ(content.flightPathAlign, c.align);
   std::vector<std::optional<double>> xs;
   int valid = 0;
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(ParseAnimationFile, DataSetSpanningLinesTakesTheFieldsInOrder) {
-  const AnimationFileContent c = ParseAnimationFile("1 2\r\n3 30\r\n20 10 0.015 77\r\n");
+  const AnimationFileContent c = parseAnimationFile("1 2\r\n3 30\r\n20 10 0.015 77\r\n");
   ASSERT_EQ(c.items.size(), 1u);
   ASSERT_FALSE(c.items[0].readError);
   const KeyFrame& f = c.items[0].frame;
@@ -235,7 +235,7 @@ TEST(ParseAnimationFile, HandMadeFile) {
   std::ifstream in(KELMO_TEST_DATA_DIR "/animation/handmade.ani", std::ios::binary);
   ASSERT_TRUE(in);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const AnimationFileContent c = ParseAnimationFile(bytes);
+  const AnimationFileContent c = parseAnimationFile(bytes);
   EXPECT_EQ(c.flightPathAlign, true);
   EXPECT_EQ(c.validCount(), 3);
   ASSERT_EQ(c.items.size(), 3u);

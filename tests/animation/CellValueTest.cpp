@@ -76,14 +76,14 @@ TEST(CellText, FixedPointWithThreeDecimalsAndNoNegativeZero) {
       {std::numeric_limits<double>::quiet_NaN(), "0.000"},
       {std::numeric_limits<double>::infinity(), "0.000"},
   };
-  for (const TextCase& c : cases) EXPECT_EQ(CellText(c.value).toStdString(), c.text) << c.value;
+  for (const TextCase& c : cases) EXPECT_EQ(cellTextFor(c.value).toStdString(), c.text) << c.value;
 }
 
 TEST(CellText, ReadsBackAsTheRoundedValue) {
   for (const double v : {0.0, 1.0, -1.0, 3.14159, -273.15, 0.0125, 99999.9999, -1e-9}) {
-    const double back = CellValue(CellText(v));
+    const double back = CellValue(cellTextFor(v));
     EXPECT_NEAR(back, v, 0.0005 + 1e-12) << v;
-    EXPECT_EQ(CellText(back), CellText(v)) << v;
+    EXPECT_EQ(cellTextFor(back), cellTextFor(v)) << v;
   }
 }
 

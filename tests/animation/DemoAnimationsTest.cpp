@@ -35,7 +35,7 @@ TEST(DemoAnimations, EachLoadsWithoutErrorsAndReadsBackAsWritten) {
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
     const std::string bytes = ReadBytes(file);
-    const AnimationFileContent content = ParseAnimationFile(bytes);
+    const AnimationFileContent content = parseAnimationFile(bytes);
     ASSERT_TRUE(content.flightPathAlign.has_value());
     EXPECT_GE(content.validCount(), 3);
     std::vector<KeyFrame> frames;
@@ -44,7 +44,7 @@ TEST(DemoAnimations, EachLoadsWithoutErrorsAndReadsBackAsWritten) {
       frames.push_back(item.frame);
     }
     // Saved from the editor unchanged, the file stays byte for byte the same.
-    EXPECT_EQ(FormatAnimationFile(*content.flightPathAlign, frames), bytes);
+    EXPECT_EQ(formatAnimationFile(*content.flightPathAlign, frames), bytes);
   }
 }
 

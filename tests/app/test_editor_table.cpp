@@ -345,7 +345,7 @@ class PreviewTest : public EditorTest {
     for (int r = 1; r <= 5; ++r) {
       main().setCellText(0, r, QString::number(r));
       for (int c = 1; c <= 5; ++c) main().setCellText(c, r, QStringLiteral("0.000"));
-      main().setCellText(6, r, CellText(10.0 * r));
+      main().setCellText(6, r, cellTextFor(10.0 * r));
       main().setCellText(7, r, QStringLiteral("1.000"));
     }
     watchFrames();

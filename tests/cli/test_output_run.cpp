@@ -22,7 +22,7 @@ namespace {
 const TObjectDataList& Bundled() {
   static const TObjectDataList model = [] {
     TObjectDataList list;
-    LoadModelFromFile(KELMO_SOURCE_DIR "/data/Kelmo.dat", list);
+    loadModelFromFile(KELMO_SOURCE_DIR "/data/Kelmo.dat", list);
     return list;
   }();
   return model;

@@ -10,7 +10,7 @@ namespace kelmo::test {
 const TObjectDataList& BundledModel() {
   static const TObjectDataList model = [] {
     TObjectDataList list;
-    const auto result = LoadModelFromFile(std::string(KELMO_SOURCE_DIR) + "/data/Kelmo.dat", list);
+    const auto result = loadModelFromFile(std::string(KELMO_SOURCE_DIR) + "/data/Kelmo.dat", list);
     if (!result || !result->ok || list.Count() < 100) std::abort();
     return list;
   }();

@@ -192,7 +192,7 @@ TEST_P(LoadModelFileTest, ReadsAFileInBlocksByTheSameRules) {
   const LoadCase& c = GetParam();
   const std::string path = writeTempFile("kelmo-model-case.dat", c.bytes);
   TObjectDataList list;
-  const std::optional<ModelLoadResult> result = LoadModelFromFile(path, list);
+  const std::optional<ModelLoadResult> result = loadModelFromFile(path, list);
   std::remove(path.c_str());
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(recordsOf(list), c.records);
@@ -217,7 +217,7 @@ TEST(LoadModelFromFile, ReadsAcrossBlocksAndReportsTheLineOfALateBadToken) {
   for (const std::string* bytes : {&good, &bad}) {
     const std::string path = writeTempFile("kelmo-model-blocks.dat", *bytes);
     TObjectDataList fromFile, fromText;
-    const std::optional<ModelLoadResult> read = LoadModelFromFile(path, fromFile);
+    const std::optional<ModelLoadResult> read = loadModelFromFile(path, fromFile);
     const ModelLoadResult expected = LoadModelFile(*bytes, fromText);
     std::remove(path.c_str());
     ASSERT_TRUE(read.has_value());
@@ -231,14 +231,14 @@ TEST(LoadModelFromFile, ReadsAcrossBlocksAndReportsTheLineOfALateBadToken) {
   EXPECT_EQ(list.Count(), lines + 1);
   TObjectDataList again;
   const std::string path = writeTempFile("kelmo-model-late.dat", bad);
-  const std::optional<ModelLoadResult> read = LoadModelFromFile(path, again);
+  const std::optional<ModelLoadResult> read = loadModelFromFile(path, again);
   std::remove(path.c_str());
   ASSERT_TRUE(read.has_value());
   EXPECT_FALSE(read->ok);
   EXPECT_EQ(read->line, lines + 2);
   EXPECT_EQ(read->token, "x5");
   TObjectDataList none;
-  EXPECT_FALSE(LoadModelFromFile(KELMO_TEST_DATA_DIR "/model", none).has_value());
+  EXPECT_FALSE(loadModelFromFile(KELMO_TEST_DATA_DIR "/model", none).has_value());
 }
 
 TEST(LoadModelFile, ReadsAFixtureReadWhole) {

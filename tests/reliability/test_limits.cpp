@@ -100,7 +100,7 @@ TEST(Limits, TwoMillionPointsLoadAndRenderFlatAndRedGreen) {
 
   QImage flat(640, 480, QImage::Format_RGB32);
   request.options.dimIndex = 0;
-  ASSERT_TRUE(RenderPicture(flat, request, nullptr));
+  ASSERT_TRUE(renderPicture(flat, request, nullptr));
   const PictureCounts f = countColours(flat, qRgb(255, 255, 255));
   EXPECT_GT(f.other, 1000u) << "the coil draws black lines on white";
   EXPECT_GT(f.background, 1000u);
@@ -108,7 +108,7 @@ TEST(Limits, TwoMillionPointsLoadAndRenderFlatAndRedGreen) {
   QImage pair(640, 480, QImage::Format_RGB32);
   request.options.dimIndex = 1;
   request.options.brilleIndex = 1;
-  ASSERT_TRUE(RenderPicture(pair, request, nullptr));
+  ASSERT_TRUE(renderPicture(pair, request, nullptr));
   const PictureCounts p = countColours(pair, qRgb(0, 0, 0));
   EXPECT_GT(p.red, 1000u);
   EXPECT_GT(p.green, 1000u);
@@ -172,9 +172,9 @@ KeyFrame frameFor(int row) {
 TEST(Limits, AnimationOfTheFullTableParsesEveryRow) {
   std::vector<KeyFrame> frames;
   for (int r = 1; r <= kMaxAnimationRows; ++r) frames.push_back(frameFor(r));
-  const std::string text = FormatAnimationFile(false, frames);
+  const std::string text = formatAnimationFile(false, frames);
 
-  const AnimationFileContent content = ParseAnimationFile(text);
+  const AnimationFileContent content = parseAnimationFile(text);
   ASSERT_EQ(content.items.size(), std::size_t(kMaxAnimationRows));
   EXPECT_EQ(content.validCount(), kMaxAnimationRows);
   EXPECT_EQ(content.flightPathAlign, false);

@@ -45,7 +45,7 @@ std::string flightFile(int rows) {
     f.zoom = 0.5 + (r % 8) * 0.25;
     frames.push_back(f);
   }
-  return FormatAnimationFile(true, frames);
+  return formatAnimationFile(true, frames);
 }
 
 class LongRun : public KelmoWindowTest {

@@ -129,7 +129,7 @@ TEST(BandedRendererTest, RenderPictureDrawsTheSamePixels) {
     const RenderRequest request = Request(model, mode.options, 60);
     QImage serial = Surface(), shown = Surface();
     RenderPictureSerial(serial, request);
-    ASSERT_TRUE(RenderPicture(shown, request, nullptr));
+    ASSERT_TRUE(renderPicture(shown, request, nullptr));
     EXPECT_TRUE(SameBytes(shown, serial)) << mode.name;
   }
 }

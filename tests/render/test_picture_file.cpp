@@ -38,7 +38,7 @@ TEST(SavePictureBmpTest, SavesUnderExactlyTheGivenNameWithoutLoss) {
     SCOPED_TRACE(name);
     const QString path = dir.filePath(name);
     QString error;
-    ASSERT_TRUE(SavePictureBmp(picture, path, &error)) << error.toStdString();
+    ASSERT_TRUE(savePictureBmp(picture, path, &error)) << error.toStdString();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.read(2), QByteArray("BM"));
@@ -57,7 +57,7 @@ TEST(SavePictureBmpTest, ReplacesAnExistingFile) {
     old.write("not a picture");
   }
   QString error;
-  ASSERT_TRUE(SavePictureBmp(Colourful(), path, &error));
+  ASSERT_TRUE(savePictureBmp(Colourful(), path, &error));
   ExpectSamePicture(path, Colourful());
 }
 
@@ -82,7 +82,7 @@ TEST(SavePictureBmpTest, FailuresNameTheFileAndKeepTheOldOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     QString error;
-    EXPECT_FALSE(SavePictureBmp(c.picture, c.path, &error));
+    EXPECT_FALSE(savePictureBmp(c.picture, c.path, &error));
     EXPECT_TRUE(error.contains(QFileInfo(c.path).absoluteFilePath())) << error.toStdString();
     EXPECT_GT(error.size(), c.path.size() + 30) << error.toStdString();
   }

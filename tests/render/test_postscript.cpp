@@ -59,7 +59,7 @@ class PostScriptTest : public testing::Test {
     request.pose = pose;
     QImage image = Surface();
     PostScriptWriter writer(path());
-    EXPECT_TRUE(RenderPicture(image, request, &writer)) << writer.errorString().toStdString();
+    EXPECT_TRUE(renderPicture(image, request, &writer)) << writer.errorString().toStdString();
     return ReadAll(path());
   }
 
@@ -78,7 +78,7 @@ TEST(PostScriptCoordinateTest, OneDecimalRightAlignedNeverMinusZero) {
   };
   for (const auto& c : cases) {
     std::string out = "x";
-    AppendPostScriptCoordinate(out, c.value);
+    appendPostScriptCoordinate(out, c.value);
     EXPECT_EQ(out, std::string("x") + c.text) << c.value;
   }
 }
@@ -148,7 +148,7 @@ TEST_F(PostScriptTest, UnwritableTargetsFailWithTheFileAndReason) {
     SCOPED_TRACE(c.name);
     PostScriptWriter writer(c.target);
     QImage image = Surface();
-    EXPECT_FALSE(RenderPicture(image, Request(model, Flat()), &writer));
+    EXPECT_FALSE(renderPicture(image, Request(model, Flat()), &writer));
     const std::string error = writer.errorString().toStdString();
     EXPECT_NE(error.find(QFileInfo(c.target).absoluteFilePath().toStdString()), std::string::npos) << error;
     EXPECT_GT(error.size(), c.target.size() + 30u) << "the reason is given: " << error;
@@ -159,7 +159,7 @@ TEST_F(PostScriptTest, ExistingFileStaysUntilAPageIsFinished) {
   const TObjectDataList model = ModelOf({Marker(), At(10, 10), At(20, 20), Marker()});
   WriteText(path(), "old page");
   QImage image = Surface();
-  EXPECT_TRUE(RenderPicture(image, Request(model, Flat()), nullptr));
+  EXPECT_TRUE(renderPicture(image, Request(model, Flat()), nullptr));
   EXPECT_EQ(ReadAll(path()), "old page") << "drawing without the option leaves the file alone";
   {
     PostScriptWriter writer(path());
@@ -169,7 +169,7 @@ TEST_F(PostScriptTest, ExistingFileStaysUntilAPageIsFinished) {
   EXPECT_EQ(ReadAll(path()), "old page");
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"kelmo.ps"}) << "no temporary file left";
   PostScriptWriter writer(path());
-  EXPECT_TRUE(RenderPicture(image, Request(model, Flat()), &writer));
+  EXPECT_TRUE(renderPicture(image, Request(model, Flat()), &writer));
   EXPECT_EQ(ReadAll(path()).rfind(kHeader, 0), 0u) << "a finished page replaces the file";
 }
 
@@ -210,7 +210,7 @@ struct Box {
 // The page extent of every drawn point: (h·F, v·F) in units of 0.015 points
 // around the page centre, pictures of a pair shifted 210.5 up and down.
 Box ExpectedExtent(const TObjectDataList& model, const RenderRequest& r) {
-  const DisplayMode mode = DisplayModeFor(r.options);
+  const DisplayMode mode = displayModeFor(r.options);
   const ProjectionMode projection =
       r.options.perspIndex == 1 ? ProjectionMode::Parallel : ProjectionMode::VanishingPoint;
   Box box;

@@ -28,7 +28,7 @@ testing::AssertionResult SameImage(const QImage& got, const QImage& want) {
 
 QImage Render(const RenderRequest& request) {
   QImage image = Surface();
-  EXPECT_TRUE(RenderPicture(image, request, nullptr));
+  EXPECT_TRUE(renderPicture(image, request, nullptr));
   return image;
 }
 
@@ -55,7 +55,7 @@ TEST(DisplayModeTest, ModesAndPens) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const DisplayMode m = DisplayModeFor(c.options);
+    const DisplayMode m = displayModeFor(c.options);
     EXPECT_EQ(m.pictures, c.mode.pictures);
     EXPECT_EQ(m.stacked, c.mode.stacked);
     EXPECT_EQ(m.background, c.mode.background);
@@ -209,7 +209,7 @@ TEST(RendererTest, NoGlassesChosenDrawsBothPicturesBlackOnBlack) {
   auto draw = [&](const DisplayOptions& options, const QString& name, QImage& image) {
     image = Surface();
     PostScriptWriter writer(dir.filePath(name));
-    EXPECT_TRUE(RenderPicture(image, Request(model, options), &writer)) << writer.errorString().toStdString();
+    EXPECT_TRUE(renderPicture(image, Request(model, options), &writer)) << writer.errorString().toStdString();
     QFile file(dir.filePath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   };
@@ -228,7 +228,7 @@ TEST(RendererTest, SurfacesWithoutPixelsAndFarZoomsAreSafe) {
   // The line runs through the centre (40, 26).
   const TObjectDataList model = ModelOf({Marker(), At(10, 11), At(70, 41), Marker()});
   QImage none;
-  EXPECT_TRUE(RenderPicture(none, Request(model, Flat()), nullptr));
+  EXPECT_TRUE(renderPicture(none, Request(model, Flat()), nullptr));
   // A huge zoom puts every point far outside: lines are clipped, not walked.
   RenderRequest far = Request(model, Flat(), 1e15);
   const QImage image = Render(far);

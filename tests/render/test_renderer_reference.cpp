@@ -62,7 +62,7 @@ void ReferenceLine(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t
 }
 
 QImage ReferencePicture(const RenderRequest& request, int width, int height) {
-  const DisplayMode mode = DisplayModeFor(request.options);
+  const DisplayMode mode = displayModeFor(request.options);
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(mode.background);
   const TObjectDataList& list = *request.model;
@@ -147,7 +147,7 @@ TEST(RendererReference, RandomModelsInEveryModeMatchTheReference) {
         request.pose.Z = offset(random);
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(0xff123456u);
-        ASSERT_TRUE(RenderPicture(image, request, nullptr));
+        ASSERT_TRUE(renderPicture(image, request, nullptr));
         const QImage want = ReferencePicture(request, width, height);
         if (image != want && ++differing <= 5) {
           ADD_FAILURE() << "model " << n << " (" << points << " entries), " << m.name

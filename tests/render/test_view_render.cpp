@@ -49,7 +49,7 @@ TEST(ViewRenderTest, DrawsTheSamePictureAsTheRendererForEveryMode) {
     EXPECT_TRUE(renderView(viaView, view, model, &error));
     EXPECT_EQ(error, QStringLiteral("untouched"));
     QImage direct = Surface();
-    ASSERT_TRUE(RenderPicture(direct, request, nullptr));
+    ASSERT_TRUE(renderPicture(direct, request, nullptr));
     EXPECT_EQ(viaView, direct);
     EXPECT_NE(viaView, Surface()) << "something was drawn";
   }

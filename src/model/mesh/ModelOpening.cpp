@@ -59,7 +59,7 @@ OpenedModel openModel(const std::string& path, const std::string& shownName, con
   }
   OpenedModel model;
   if (!isMeshFileName(path)) {
-    const std::optional<ModelLoadResult> loaded = LoadModelFromFile(path, model.points);
+    const std::optional<ModelLoadResult> loaded = loadModelFromFile(path, model.points);
     if (!loaded) return failed("Cannot read " + quoted(shownName) + ".");
     if (!loaded->ok) {
       return failed("Invalid numeric input in " + quoted(shownName) + ", line " +
