@@ -134,6 +134,20 @@ key alt+w
 shoot flat
 stop_viewer
 
+# Turning by hand: the view page before and after a drag across the picture,
+# to the right and a little down.
+start_viewer drag "Dimensions=3" "Brillentyp=1" "Fluchtpunkt=1"
+key alt+w
+shoot drag-before
+xdotool mousemove --window "$window" 220 280 mousedown 1
+for step in $(seq 1 20); do
+  xdotool mousemove --window "$window" $((220 + step * 8)) $((280 + step * 2))
+  sleep 0.02
+done
+xdotool mouseup 1
+shoot drag-after
+stop_viewer
+
 # The README's animation, made by the program itself without a window.
 env -u DISPLAY XDG_CONFIG_HOME="$scratch/gif-config" "$viewer" "$root/data/Kelmo.dat" --output "$out/turn.gif" \
   --increments 0,0,10 --frames 36 --size 480x270 --fps 12 --mode red-green --roll 0 --pitch -10 --yaw 140 --zoom 120
