@@ -209,15 +209,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read the bundled model\n");
     return 1;
   }
+  // Two 1M models: long random segments (about 50 px) and the bundled
+  // model's shapes repeated (about 15 px), as the frame benchmark has them.
   {
     std::ofstream big((dir + QStringLiteral("/big.dat")).toStdString());
     big << ModelText(GenerateModel(1'000'000));
+    std::ofstream shapes((dir + QStringLiteral("/shapes.dat")).toStdString());
+    shapes << ModelText(RepeatModel(bundled, 1'000'000, 15));
   }
 
   const std::vector<QPoint> path = RecordedDrag();
   DragRig bundledRig(dir, dir + QStringLiteral("/Kelmo.dat"));
   DragRig bigRig(dir, dir + QStringLiteral("/big.dat"));
-  if (!bundledRig.ok() || !bigRig.ok()) {
+  DragRig shapesRig(dir, dir + QStringLiteral("/shapes.dat"));
+  if (!bundledRig.ok() || !bigRig.ok() || !shapesRig.ok()) {
     std::fprintf(stderr, "the view page's picture is not %dx%d\n", kWidth, kHeight);
     return 1;
   }
@@ -237,7 +242,8 @@ int main(int argc, char** argv) {
     });
   };
   for (const Mode& m : kModes) addCase("drag/bundled/" + m.name, bundledRig, m);
-  addCase("drag/1M/redgreen", bigRig, kModes[2]);
+  addCase("drag/1M-long/redgreen", bigRig, kModes[2]);
+  addCase("drag/1M-realistic/redgreen", shapesRig, kModes[2]);
   h.measure(rounds);
 
   std::printf(
@@ -275,9 +281,11 @@ int main(int argc, char** argv) {
       std::printf("  bundled %-20s >= 60: %7.1f (%.1f..%.1f)  %s\n", m.name.c_str(), rate[name],
                   slowest[name], fastest[name], verdict(name, 60).c_str());
   }
-  const std::string big = "drag/1M/redgreen";
-  if (rate.count(big) != 0)
-    std::printf("  1M redgreen on %d cores >= 20: %7.1f (%.1f..%.1f)  %s\n", usable, rate[big], slowest[big],
-                fastest[big], verdict(big, 20).c_str());
+  for (const char* model : {"1M-long", "1M-realistic"}) {
+    const std::string big = std::string("drag/") + model + "/redgreen";
+    if (rate.count(big) != 0)
+      std::printf("  %s redgreen on %d cores >= 20: %7.1f (%.1f..%.1f)  %s\n", model, usable, rate[big],
+                  slowest[big], fastest[big], verdict(big, 20).c_str());
+  }
   return 0;
 }
