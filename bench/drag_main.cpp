@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
   const QString dir = folder.path();
   QFile::copy(QStringLiteral(KELMO_SOURCE_DIR "/data/Kelmo.dat"), dir + QStringLiteral("/Kelmo.dat"));
   TObjectDataList bundled;
-  if (!LoadModelFromFile(KELMO_SOURCE_DIR "/data/Kelmo.dat", bundled)) {
+  if (!loadModelFromFile(KELMO_SOURCE_DIR "/data/Kelmo.dat", bundled)) {
     std::fprintf(stderr, "cannot read the bundled model\n");
     return 1;
   }
