@@ -18,6 +18,7 @@
 
 #include "Baselines.h"
 #include "BenchModel.h"
+#include "ExportCases.h"
 #include "Harness.h"
 #include "model/ModelFile.h"
 #include "parallel/ThreadPool.h"
@@ -214,6 +215,9 @@ int main(int argc, char** argv) {
       });
     }
 
+  ExportShares exportShares;
+  AddExportCases(h, bundled, models[1].model, exportShares);
+
   h.measure(rounds);
   for (const std::string& path : scratch) std::filesystem::remove(path);
   std::printf("\n");
@@ -269,6 +273,7 @@ int main(int argc, char** argv) {
     }
     line("load " + shape + ": ns per byte at 100 MB / at 25 MB <= 1.25", r, AtMost(r, 1.25));
   }
+  PrintExportResults(h, exportShares);
   std::printf("\nLoad average at the end: %s\n", Uptime().c_str());
   return 0;
 }

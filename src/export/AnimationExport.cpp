@@ -12,6 +12,7 @@
 #include "export/FramePattern.h"
 #include "export/OutputPlace.h"
 #include "export/PictureExport.h"
+#include "export/VectorFile.h"
 #include "export/VideoEncoder.h"
 
 namespace kelmo {
@@ -156,20 +157,25 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
       if (encoder) {
         slot.image = RenderedImage(frame, request.size);
         drawn = SecondsSince(drawStart);
-      } else if (*output.pictures == PictureFormat::Png || *output.pictures == PictureFormat::Bmp) {
-        const QImage image = RenderedImage(frame, request.size);
-        drawn = SecondsSince(drawStart);
+      } else {
         QByteArray bytes;
-        if (!EncodeImage(image, *output.pictures, &bytes)) {
+        bool encoded = true;
+        if (*output.pictures == PictureFormat::Png || *output.pictures == PictureFormat::Bmp) {
+          const QImage image = RenderedImage(frame, request.size);
+          drawn = SecondsSince(drawStart);
+          encoded = EncodeImage(image, *output.pictures, &bytes);
+        } else {
+          const VectorPicture picture =
+              TraceVectorPicture(frame, request.size.width(), request.size.height());
+          drawn = SecondsSince(drawStart);
+          bytes = *output.pictures == PictureFormat::Svg ? SvgDocument(picture) : PdfDocument(picture);
+        }
+        if (!encoded) {
           slot.error = ExportErrorMessage(targets[i], QStringLiteral("the picture cannot be encoded"));
-        } else if (!WriteFileBytes(folder->pathFor(targets[i]), bytes, &slot.error)) {
-          slot.error.replace(folder->path(), QFileInfo(targets[i]).absolutePath());
+        } else {
+          folder->writeFrame(targets[i], bytes, &slot.error);
         }
         written = SecondsSince(drawStart) - drawn;
-      } else {
-        if (!WritePicture(frame, request.size, folder->pathFor(targets[i]), *output.pictures, &slot.error))
-          slot.error.replace(folder->path(), QFileInfo(targets[i]).absolutePath());
-        written = SecondsSince(drawStart);
       }
       std::lock_guard lock(mutex);
       slot.ready = true;

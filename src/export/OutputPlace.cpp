@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +121,35 @@ QString TemporaryFolder::pathFor(const QString& target) const {
   return temporary_ + QLatin1Char('/') + QFileInfo(target).fileName();
 }
 
+bool TemporaryFolder::writeFrame(const QString& target, const QByteArray& bytes, QString* error) const {
+  auto fail = [&](const QString& reason) {
+    if (error != nullptr) *error = ExportErrorMessage(target, reason);
+    return false;
+  };
+  const int fd =
+      ::open(QFile::encodeName(pathFor(target)).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return fail(SystemReason());
+  qsizetype at = 0;
+  while (at < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + at, static_cast<std::size_t>(bytes.size() - at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const QString reason = n < 0 ? SystemReason() : QStringLiteral("nothing more could be written");
+      ::close(fd);
+      return fail(reason);
+    }
+    at += n;
+  }
+  // Each frame reaches the disk in its own worker, so the flushes overlap.
+  if (::fdatasync(fd) != 0) {
+    const QString reason = SystemReason();
+    ::close(fd);
+    return fail(reason);
+  }
+  if (::close(fd) != 0) return fail(SystemReason());
+  return true;
+}
+
 bool TemporaryFolder::commit(const QStringList& targets, QString* error) {
   // Files already at a target are first parked in the temporary folder, so a
   // failed move can put every one of them back.
@@ -147,6 +177,13 @@ bool TemporaryFolder::commit(const QStringList& targets, QString* error) {
       return false;
     }
     done.push_back(move);
+  }
+  // The new names themselves reach the disk with the folder.
+  const int targetFd = ::open(QFile::encodeName(QDir(targetFolder_).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (targetFd >= 0) {
+    ::fsync(targetFd);
+    ::close(targetFd);
   }
   return true;
 }

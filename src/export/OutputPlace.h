@@ -44,6 +44,9 @@ class TemporaryFolder {
   bool create(QString* error);
   // The temporary path for the file that is to end up as `target`.
   QString pathFor(const QString& target) const;
+  // Writes the frame for `target` into the folder and onto the disk. Safe to
+  // call from several threads for different targets.
+  bool writeFrame(const QString& target, const QByteArray& bytes, QString* error) const;
   const QString& path() const { return temporary_; }
   bool commit(const QStringList& targets, QString* error);
 

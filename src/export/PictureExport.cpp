@@ -11,6 +11,11 @@
 #include "render/PostScriptWriter.h"
 
 namespace kelmo {
+namespace {
+
+constexpr int kPngQuality = 90;  // Qt's scale: 100 is zlib level 0, 0 is level 9
+
+}  // namespace
 
 std::optional<PictureFormat> PictureFormatOf(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
@@ -32,6 +37,9 @@ bool EncodeImage(const QImage& image, PictureFormat format, QByteArray* bytes) {
   QBuffer buffer(bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format == PictureFormat::Png ? "PNG" : "BMP");
+  // Line drawings on a plain background compress about as well at zlib's
+  // fast levels as at its default, in a fraction of the time.
+  if (format == PictureFormat::Png) writer.setQuality(kPngQuality);
   return writer.write(image);
 }
 

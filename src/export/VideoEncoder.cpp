@@ -157,7 +157,7 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const QString& path, VideoForma
   if (s->format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   // Thin one-pixel lines need a high quality setting to stay visible.
   if (format == VideoFormat::Mp4) {
-    av_opt_set(c->priv_data, "preset", "fast", 0);
+    av_opt_set(c->priv_data, "preset", "veryfast", 0);
     av_opt_set(c->priv_data, "crf", "18", 0);
   } else if (format == VideoFormat::WebM) {
     av_opt_set(c->priv_data, "deadline", "realtime", 0);

@@ -1,0 +1,147 @@
+#include "ExportCases.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+
+#include "BenchModel.h"
+#include "export/AnimationExport.h"
+#include "export/PictureExport.h"
+#include "export/VideoEncoder.h"
+
+namespace kelmo::bench {
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080, kFrames = 12;
+
+using Clock = std::chrono::steady_clock;
+double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+AnimationExportRequest Request(const TObjectDataList& model, const QString& output) {
+  AnimationExportRequest r;
+  r.view = FrameRequest(model, true, kWidth, kHeight);
+  for (int k = 0; k < kFrames; ++k) {
+    Pose pose = r.view.pose;
+    pose.Yaw += 3.0 * k;
+    r.poses.push_back(pose);
+  }
+  r.size = QSize(kWidth, kHeight);
+  r.output = output;
+  return r;
+}
+
+RenderRequest FrameOf(const AnimationExportRequest& r, int k) {
+  RenderRequest one = r.view;
+  one.pose = r.poses[static_cast<std::size_t>(k)];
+  return one;
+}
+
+// What a careful one-thread program does: each frame drawn, encoded and
+// written before the next.
+void SerialPng(const AnimationExportRequest& r, const QString& folder, double& share) {
+  double draw = 0, encode = 0;
+  for (int k = 0; k < kFrames; ++k) {
+    const Clock::time_point t0 = Clock::now();
+    const QImage image = RenderedImage(FrameOf(r, k), r.size);
+    const Clock::time_point t1 = Clock::now();
+    QByteArray bytes;
+    EncodeImage(image, PictureFormat::Png, &bytes);
+    QFile file(folder + QStringLiteral("/serial-%1.png").arg(k + 1));
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    draw += std::chrono::duration<double>(t1 - t0).count();
+    encode += Since(t1);
+  }
+  share = encode / (draw + encode);
+}
+
+void SerialMp4(const AnimationExportRequest& r, const QString& path, double& share) {
+  QString error;
+  auto encoder = VideoEncoder::open(path, VideoFormat::Mp4, kWidth, kHeight, 25, &error);
+  if (!encoder) return;
+  double draw = 0, encode = 0;
+  for (int k = 0; k < kFrames; ++k) {
+    const Clock::time_point t0 = Clock::now();
+    const QImage image = RenderedImage(FrameOf(r, k), r.size);
+    const Clock::time_point t1 = Clock::now();
+    encoder->addFrame(image, &error);
+    draw += std::chrono::duration<double>(t1 - t0).count();
+    encode += Since(t1);
+  }
+  const Clock::time_point t1 = Clock::now();
+  encoder->finish(&error);
+  encode += Since(t1);
+  share = encode / (draw + encode);
+}
+
+void Exported(const AnimationExportRequest& r, double& share) {
+  const std::atomic<bool> noCancel{false};
+  const ExportOutcome out = ExportAnimation(r, {}, noCancel);
+  if (!out.ok) std::fprintf(stderr, "export failed: %s\n", out.message.toLocal8Bit().constData());
+  // For a video the encoder runs beside the drawing: its share of the wall
+  // clock. For pictures the workers encode too: their summed times.
+  share = VideoFormatOf(r.output) ? out.encodeSeconds / out.seconds
+                                  : out.encodeSeconds / (out.renderSeconds + out.encodeSeconds);
+}
+
+}  // namespace
+
+void AddExportCases(Harness& h, const TObjectDataList& bundled, const TObjectDataList& big,
+                    ExportShares& shares) {
+  static const QString folder =
+      QString::fromStdString((std::filesystem::temp_directory_path() / "kelmo-bench-export").string());
+  QDir().mkpath(folder);
+  static std::vector<std::unique_ptr<AnimationExportRequest>> requests;
+  for (const auto& [name, model] : {std::pair<std::string, const TObjectDataList*>{"bundled", &bundled},
+                                    std::pair<std::string, const TObjectDataList*>{"1M", &big}}) {
+    const std::string base = "export/" + name + "/";
+    auto* png = requests
+                    .emplace_back(std::make_unique<AnimationExportRequest>(
+                        Request(*model, folder + QStringLiteral("/f{frame:2}.png"))))
+                    .get();
+    auto* mp4 =
+        requests.emplace_back(std::make_unique<AnimationExportRequest>(Request(*model, folder + "/clip.mp4")))
+            .get();
+    double* s = &shares.encodeShare[base + "png"];
+    h.add(base + "png", [png, s] { Exported(*png, *s); });
+    s = &shares.encodeShare[base + "png-serial"];
+    h.add(base + "png-serial", [png, s] { SerialPng(*png, folder, *s); });
+    s = &shares.encodeShare[base + "mp4"];
+    h.add(base + "mp4", [mp4, s] { Exported(*mp4, *s); });
+    s = &shares.encodeShare[base + "mp4-serial"];
+    h.add(base + "mp4-serial", [mp4, s] { SerialMp4(*mp4, folder + "/serial.mp4", *s); });
+  }
+}
+
+void PrintExportResults(const Harness& h, const ExportShares& shares) {
+  std::printf(
+      "\nAnimation export, %d frames at %dx%d, red-green (seconds per frame: median, min-max; "
+      "share of the time spent encoding)\n",
+      kFrames, kWidth, kHeight);
+  for (const auto& [name, share] : shares.encodeShare) {
+    if (!h.has(name)) continue;
+    const Stats s = h.stats(name);
+    const double scale = 1e-3 / kFrames;
+    std::printf("  %-28s %7.4f  (%.4f-%.4f)  encoding %3.0f %%\n", name.c_str(), s.median * scale,
+                s.min * scale, s.max * scale, 100 * share);
+  }
+  std::printf("\nExport speed-up over the one-thread loop (ratio of medians [quartiles], reported)\n");
+  for (const std::string model : {"bundled", "1M"})
+    for (const std::string kind : {"png", "mp4"}) {
+      std::string base = "export/";
+      base.append(model).append("/").append(kind);
+      const Ratio r = RatioOf(h, base + "-serial", base);
+      if (!r.measured) continue;
+      std::string label = model;
+      label.append(" ").append(kind);
+      std::printf("  %-28s %6.2f [%.2f-%.2f]\n", label.c_str(), r.ofMedians, r.low, r.high);
+    }
+  std::filesystem::remove_all(std::filesystem::temp_directory_path() / "kelmo-bench-export");
+}
+
+}  // namespace kelmo::bench
