@@ -1,7 +1,8 @@
 #pragma once
-// The in-place editor of the animation table. The classic grid stores every
-// keystroke in the cell and reports it at once; QTableWidget would commit only
-// when the editor closes, so this delegate writes each edited text through.
+// The in-place editor of the animation table. Every keystroke reaches the
+// cell and is reported at once (the preview follows the typing); QTableWidget
+// would commit only when the editor closes, so this delegate writes each
+// edited text through.
 #include <functional>
 
 #include <QStyledItemDelegate>

@@ -212,7 +212,7 @@ class THauptformular : public QMainWindow {
   bool AskSaveAnimation();
   double CellValue(int column, int row) const;
   Pose PoseFromTable(int row) const;
-  int gridRowCount() const;  // title row included, as the classic grid counts
+  int gridRowCount() const;  // title row 0 included: data rows are 1..gridRowCount() - 1
   QString cellText(int column, int row) const;
   void setCellText(int column, int row, const QString& text);
   void setGridRowCount(int rows);

@@ -1,6 +1,7 @@
-// The animation table editor. The classic grid has a title row 0 and data
-// rows 1..N; the QTableWidget keeps the titles in its horizontal header and
-// data row r in its row r - 1. Everything here speaks in the classic rows.
+// The animation table editor. The table's rows are numbered with the titles
+// as row 0 and data rows 1..N; the QTableWidget keeps the titles in its
+// horizontal header and data row r in its row r - 1. Everything here speaks
+// in table rows.
 #include <algorithm>
 #include <array>
 
@@ -63,14 +64,14 @@ void THauptformular::connectEditorHandlers() {
   connect(btnAddLine, &QPushButton::clicked, this, [this] { btnAddLineClick(); });
   connect(btnInsertLine, &QPushButton::clicked, this, [this] { btnInsertLineClick(); });
   connect(btnDeleteLine, &QPushButton::clicked, this, [this] { btnDeleteLineClick(); });
-  // Like the classic radio button's click, this also runs when the program
+  // The choice's handler also runs when the program checks the button
   // checks the button (the animation load relies on it).
   connect(AnimateByFile, &QRadioButton::toggled, this, [this](bool checked) {
     if (checked) AnimateByFileClick();
   });
 }
 
-// ---- the grid in classic rows ----
+// ---- the grid in table rows ----
 
 int THauptformular::gridRowCount() const { return AnimateGrid->rowCount() + 1; }
 
@@ -107,7 +108,7 @@ void THauptformular::setCellText(int column, int row, const QString& text) {
 }
 
 void THauptformular::setGridRowCount(int rows) {
-  // Like the classic grid, the table keeps at least one data row.
+  // The table keeps at least one data row.
   AnimateGrid->setRowCount(std::clamp(rows - 1, 1, kMaxAnimationRows));
 }
 
@@ -173,7 +174,7 @@ int selectedDataRow(const QTableWidget& grid) {
     if (top < 0 || range.topRow() < top) top = range.topRow();
   }
   if (top < 0) top = grid.currentRow();
-  // The classic grid always has a selected cell, the first data cell at start.
+  // Some cell is always taken as selected: the first data cell at start.
   return std::clamp(top, 0, std::max(grid.rowCount() - 1, 0)) + 1;
 }
 

@@ -9,13 +9,7 @@
 namespace kelmo {
 
 bool THauptformular::QueryExit() {
-  if (FAnimationLoaded && !FAnimationSaved) {
-    const MessageAnswer answer = host_.messageBox(
-        QStringLiteral("Current animation is not saved. Save before proceding?"),
-        QString::fromLatin1(kMessageCaption), MessageButtons::YesNoCancel, MessageIcon::Question);
-    if (answer == MessageAnswer::Cancel) return false;
-    if (answer == MessageAnswer::Yes && !SaveAnimationFile()) return false;
-  }
+  if (!AskSaveAnimation()) return false;
   WriteSettings();
   if (aboutBox_ != nullptr) host_.execDialog(*aboutBox_);
   FSuppressRedraw = true;

@@ -243,7 +243,7 @@ void THauptformular::buildEditorPage() {
   PreviewPanel->setAlignment(Qt::AlignCenter);
   PreviewPanel->setGeometry(372, 24, 236, 158);
 
-  // Row 0 of the classic grid is the horizontal header here: blank until a
+  // Table row 0, the titles, is the horizontal header: blank until a
   // table is made or loaded. The number column's cells are not editable
   // (the grid's item delegate sees to that).
   AnimateGrid = named(new QTableWidget(1, kGridColumns, box), "AnimateGrid");

@@ -46,7 +46,7 @@ void TRadioGroup::resizeEvent(QResizeEvent* event) {
   placeItems();
 }
 
-// Items share the inner height evenly, like the classic radio group.
+// Items share the inner height evenly.
 void TRadioGroup::placeItems() {
   const int top = 18;
   const int n = std::max(1, count());

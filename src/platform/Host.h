@@ -37,7 +37,7 @@ class Host {
   virtual void sleepMilliseconds(int ms) = 0;
   virtual QSize displaySize() = 0;
   virtual QString settingsFilePath() = 0;  // .../kelmo/Kelmo.ini
-  // Ends the message loop (the quit message).
+  // Ends the message loop; the program then exits with exitCode.
   virtual void quit(int exitCode) = 0;
 };
 

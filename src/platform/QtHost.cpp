@@ -57,8 +57,8 @@ bool isWildcard(const QString& name) {
   return name.contains(u'*') || name.contains(u'?') || name.contains(u'[');
 }
 
-// Qt's own widget dialog, with one habit of the classic file dialogs: a
-// wildcard in the name box is a filter for the listing, not a file name.
+// Qt's own widget dialog, where a wildcard in the name box is a filter for
+// the listing, not a file name.
 // Typing "*.bmp" and pressing Enter lists the matching files and keeps the
 // dialog open.
 class FileDialog : public QFileDialog {

@@ -19,8 +19,8 @@ struct RasterTarget {
   int top = 0;
 };
 
-// Draws from (x0, y0) towards (x1, y1); like GDI's LineTo the end pixel itself
-// is not set, so polylines touch every pixel once.
+// Draws from (x0, y0) towards (x1, y1); the end pixel itself is not set, so
+// polylines touch every pixel once.
 void DrawLine(const RasterTarget& target, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
               std::uint32_t colour, PenMode mode);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Private-profile INI access with the classic semantics: a read gives the
+// INI file access: a read gives the
 // default for a missing file, section or key and at most 254 characters of a
 // value; a write changes or adds one key (adding the section if needed) and
 // leaves every other line of the file byte for byte as it was. The first write

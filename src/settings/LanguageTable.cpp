@@ -1,8 +1,8 @@
 #include "settings/LanguageTable.h"
 
 // One table per language, fields in the order the window applies them. Some
-// Spanish captions are kept as the program has always shown them: the
-// animation buttons are English and two angle names were never translated.
+// Spanish captions are deliberately not translated: the animation buttons
+// are English and so are two angle names.
 
 namespace kelmo {
 namespace {

@@ -46,7 +46,7 @@ const CaptionCase kCaptionCases[] = {
     {Language::Spanish, &Captions::groupBoxSkalierung, "Factor de Zoom"},
     {Language::Spanish, &Captions::zoomLabel, "Factor de Zoom:"},
     {Language::Spanish, &Captions::viewHint, "Arrastrar para girar, rueda para el zoom"},
-    // Kept as the program has always shown them.
+    // Deliberately left in English.
     {Language::Spanish, &Captions::animateNone, "No Animation"},
     {Language::Spanish, &Captions::animateByInkr, "Increment by"},
     {Language::Spanish, &Captions::animateByFile, "Load Animation"},
