@@ -50,9 +50,9 @@ run_suite() {
 }
 
 echo "== plain build"
-run_suite plain "$root/build/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite plain "$root/build/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMO_WERROR=ON
 echo "== sanitizer build"
-run_suite sanitizer "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DKELMO_SANITIZE=ON -DKELMO_BUILD_BENCH=OFF
+run_suite sanitizer "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DKELMO_SANITIZE=ON -DKELMO_BUILD_BENCH=OFF -DKELMO_WERROR=ON
 
 for check in "$root"/scripts/checks/*.sh; do
   [ -e "$check" ] || continue
