@@ -103,7 +103,11 @@ pass "file layout under $prefix"
 
 # ---- one command-line render of the installed program, with no display at all ----
 render="$scratch/render-check.png"
-if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$scratch/render-config" \
+# The launcher copies the bundled files into the user's data folder: a home
+# of its own keeps the real one untouched.
+mkdir -p "$scratch/render-home"
+if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_DATA_HOME HOME="$scratch/render-home" \
+  XDG_CONFIG_HOME="$scratch/render-config" \
   "$bindir/kelmo" "$share/kelmo/Kelmo.dat" --output "$render" --size 320x200 --mode red-green \
   >"$scratch/render.log" 2>&1; then
   if file -b "$render" | grep -q "PNG image data, 320 x 200"; then
