@@ -1,6 +1,8 @@
 #include "settings/Settings.h"
 
+#include <iterator>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include <QStandardPaths>
@@ -41,79 +43,107 @@ bool readCheckMark(const IniFile& ini, const QString& key, const QString& defaul
 
 QString checkMarkText(bool checked) { return checked ? QStringLiteral("1") : QStringLiteral("0"); }
 
+// Every key of the file, once, in the order it is read and written. A read
+// takes the text (defaultText when missing); an integer that does not parse
+// takes the fallback, or leaves the value as it was without one; stored
+// integers are the value plus offset. A key with fixedText always writes that
+// text; one without a target is only written.
+struct Key {
+  enum class Kind { Name, Text, Integer, CheckMark };
+  const QString& section;
+  const char* key;
+  Kind kind;
+  const char* defaultText;
+  std::variant<std::monostate, QString SettingsValues::*, int SettingsValues::*, bool SettingsValues::*>
+      target;
+  std::optional<int> fallback = std::nullopt;
+  int offset = 0;
+  int width = 0;  // written right-aligned in this many characters
+  const char* fixedText = nullptr;
+  QByteArray SettingsValues::*bytes = nullptr;  // a name's bytes as well, for opening the file
+};
+
+using K = Key::Kind;
+const Key kKeys[] = {
+    {kDatafile,
+     "Filename",
+     K::Name,
+     "Kelmo.dat",
+     &SettingsValues::dataFileName,
+     {},
+     0,
+     0,
+     nullptr,
+     &SettingsValues::dataFilePath},
+    {kDatafile, "HelpFile", K::Name, "Kelmo.hlp", &SettingsValues::dataHelpFile},
+    {kDatafile, "MainTitle", K::Name, "KELMO - kELMO", &SettingsValues::mainTitle},
+    // The start position is always the origin.
+    {kInitialData, "x", K::Text, "", {}, {}, 0, 0, "0.000"},
+    {kInitialData, "y", K::Text, "", {}, {}, 0, 0, "0.000"},
+    {kInitialData, "z", K::Text, "", {}, {}, 0, 0, "0.000"},
+    {kInitialData, "AngleRoll", K::Integer, "0", &SettingsValues::angleRoll, 0},
+    {kInitialData, "AnglePitch", K::Integer, "0", &SettingsValues::anglePitch, -10},
+    {kInitialData, "AngleYaw", K::Integer, "0", &SettingsValues::angleYaw, -25},
+    {kInitialData, "IncrRoll", K::Text, "7.2", &SettingsValues::incrRoll},
+    {kInitialData, "IncrPitch", K::Text, "0", &SettingsValues::incrPitch},
+    {kInitialData, "IncrYaw", K::Text, "7.2", &SettingsValues::incrYaw},
+    {kDisplay, "Zoom", K::Integer, "100", &SettingsValues::zoom, 100, 0, 5},
+    {kDisplay, "Frames", K::Integer, "50", &SettingsValues::frames, 50},
+    {kDisplay, "Dimensions", K::Integer, "3", &SettingsValues::dimIndex, std::nullopt, 2},
+    {kDisplay, "Fluchtpunkt", K::Integer, "1", &SettingsValues::perspIndex},
+    {kDisplay, "Brillentyp", K::Integer, "1", &SettingsValues::brilleIndex},
+    // The language shown at exit is deliberately not kept.
+    {kOptions, "Language", K::Text, "English", &SettingsValues::language, {}, 0, 0, "English"},
+    {kOptions, "ReverseRedGreen", K::CheckMark, "0", &SettingsValues::reverseRG},
+    {kOptions, "ReverseRedBlue", K::CheckMark, "0", &SettingsValues::reverseRB},
+    {kOptions, "ReversePrisms", K::CheckMark, "0", &SettingsValues::reversePr},
+    // The file is written only when this is set, so it is always written set.
+    {kOptions, "SaveOnExit", K::CheckMark, "1", &SettingsValues::saveOnExit, {}, 0, 0, "1"},
+    {kOptions, "FrameDelay", K::Integer, "0", &SettingsValues::frameDelay},
+};
+
+void readKey(const IniFile& ini, const Key& k, SettingsValues& v) {
+  const QString key = QString::fromLatin1(k.key);
+  const QString defaultText = QString::fromLatin1(k.defaultText);
+  if (const auto* text = std::get_if<QString SettingsValues::*>(&k.target)) {
+    v.*(*text) = k.kind == K::Name ? readName(ini, key, defaultText) : ini.read(k.section, key, defaultText);
+    if (k.bytes != nullptr) v.*(k.bytes) = readNameBytes(ini, key, QByteArray(k.defaultText));
+  } else if (const auto* number = std::get_if<int SettingsValues::*>(&k.target)) {
+    if (const std::optional<int> stored = readInteger(ini, k.section, key, defaultText)) {
+      v.*(*number) = *stored - k.offset;
+    } else if (k.fallback) {
+      v.*(*number) = *k.fallback;
+    }
+  } else if (const auto* check = std::get_if<bool SettingsValues::*>(&k.target)) {
+    v.*(*check) = readCheckMark(ini, key, defaultText);
+  }
+}
+
+QString keyText(const Key& k, const SettingsValues& v) {
+  if (k.fixedText != nullptr) return QString::fromLatin1(k.fixedText);
+  if (const auto* text = std::get_if<QString SettingsValues::*>(&k.target)) return v.*(*text);
+  if (const auto* number = std::get_if<int SettingsValues::*>(&k.target)) {
+    return QStringLiteral("%1").arg(v.*(*number) + k.offset, k.width);
+  }
+  if (const auto* check = std::get_if<bool SettingsValues::*>(&k.target)) return checkMarkText(v.*(*check));
+  return {};
+}
+
 }  // namespace
 
 SettingsValues readSettings(const IniFile& file, const SettingsValues& current) {
   // One parse of the file for all the keys.
   const IniFile ini = file.snapshot();
   SettingsValues v = current;
-  v.dataFileName = readName(ini, QStringLiteral("Filename"), QStringLiteral("Kelmo.dat"));
-  v.dataFilePath = readNameBytes(ini, QStringLiteral("Filename"), QByteArrayLiteral("Kelmo.dat"));
-  v.dataHelpFile = readName(ini, QStringLiteral("HelpFile"), QStringLiteral("Kelmo.hlp"));
-  v.mainTitle = readName(ini, QStringLiteral("MainTitle"), QStringLiteral("KELMO - kELMO"));
-
-  v.angleRoll = readInteger(ini, kInitialData, QStringLiteral("AngleRoll"), QStringLiteral("0")).value_or(0);
-  v.anglePitch =
-      readInteger(ini, kInitialData, QStringLiteral("AnglePitch"), QStringLiteral("0")).value_or(-10);
-  v.angleYaw = readInteger(ini, kInitialData, QStringLiteral("AngleYaw"), QStringLiteral("0")).value_or(-25);
-  v.incrRoll = ini.read(kInitialData, QStringLiteral("IncrRoll"), QStringLiteral("7.2"));
-  v.incrPitch = ini.read(kInitialData, QStringLiteral("IncrPitch"), QStringLiteral("0"));
-  v.incrYaw = ini.read(kInitialData, QStringLiteral("IncrYaw"), QStringLiteral("7.2"));
-
-  v.zoom = readInteger(ini, kDisplay, QStringLiteral("Zoom"), QStringLiteral("100")).value_or(100);
-  v.frames = readInteger(ini, kDisplay, QStringLiteral("Frames"), QStringLiteral("50")).value_or(50);
-  if (auto dim = readInteger(ini, kDisplay, QStringLiteral("Dimensions"), QStringLiteral("3")))
-    v.dimIndex = *dim - 2;
-  if (auto persp = readInteger(ini, kDisplay, QStringLiteral("Fluchtpunkt"), QStringLiteral("1")))
-    v.perspIndex = *persp;
-  if (auto brille = readInteger(ini, kDisplay, QStringLiteral("Brillentyp"), QStringLiteral("1")))
-    v.brilleIndex = *brille;
-
-  v.language = ini.read(kOptions, QStringLiteral("Language"), QStringLiteral("English"));
-  v.reverseRG = readCheckMark(ini, QStringLiteral("ReverseRedGreen"), QStringLiteral("0"));
-  v.reverseRB = readCheckMark(ini, QStringLiteral("ReverseRedBlue"), QStringLiteral("0"));
-  v.reversePr = readCheckMark(ini, QStringLiteral("ReversePrisms"), QStringLiteral("0"));
-  v.saveOnExit = readCheckMark(ini, QStringLiteral("SaveOnExit"), QStringLiteral("1"));
-  if (auto delay = readInteger(ini, kOptions, QStringLiteral("FrameDelay"), QStringLiteral("0")))
-    v.frameDelay = *delay;
+  for (const Key& k : kKeys) readKey(ini, k, v);
   return v;
 }
 
 bool writeSettings(IniFile& ini, const SettingsValues& values, QString* error) {
   if (!values.saveOnExit) return true;
   std::vector<IniFile::Entry> entries;
-  const auto put = [&](const QString& section, const char* key, const QString& text) {
-    entries.push_back({section, QString::fromLatin1(key), text});
-  };
-  const QString position = QStringLiteral("0.000");  // the start position is always the origin
-
-  put(kDatafile, "Filename", values.dataFileName);
-  put(kDatafile, "HelpFile", values.dataHelpFile);
-  put(kDatafile, "MainTitle", values.mainTitle);
-
-  put(kInitialData, "x", position);
-  put(kInitialData, "y", position);
-  put(kInitialData, "z", position);
-  put(kInitialData, "AngleRoll", QString::number(values.angleRoll));
-  put(kInitialData, "AnglePitch", QString::number(values.anglePitch));
-  put(kInitialData, "AngleYaw", QString::number(values.angleYaw));
-  put(kInitialData, "IncrRoll", values.incrRoll);
-  put(kInitialData, "IncrPitch", values.incrPitch);
-  put(kInitialData, "IncrYaw", values.incrYaw);
-
-  put(kDisplay, "Zoom", QStringLiteral("%1").arg(values.zoom, 5));
-  put(kDisplay, "Frames", QString::number(values.frames));
-  put(kDisplay, "Dimensions", QString::number(values.dimIndex + 2));
-  put(kDisplay, "Fluchtpunkt", QString::number(values.perspIndex));
-  put(kDisplay, "Brillentyp", QString::number(values.brilleIndex));
-
-  // The language shown at exit is deliberately not kept.
-  put(kOptions, "Language", QStringLiteral("English"));
-  put(kOptions, "ReverseRedGreen", checkMarkText(values.reverseRG));
-  put(kOptions, "ReverseRedBlue", checkMarkText(values.reverseRB));
-  put(kOptions, "ReversePrisms", checkMarkText(values.reversePr));
-  put(kOptions, "SaveOnExit", QStringLiteral("1"));
-  put(kOptions, "FrameDelay", QString::number(values.frameDelay));
+  entries.reserve(std::size(kKeys));
+  for (const Key& k : kKeys) entries.push_back({k.section, QString::fromLatin1(k.key), keyText(k, values)});
   return ini.writeAll(entries, error);
 }
 
