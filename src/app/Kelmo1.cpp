@@ -27,7 +27,9 @@ THauptformular::THauptformular(Host& host, QWidget* parent, QString startModel)
   handTurn_ = new ViewHandTurn(*this);
 }
 
-THauptformular::~THauptformular() = default;
+// The hand-turn filter watches Panel1, which outlives this class's part of the
+// destruction; it must go before the widgets send their last events.
+THauptformular::~THauptformular() { delete handTurn_; }
 
 void THauptformular::setDialogs(TAboutBox* aboutBox, TBtnRightDlg* frameDelayDialog) {
   aboutBox_ = aboutBox;

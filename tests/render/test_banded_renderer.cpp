@@ -67,8 +67,9 @@ std::vector<ModeCase> EveryMode() {
 }
 
 bool SameBytes(const QImage& a, const QImage& b) {
-  return a.size() == b.size() && a.format() == b.format() &&
-         std::memcmp(a.constBits(), b.constBits(), a.sizeInBytes()) == 0;
+  if (a.size() != b.size() || a.format() != b.format()) return false;
+  // An empty image has no bits to compare (and no pointer to hand memcmp).
+  return a.sizeInBytes() == 0 || std::memcmp(a.constBits(), b.constBits(), a.sizeInBytes()) == 0;
 }
 
 TEST(BandedRendererTest, EqualsTheOneThreadWalkInEveryMode) {
