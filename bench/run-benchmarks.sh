@@ -22,4 +22,4 @@ trap 'rm -f "$model"' EXIT
 echo
 echo "Turning by hand: a recorded drag replayed in the window, all cores, then 8 cores"
 "$dir/bench/kelmo_bench_drag" --rounds 5
-taskset -c 0-7 "$dir/bench/kelmo_bench_drag" --rounds 5 1M/
+taskset -c 0-7 "$dir/bench/kelmo_bench_drag" --rounds 5 1M-
