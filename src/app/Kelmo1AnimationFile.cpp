@@ -10,6 +10,7 @@
 
 #include "animation/AnimationFile.h"
 #include "animation/CellValue.h"
+#include "animation/TableColumns.h"
 #include "app/Kelmo1.h"
 #include "fileio/ReadFile.h"
 #include "fileio/SafeFile.h"
@@ -17,8 +18,6 @@
 namespace kelmo {
 
 namespace {
-
-const char* const kTitles[] = {"No.", "x", "y", "z", "Roll", "Pitch", "Yaw", "Zoom"};
 
 // An exclusive radio button refuses to be unchecked; a failed load leaves no
 // animation mode chosen, so exclusivity is lifted for the moment.
@@ -62,7 +61,8 @@ void THauptformular::LoadAnimationFile() {
 
   const AnimationFileContent content = parseAnimationFile(bytes.bytes);
   if (content.flightPathAlign) cbFlightpathAlign->setChecked(*content.flightPathAlign);
-  for (int c = 0; c < 8; ++c) setCellText(c, 0, QString::fromLatin1(kTitles[c]));
+  for (int c = 0; c < kAnimationColumns; ++c)
+    setCellText(c, 0, QString::fromLatin1(kAnimationColumnTitles[c]));
 
   int n = 0;
   for (const AnimationFileItem& item : content.items) {

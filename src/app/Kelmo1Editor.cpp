@@ -18,6 +18,7 @@
 
 #include "animation/CellValue.h"
 #include "animation/FlightPath.h"
+#include "animation/TableColumns.h"
 #include "app/AnimateGridDelegate.h"
 #include "app/GridCells.h"
 #include "app/Kelmo1.h"
@@ -26,8 +27,7 @@ namespace kelmo {
 
 namespace {
 
-constexpr int kColumns = 8;
-const std::array<const char*, kColumns> kTitles = {"No.", "x", "y", "z", "Roll", "Pitch", "Yaw", "Zoom"};
+constexpr int kColumns = kAnimationColumns;
 
 }  // namespace
 
@@ -140,7 +140,7 @@ bool THauptformular::AskSaveAnimation() {
 
 void THauptformular::NewAnimation() {
   if (!AskSaveAnimation()) return;
-  for (int c = 0; c < kColumns; ++c) setCellText(c, 0, QString::fromLatin1(kTitles[c]));
+  for (int c = 0; c < kColumns; ++c) setCellText(c, 0, QString::fromLatin1(kAnimationColumnTitles[c]));
   setCellText(0, 1, QStringLiteral("1"));
   for (int c = 1; c <= 6; ++c) setCellText(c, 1, QStringLiteral("0.000"));
   setCellText(7, 1, QStringLiteral("1.000"));

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "animation/TableColumns.h"
 #include "app/ButtonIcons.h"
 #include "app/Kelmo1.h"
 #include "app/RadioGroup.h"
@@ -31,7 +32,7 @@ namespace kelmo {
 namespace {
 
 constexpr char kHelpContext[] = "helpContext";
-constexpr int kGridColumns = 8;
+constexpr int kGridColumns = kAnimationColumns;
 constexpr int kGridRowHeight = 18;
 
 template <class Widget>
