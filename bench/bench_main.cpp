@@ -191,10 +191,15 @@ int main(int argc, char** argv) {
   // Loading: the 1M-segment file against the plain reader, and three shapes
   // of file at two sizes for the time per byte.
   const std::string oneMillion = WriteScratchFile("1M.dat", ModelText(models[0].model));
-  h.add("load/1M/ours", [&] {
-    TObjectDataList list;
-    loadModelFromFile(oneMillion, list);
-  });
+  // One thread: the one-pass reader the program uses there; more: chunks.
+  for (const int t : threadCounts) {
+    ThreadPool& pool = *pools[t];
+    h.add("load/1M/" + std::string(t == 1 ? "threads-" : "chunked-") + std::to_string(t),
+          [&oneMillion, &pool] {
+            TObjectDataList list;
+            loadModelFromFile(oneMillion, list, pool);
+          });
+  }
   h.add("load/1M/from_chars", [&] {
     TObjectDataList list;
     ParseWithFromChars(oneMillion, list);
@@ -261,8 +266,19 @@ int main(int argc, char** argv) {
     const Ratio serial = RatioOf(h, "qpainter/" + m + "/redgreen", one);
     line(m + " redgreen: QPainter / one thread (reported, no target)", serial, "");
   }
-  const Ratio load = RatioOf(h, "load/1M/ours", "load/1M/from_chars");
-  line("load 1M: ours / read-whole-file + from_chars (reported)", load, "");
+  const Ratio load = RatioOf(h, "load/1M/threads-1", "load/1M/from_chars");
+  line("load 1M: one thread / read-whole-file + from_chars (reported)", load, "");
+  for (const int t : threadCounts) {
+    if (t == 1) continue;
+    const Ratio r = RatioOf(h, "load/1M/threads-1", "load/1M/chunked-" + std::to_string(t));
+    if (t == 8) {
+      line("load 1M: speed-up on 8 threads >= 4", r, AtLeast(r, 4.0));
+    } else {
+      line("load 1M: speed-up on " + std::to_string(t) + " threads (reported)", r, "");
+    }
+  }
+  const Ratio allLoad = RatioOf(h, "load/1M/from_chars", "load/1M/chunked-" + std::to_string(machine));
+  line("load 1M: read-whole-file + from_chars / all threads (reported)", allLoad, "");
   for (const std::string shape : {"normal", "blanks", "token"}) {
     // Time per byte at 100 MB over that at 25 MB: 1 for a linear reader.
     Ratio r = RatioOf(h, "load/" + shape + "-100MB", "load/" + shape + "-25MB");

@@ -37,6 +37,16 @@ class TObjectDataList {
   void reserve(std::size_t n) { points_.reserve(n); }
   void shrink_to_fit() { points_.shrink_to_fit(); }
   void clear() { points_.clear(); }
+  // n all-zero points at the end, filled in place by a reader of many threads.
+  TModelPoint* appendZeroed(std::size_t n) {
+    const std::size_t at = points_.size();
+    points_.resize(at + n);
+    return points_.data() + at;
+  }
+  // Keeps the first n points.
+  void truncate(std::size_t n) {
+    if (n < points_.size()) points_.resize(n);
+  }
 
  private:
   std::vector<TModelPoint> points_;

@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "fileio/ReadFile.h"
+#include "model/ChunkedModelReader.h"
 #include "model/ModelReader.h"
+#include "parallel/ThreadPool.h"
 
 namespace kelmo {
 namespace {
@@ -33,8 +37,32 @@ ModelLoadResult LoadModelFile(std::string_view bytes, TObjectDataList& list) {
 }
 
 std::optional<ModelLoadResult> loadModelFromFile(const std::string& path, TObjectDataList& list) {
+  return loadModelFromFile(path, list, ThreadPool::shared());
+}
+
+std::optional<ModelLoadResult> loadModelFromFile(const std::string& path, TObjectDataList& list,
+                                                 ThreadPool& pool) {
   const OpenedFile file = openRegularFile(path);
   if (file.status != ReadStatus::Ok) return std::nullopt;
+  const auto size = static_cast<std::size_t>(file.info.st_size);
+  if (pool.threads() > 1 && size >= kChunkedFromBytes) {
+    const int fd = file.fd.get();
+    const ReadAt read = [fd](std::size_t offset, char* out, std::size_t n) -> long {
+      for (;;) {
+        const ssize_t got = ::pread(fd, out, n, static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR) return static_cast<long>(got);
+      }
+    };
+    ModelLoadResult result;
+    switch (LoadModelChunked(read, size, list, result, pool)) {
+      case ChunkedLoad::Done:
+        return result;
+      case ChunkedLoad::ReadFailed:
+        return std::nullopt;
+      case ChunkedLoad::Changed:
+        break;  // read again in one pass, as it is now
+    }
+  }
   // Two passes over blocks instead of the whole text in memory: the first
   // counts what the list must hold, the second reads the records.
   std::string buffer(kModelReadBlock, '\0');

@@ -9,6 +9,8 @@
 
 namespace kelmo {
 
+class ThreadPool;
+
 struct ModelLoadResult {
   bool ok = true;        // false: a token that is not a number stopped the reading
   std::size_t line = 0;  // 1-based line of the bad token
@@ -24,7 +26,12 @@ ModelLoadResult LoadModelFile(std::string_view bytes, TObjectDataList& list);
 // The same for a file read in blocks of kModelReadBlock bytes, so loading
 // needs little more memory than the list itself; nullopt when the file
 // cannot be opened as a regular file or a read fails.
+// Files of kChunkedFromBytes and more are read in chunks on every core.
 inline constexpr std::size_t kModelReadBlock = std::size_t{1} << 20;
+inline constexpr std::size_t kChunkedFromBytes = std::size_t{4} << 20;
 std::optional<ModelLoadResult> loadModelFromFile(const std::string& path, TObjectDataList& list);
+// The same on the given pool's threads (one thread: in one pass).
+std::optional<ModelLoadResult> loadModelFromFile(const std::string& path, TObjectDataList& list,
+                                                 ThreadPool& pool);
 
 }  // namespace kelmo
