@@ -26,6 +26,7 @@ endfunction()
 
 function(kelmo_test_environment out name)
   set(${out} "QT_QPA_PLATFORM=offscreen" "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.config"
+      "XDG_STATE_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.state"
       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp" PARENT_SCOPE)
 endfunction()

@@ -11,17 +11,22 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "app/ModelLoadJob.h"
 #include "app/RadioGroup.h"
 #include "app/ViewHandTurn.h"
 #include "model/ModelFile.h"
 #include "model/mesh/ModelOpening.h"
 #include "render/Bildflaeche.h"
+#include "settings/RecentModels.h"
 
 namespace kelmo {
 
 THauptformular::THauptformular(Host& host, QWidget* parent, QString startModel)
     : QMainWindow(parent), host_(host), startModel_(std::move(startModel)) {
   buildForm();
+  recentModels_ = readRecentModels(host_.recentModelsPath());
+  rebuildRecentMenu();
+  setAcceptDrops(true);
   FormCreate();
   formCreated_ = true;
   handTurn_ = new ViewHandTurn(*this);
@@ -29,7 +34,12 @@ THauptformular::THauptformular(Host& host, QWidget* parent, QString startModel)
 
 // The hand-turn filter watches Panel1, which outlives this class's part of the
 // destruction; it must go before the widgets send their last events.
-THauptformular::~THauptformular() { delete handTurn_; }
+THauptformular::~THauptformular() {
+  delete handTurn_;
+  // A read still running (a cancelled one) stops at its next progress report.
+  if (loadJob_) loadJob_->cancel = true;
+  if (loadThread_.joinable()) loadThread_.join();
+}
 
 void THauptformular::setDialogs(TAboutBox* aboutBox, TBtnRightDlg* frameDelayDialog) {
   aboutBox_ = aboutBox;

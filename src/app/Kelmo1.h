@@ -4,10 +4,13 @@
 // concern; the design (controls, menus, pages) is built in Kelmo1Form.cpp.
 #include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include <QMainWindow>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include "animation/PoseSequence.h"
 #include "core/ModelPoint.h"
@@ -15,10 +18,13 @@
 #include "core/ViewRequest.h"
 #include "interaction/HandTurn.h"
 #include "model/CurrentModel.h"
+#include "model/mesh/ModelOpening.h"
 #include "platform/Host.h"
 #include "render/Renderer.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -40,6 +46,7 @@ class TRadioGroup;
 class TAboutBox;
 class TBtnRightDlg;
 class IniFile;
+struct ModelLoadJob;
 class ViewHandTurn;
 struct SettingsValues;
 
@@ -107,6 +114,9 @@ class THauptformular : public QMainWindow {
   QMenu* MenueDatei = nullptr;
   QAction* MenueDateiExportBild = nullptr;
   QAction* MenueDateiExportAnimation = nullptr;
+  QAction* MenueDateiOeffnen = nullptr;  // open a model file
+  QMenu* MenueDateiZuletzt = nullptr;    // the models opened lately
+  QAction* MenueDateiOeffnenSeparator = nullptr;
   QAction* MenueDateiSpeichern = nullptr;
   QAction* MenueDateiSeparator = nullptr;
   QAction* MenueDateiBeenden = nullptr;
@@ -241,6 +251,19 @@ class THauptformular : public QMainWindow {
   bool FormCloseQuery();
   void MenueDateiBeendenClick();
 
+  // ---- opening models while the program runs (Kelmo1Open.cpp) ----
+  void MenueDateiOeffnenClick();
+  // Reads path off the GUI thread (behind a progress window once it takes
+  // longer than kModelProgressDelay) and shows it instead of the current
+  // model; a failure or Cancel keeps the current one. A running animation
+  // is stopped first and the file opened once it has ended.
+  void openModelFile(const QString& path);
+  // How files are read; tests put a slow or scripted reader here.
+  using ModelOpener = std::function<OpenedModel(const std::string& path, const std::string& shownName,
+                                                const LoadProgress& progress)>;
+  ModelOpener modelOpener;
+  QStringList recentModels() const { return recentModels_; }
+
   // ---- help (Kelmo1Help.cpp) ----
   void MenuHelpUsageClick();
   void HelponData1Click();
@@ -252,6 +275,8 @@ class THauptformular : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -279,6 +304,16 @@ class THauptformular : public QMainWindow {
   bool programPageChange_ = false;
   bool formCreated_ = false;
   bool exitDone_ = false;  // the exit sequence has let the window go
+
+  void DrawViewFrames();     // DrawView's pictures; DrawView tracks that they run
+  void rebuildRecentMenu();  // Kelmo1Open.cpp
+  void finishOpen(OpenedModel opened, const QString& path);
+  QStringList recentModels_;
+  bool drawing_ = false;  // DrawView is running (an animation may be between frames)
+  bool loading_ = false;  // a model is being read
+  QString pendingOpen_;   // opened while drawing; read once the drawing has stopped
+  std::shared_ptr<ModelLoadJob> loadJob_;
+  std::thread loadThread_;
   ViewHandTurn* handTurn_ = nullptr;
   bool handPicture_ = false;  // RenderView draws a picture in the middle of a drag
 };

@@ -269,6 +269,11 @@ void THauptformular::buildMenus() {
   setMenuBar(Menue);
 
   MenueDatei = named(Menue->addMenu(QStringLiteral("&Datei")), "MenueDatei");
+  // Opening models comes first, before the items the menu has always had.
+  MenueDateiOeffnen = makeAction(MenueDatei, "MenueDateiOeffnen", QStringLiteral("Modell \u00f6&ffnen..."));
+  MenueDateiOeffnen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  MenueDateiZuletzt = named(MenueDatei->addMenu(QStringLiteral("&Letzte Modelle")), "MenueDateiZuletzt");
+  MenueDateiOeffnenSeparator = named(MenueDatei->addSeparator(), "MenueDateiOeffnenSeparator");
   MenueDateiExportBild =
       makeAction(MenueDatei, "MenueDateiExportBild", QStringLiteral("Bild &exportieren..."));
   MenueDateiExportAnimation =
@@ -313,6 +318,7 @@ void THauptformular::connectHandlers() {
     });
   };
 
+  bind(MenueDateiOeffnen, &THauptformular::MenueDateiOeffnenClick);
   bind(MenueDateiExportBild, &THauptformular::MenueDateiExportBildClick);
   bind(MenueDateiExportAnimation, &THauptformular::MenueDateiExportAnimationClick);
   bind(MenueDateiSpeichern, &THauptformular::MenueDateiSpeichernClick);

@@ -27,6 +27,8 @@ void THauptformular::ApplyLanguage(const QString& language) {
   MenueDateiExportAnimation->setText(c.menueDateiExportAnimation);
   MenueDateiSpeichern->setText(c.menueDateiSpeichern);
   MenueDateiBeenden->setText(c.menueDateiBeenden);
+  MenueDateiOeffnen->setText(c.menueDateiOeffnen);
+  MenueDateiZuletzt->setTitle(c.menueDateiZuletzt);
   MenueAnsicht->setTitle(c.menueAnsicht);
   MenueAnsichtZeichnen->setText(c.menueAnsichtZeichnen);
   MenueOptionen->setTitle(c.menueOptionen);

@@ -1,5 +1,7 @@
 // The view driver: still pictures, increment and table animations, and the
 // page switching that starts and stops them.
+#include <utility>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -81,6 +83,14 @@ void THauptformular::WaitFrameDelay(double delayMs) {
 }
 
 void THauptformular::DrawView() {
+  const bool outer = drawing_;
+  drawing_ = true;
+  DrawViewFrames();
+  drawing_ = outer;
+  if (!drawing_ && !pendingOpen_.isEmpty()) openModelFile(std::exchange(pendingOpen_, QString()));
+}
+
+void THauptformular::DrawViewFrames() {
   auto currentTarget = [this]() -> QWidget* {
     return Register->currentIndex() == 1 ? static_cast<QWidget*>(Panel1)
                                          : static_cast<QWidget*>(PreviewPanel);

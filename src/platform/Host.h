@@ -3,6 +3,7 @@
 // dialogs, the beep, the help viewer, the clock, the display and the place of
 // the settings file. The window talks only to this interface, so tests can
 // script every answer instead of blocking on a real dialog.
+#include <memory>
 #include <optional>
 
 #include <QSize>
@@ -21,6 +22,14 @@ struct FileDialogRequest {
   QString filter;    // "Bitmap (*.bmp)|*.bmp" style; empty for none
 };
 
+// A progress window with a Cancel button, shown while it lives.
+class ProgressDialog {
+ public:
+  virtual ~ProgressDialog() = default;
+  virtual void setFraction(double fraction) = 0;  // 0 to 1
+  virtual bool cancelled() = 0;                   // Cancel was pressed
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -37,6 +46,10 @@ class Host {
   virtual void sleepMilliseconds(int ms) = 0;
   virtual QSize displaySize() = 0;
   virtual QString settingsFilePath() = 0;  // .../kelmo/Kelmo.ini
+  // The list of recently opened models: $XDG_STATE_HOME/kelmo/recent-models.
+  virtual QString recentModelsPath() = 0;
+  // A window-modal progress window over the main window.
+  virtual std::unique_ptr<ProgressDialog> showProgress(const QString& text, const QString& caption) = 0;
   // Ends the message loop; the program then exits with exitCode.
   virtual void quit(int exitCode) = 0;
 };

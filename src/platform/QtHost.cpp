@@ -1,5 +1,7 @@
 #include "platform/QtHost.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
@@ -190,6 +193,44 @@ QSize QtHost::displaySize() {
 }
 
 QString QtHost::settingsFilePath() { return defaultSettingsFilePath(); }
+
+QString QtHost::recentModelsPath() {
+  QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
+  // A relative XDG_STATE_HOME is invalid and must be ignored.
+  if (stateHome.isEmpty() || QDir::isRelativePath(stateHome)) {
+    stateHome = QDir::homePath() + QStringLiteral("/.local/state");
+  }
+  return stateHome + QStringLiteral("/kelmo/recent-models");
+}
+
+namespace {
+
+class QtProgressDialog : public ProgressDialog {
+ public:
+  QtProgressDialog(const QString& text, const QString& caption)
+      : dialog_(text, QStringLiteral("Cancel"), 0, 1000, QApplication::activeWindow()) {
+    dialog_.setWindowTitle(caption);
+    dialog_.setWindowModality(Qt::WindowModal);
+    dialog_.setMinimumDuration(0);
+    dialog_.setAutoClose(false);
+    dialog_.setAutoReset(false);
+    dialog_.setValue(0);
+    dialog_.show();
+  }
+  void setFraction(double fraction) override {
+    dialog_.setValue(static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 1000));
+  }
+  bool cancelled() override { return dialog_.wasCanceled(); }
+
+ private:
+  QProgressDialog dialog_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressDialog> QtHost::showProgress(const QString& text, const QString& caption) {
+  return std::make_unique<QtProgressDialog>(text, caption);
+}
 
 void QtHost::quit(int exitCode) {
   // Queued, so a quit asked for before the loop runs still ends it.

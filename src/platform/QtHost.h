@@ -24,6 +24,8 @@ class QtHost : public Host {
   void sleepMilliseconds(int ms) override;
   QSize displaySize() override;
   QString settingsFilePath() override;
+  QString recentModelsPath() override;
+  std::unique_ptr<ProgressDialog> showProgress(const QString& text, const QString& caption) override;
   void quit(int exitCode) override;
 
   HelpWindow* helpWindow() const { return help_; }  // null until help was shown

@@ -121,6 +121,41 @@ QString ScriptedHost::settingsFilePath() {
   return configHome + QStringLiteral("/kelmo/Kelmo.ini");
 }
 
+QString ScriptedHost::recentModelsPath() {
+  if (!recentPath.isEmpty()) return recentPath;
+  QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
+  if (stateHome.isEmpty()) stateHome = QDir::homePath() + QStringLiteral("/.local/state");
+  return stateHome + QStringLiteral("/kelmo/recent-models");
+}
+
+namespace {
+
+class ScriptedProgress : public ProgressDialog {
+ public:
+  explicit ScriptedProgress(ScriptedHost& host) : host_(host) { ++host_.progressOpen; }
+  ~ScriptedProgress() override { --host_.progressOpen; }
+  void setFraction(double fraction) override { host_.progressFractions.push_back(fraction); }
+  bool cancelled() override {
+    ++asked_;
+    return host_.cancelProgressAfter >= 0 && asked_ > host_.cancelProgressAfter;
+  }
+
+ private:
+  ScriptedHost& host_;
+  int asked_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressDialog> ScriptedHost::showProgress(const QString& text, const QString& caption) {
+  Event e{};
+  e.kind = Kind::Progress;
+  e.text = text;
+  e.caption = caption;
+  events.push_back(e);
+  return std::make_unique<ScriptedProgress>(*this);
+}
+
 void ScriptedHost::quit(int exitCode) { quits.push_back(exitCode); }
 
 int ScriptedHost::count(Kind kind) const {

@@ -14,7 +14,7 @@ namespace kelmo {
 
 class ScriptedHost : public Host {
  public:
-  enum class Kind { Message, OpenFile, SaveFile, Dialog, Beep, Help };
+  enum class Kind { Message, OpenFile, SaveFile, Dialog, Beep, Help, Progress };
   struct Event {
     Kind kind;
     QString text;  // message text, or help file
@@ -32,9 +32,15 @@ class ScriptedHost : public Host {
   std::deque<std::optional<QString>> saveAnswers;
   std::deque<std::function<int(QDialog&)>> dialogScripts;
   int unscripted = 0;
+  // A progress window reports Cancel once it has been asked this many
+  // times; negative: never. Fractions it was given are in progressFractions.
+  int cancelProgressAfter = -1;
+  std::vector<double> progressFractions;
+  int progressOpen = 0;  // progress windows alive now
 
   QSize display{1024, 768};
   QString settingsPath;    // empty: <XDG_CONFIG_HOME>/kelmo/Kelmo.ini
+  QString recentPath;      // empty: <XDG_STATE_HOME>/kelmo/recent-models
   bool realClock = false;  // false: every clock read advances `clock` by clockStep
   double clock = 1000.0;
   double clockStep = 0.001;
@@ -52,6 +58,8 @@ class ScriptedHost : public Host {
   void sleepMilliseconds(int ms) override;
   QSize displaySize() override { return display; }
   QString settingsFilePath() override;
+  QString recentModelsPath() override;
+  std::unique_ptr<ProgressDialog> showProgress(const QString& text, const QString& caption) override;
   void quit(int exitCode) override;
 
   int count(Kind kind) const;

@@ -14,6 +14,7 @@ std::optional<Language> languageFromName(const QString& name);
 struct Captions {
   QString menueDatei, menueDateiSpeichern, menueDateiBeenden;
   QString menueDateiExportBild, menueDateiExportAnimation;
+  QString menueDateiOeffnen, menueDateiZuletzt;  // open a model, recent models
   QString menueAnsicht, menueAnsichtZeichnen;
   QString menueOptionen, menueOptionenDeutsch, menueOptionenEnglish, menueOptionenSpanish;
   QString page0, page1;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "MeshTestSupport.h"
 #include "model/mesh/MeshFormats.h"
 #include "model/mesh/ModelOpening.h"
@@ -37,7 +39,7 @@ struct FailCase {
   const char* name;
   const char* file;
   std::string bytes;  // written unless the case is about a missing file or a folder
-  enum { Write, Missing, Folder } kind;
+  enum { Write, Missing, Folder, Fifo } kind;
   std::string message;
 };
 
@@ -49,6 +51,9 @@ TEST_P(OpenFailureTest, GivesOneMessageNamingTheFileAndNoPoints) {
   const FailCase& c = GetParam();
   if (c.kind == FailCase::Write) write(c.file, c.bytes);
   if (c.kind == FailCase::Folder) fs::create_directory(at(c.file));
+  if (c.kind == FailCase::Fifo) {
+    ASSERT_EQ(::mkfifo(at(c.file).c_str(), 0600), 0);
+  }
   const OpenedModel m = openModel(at(c.file), c.file);
   EXPECT_EQ(m.status, OpenedModel::Status::Failed);
   EXPECT_EQ(m.message, c.message);
@@ -63,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"missing_model", "gone.dat", "", FailCase::Missing,
                  "Cannot open \"gone.dat\": No such file or directory."},
         FailCase{"folder", "models.stl", "", FailCase::Folder, "Cannot open \"models.stl\": it is a folder."},
+        FailCase{"fifo_is_refused_without_blocking", "pipe.obj", "", FailCase::Fifo,
+                 "Cannot open \"pipe.obj\": it is not a regular file."},
         FailCase{"bad_token_names_line_and_token", "ship.dat", "1 2 3\n4 5 \xe9t\xe9\n", FailCase::Write,
                  "Invalid numeric input in \"ship.dat\", line 2: \"\xc3\xa9t\xc3\xa9\"."},
         FailCase{"points_only", "dots.obj", "v 0 0 0\nv 1 1 1\np 1 2\n", FailCase::Write,

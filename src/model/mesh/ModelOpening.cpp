@@ -1,6 +1,5 @@
 #include "model/mesh/ModelOpening.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include <sys/stat.h>
