@@ -74,12 +74,14 @@ TEST_F(ExportTest, TheItemsComeFirstInTheFileMenuWithAcceleratorsOfTheirOwn) {
     SCOPED_TRACE(c.language);
     main().ApplyLanguage(QString::fromUtf8(c.language));
     const QList<QAction*> items = main().MenueDatei->actions();
-    ASSERT_GE(items.size(), 4);
-    EXPECT_EQ(items[0], main().MenueDateiExportBild);
-    EXPECT_EQ(items[1], main().MenueDateiExportAnimation);
-    EXPECT_EQ(items[2], main().MenueDateiSpeichern);
-    EXPECT_EQ(items[0]->text(), QString::fromUtf8(c.picture));
-    EXPECT_EQ(items[1]->text(), QString::fromUtf8(c.animation));
+    // After the items that open models, before the ones the menu always had.
+    const qsizetype first = items.indexOf(main().MenueDateiExportBild);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(items.size(), first + 3);
+    EXPECT_EQ(items[first + 1], main().MenueDateiExportAnimation);
+    EXPECT_EQ(items[first + 2], main().MenueDateiSpeichern);
+    EXPECT_EQ(items[first]->text(), QString::fromUtf8(c.picture));
+    EXPECT_EQ(items[first + 1]->text(), QString::fromUtf8(c.animation));
     QSet<QChar> keys;
     for (QAction* item : items) {
       if (item->isSeparator()) continue;
