@@ -65,7 +65,8 @@ start_viewer() {  # $1 = name, $2... = lines of the [Display] section
     printf '%s\n' "$@"
     printf '[Options]\nSaveOnExit=0\n'
   } >"$config/kelmo/Kelmo.ini"
-  (cd "$work" && exec env XDG_CONFIG_HOME="$config" "$viewer") >"$scratch/$name.log" 2>&1 &
+  (cd "$work" && exec env XDG_CONFIG_HOME="$config" XDG_STATE_HOME="$config/state" "$viewer" \
+    ${KELMO_SHOTS_MODEL:+"$KELMO_SHOTS_MODEL"}) >"$scratch/$name.log" 2>&1 &
   viewer_pid=$!
   window=""
   for _ in $(seq 100); do
@@ -132,6 +133,24 @@ stop_viewer
 start_viewer flat "Dimensions=2" "Fluchtpunkt=1"
 key alt+w
 shoot flat
+stop_viewer
+
+# A mesh of one's own: a torus of quads, written here, opened from the
+# command line and drawn flat as a wireframe of its own polygons.
+awk 'BEGIN {
+  n = 24; m = 12; R = 3; r = 1; pi = atan2(0, -1)
+  for (i = 0; i < n; i++) for (j = 0; j < m; j++) {
+    u = 2 * pi * i / n; v = 2 * pi * j / m
+    printf "v %.5f %.5f %.5f\n", (R + r * cos(v)) * cos(u), r * sin(v), (R + r * cos(v)) * sin(u)
+  }
+  for (i = 0; i < n; i++) for (j = 0; j < m; j++) {
+    a = i * m + j; b = ((i + 1) % n) * m + j; c = ((i + 1) % n) * m + (j + 1) % m; d = i * m + (j + 1) % m
+    printf "f %d %d %d %d\n", a + 1, b + 1, c + 1, d + 1
+  }
+}' >"$scratch/torus.obj"
+KELMO_SHOTS_MODEL="$scratch/torus.obj" start_viewer mesh "Dimensions=2" "Fluchtpunkt=1"
+key alt+w
+shoot mesh
 stop_viewer
 
 # Turning by hand: the view page before and after a drag across the picture,
