@@ -11,7 +11,7 @@
 #include <QImage>
 #include <QPoint>
 
-#include "model/ModelPoint.h"
+#include "core/ModelPoint.h"
 
 namespace kelmo::bench {
 

@@ -7,7 +7,7 @@
 
 #include <QPoint>
 
-#include "model/ModelPoint.h"
+#include "core/ModelPoint.h"
 #include "render/Renderer.h"
 
 namespace kelmo::bench {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Harness.h"
-#include "model/ModelPoint.h"
+#include "core/ModelPoint.h"
 
 namespace kelmo::bench {
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "model/ModelFile.h"
-#include "model/ModelPoint.h"
+#include "core/ModelPoint.h"
 
 namespace kelmo {
 

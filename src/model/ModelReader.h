@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "model/ModelFile.h"
-#include "model/ModelPoint.h"
+#include "core/ModelPoint.h"
 #include "model/NumberScanner.h"
 
 namespace kelmo {

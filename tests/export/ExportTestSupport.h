@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "model/ModelPoint.h"
+#include "core/ModelPoint.h"
 #include "render/Renderer.h"
 
 namespace kelmo::test {
