@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QGuiApplication>
@@ -81,8 +83,14 @@ double CrossingShare(const Polylines& polylines, std::size_t reaching) {
   return all == 0 ? 0 : static_cast<double>(reaching - inside) / static_cast<double>(all);
 }
 
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::string joined;
+  for (const std::string_view part : parts) joined += part;
+  return joined;
+}
+
 std::string WriteScratchFile(const std::string& name, const std::string& bytes) {
-  const std::string path = (std::filesystem::temp_directory_path() / ("kelmo-bench-" + name)).string();
+  std::string path = (std::filesystem::temp_directory_path() / ("kelmo-bench-" + name)).string();
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
@@ -246,8 +254,9 @@ int main(int argc, char** argv) {
   };
   for (const std::string m : {"long", "realistic", "clipping"})
     for (const std::string k : {"flat", "redgreen"}) {
-      const Ratio r = RatioOf(h, "frame/" + m + "/" + k + "/threads-1", "bresenham/" + m + "/" + k);
-      line(m + " " + k + ": one thread / fair Bresenham <= 0.9", r, AtMost(r, 0.9));
+      const Ratio r =
+          RatioOf(h, Joined({"frame/", m, "/", k, "/threads-1"}), Joined({"bresenham/", m, "/", k}));
+      line(Joined({m, " ", k, ": one thread / fair Bresenham <= 0.9"}), r, AtMost(r, 0.9));
     }
   for (const std::string m : {"long", "realistic", "clipping"}) {
     const std::string one = "frame/" + m + "/redgreen/threads-1", base = "frame/" + m + "/redgreen/banded-";

@@ -171,7 +171,8 @@ int BandRows(const BandLayout& layout, int width, int height, int threads) {
 
 std::size_t ChunkEntries(const BandLayout& layout, std::size_t count, int threads) {
   if (layout.chunkEntries > 0) return layout.chunkEntries;
-  const std::size_t perTask = (count + 4 * threads - 1) / (4 * static_cast<std::size_t>(threads));
+  const std::size_t tasks = 4 * static_cast<std::size_t>(threads);
+  const std::size_t perTask = (count + tasks - 1) / tasks;
   return std::clamp<std::size_t>(perTask, 16384, 65536);
 }
 

@@ -124,22 +124,25 @@ void ClipAndRun(const RasterTarget& t, Int x0, Int y0, Int x1, Int y1, std::uint
   if (lo > hi) return;
 
   const StepState<Int> first = StateAt<Int, UInt>(lo, n, m);
-  const auto u = static_cast<std::int64_t>(u0 + su * lo);
-  const auto w = static_cast<std::int64_t>(w0 + sw * first.q);
+  // The sums fit Int, and the clipped pixel coordinates fit 64 bits.
+  const Int uFirst = u0 + su * lo, wFirst = w0 + sw * first.q;
+  const auto u = static_cast<std::int64_t>(uFirst);
+  const auto w = static_cast<std::int64_t>(wFirst);
   const std::int64_t x = xMajor ? u : w, y = xMajor ? w : u;
   const std::ptrdiff_t stepX = xMajor ? su : sw;
   const std::ptrdiff_t stepY = (xMajor ? sw : su) * t.stride;
   const std::ptrdiff_t majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
   const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * t.stride + static_cast<std::ptrdiff_t>(x);
-  const auto count = static_cast<std::int64_t>(hi - lo + 1);
+  const Int runLength = hi - lo + 1, twoM = 2 * m, twoN = 2 * n;
+  const auto count = static_cast<std::int64_t>(runLength);
   if constexpr (sizeof(Int) == sizeof(Int128)) {
     if (n >= kNarrowLoopLimit) {
-      Run<M, Int128>(t.bits, at, majorStep, minorStep, first.r, 2 * m, 2 * n, count, colour);
+      Run<M, Int128>(t.bits, at, majorStep, minorStep, first.r, twoM, twoN, count, colour);
       return;
     }
   }
   Run<M, std::int64_t>(t.bits, at, majorStep, minorStep, static_cast<std::int64_t>(first.r),
-                       static_cast<std::int64_t>(2 * m), static_cast<std::int64_t>(2 * n), count, colour);
+                       static_cast<std::int64_t>(twoM), static_cast<std::int64_t>(twoN), count, colour);
 }
 
 bool Within(std::int64_t v, std::int64_t limit, std::int64_t margin) {

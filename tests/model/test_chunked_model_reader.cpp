@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,7 +51,7 @@ std::vector<Shape> Shapes() {
                                            "2\x1f"
                                            "3\0"
                                            "4 5 6",
-                                           12)},
+                                           11)},
       {"HighBytes", many + "1 2 \xB1"
                            "5\n"},
   };
@@ -69,7 +69,7 @@ ReadAt ReadFrom(const std::string& bytes) {
   return [&bytes](std::size_t offset, char* out, std::size_t size) -> long {
     if (offset >= bytes.size()) return 0;
     const std::size_t n = std::min(size, bytes.size() - offset);
-    std::memcpy(out, bytes.data() + offset, n);
+    std::copy_n(bytes.data() + offset, n, out);
     return static_cast<long>(n);
   };
 }
@@ -132,7 +132,7 @@ TEST(ChunkedModelReaderTest, DataThatChangeOrFailToReadAreSaidSo) {
     const std::string& now = ++calls <= 6 ? first : second;
     if (offset >= now.size()) return 0;
     const std::size_t n = std::min(size, now.size() - offset);
-    std::memcpy(out, now.data() + offset, n);
+    std::copy_n(now.data() + offset, n, out);
     return static_cast<long>(n);
   };
   EXPECT_EQ(LoadModelChunked(changing, first.size(), list, result, pool, {6, 64}), ChunkedLoad::Changed);
