@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "model/ModelFile.h"
 #include "core/ModelPoint.h"
+#include "model/ModelFile.h"
 
 namespace kelmo {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "model/ModelFile.h"
 #include "core/ModelPoint.h"
+#include "model/ModelFile.h"
 #include "model/NumberScanner.h"
 
 namespace kelmo {
