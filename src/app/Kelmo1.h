@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "animation/AnimationTable.h"
 #include "animation/PoseSequence.h"
 #include "core/ModelPoint.h"
 #include "core/Pose.h"
@@ -52,6 +53,10 @@ struct SettingsValues;
 
 class THauptformular : public QMainWindow {
   Q_OBJECT
+  // The animation table the editor's grid shows; first, since the state
+  // names FAnimationSaved and FAnimationLoaded below are its flags.
+  AnimationTable table_;
+
  public:
   // Builds the design and runs FormCreate, as the window's creation does.
   // startModel, when given, is read instead of the settings' model file; the
@@ -152,8 +157,8 @@ class THauptformular : public QMainWindow {
   TBildflaeche* FDrawSurface = nullptr;
   TBildflaeche* FDisplaySurface = nullptr;
   bool FSuppressRedraw = false;
-  bool FAnimationSaved = false;
-  bool FAnimationLoaded = false;
+  bool& FAnimationSaved = table_.saved;
+  bool& FAnimationLoaded = table_.loaded;
   bool FStopRequested = false;
   int FFrameDelay = 0;
 
@@ -295,6 +300,11 @@ class THauptformular : public QMainWindow {
   void buildEditorPage();        // Kelmo1Form.cpp
   void connectHandlers();        // Kelmo1Form.cpp
   void connectEditorHandlers();  // Kelmo1Editor.cpp: grid signals and editor buttons
+  // Kelmo1Editor.cpp: the grid shows table_'s rows first..last (and its row
+  // count), one cell, the file name.
+  void showRows(int first, int last);
+  void showCell(int column, int row);
+  void showFileName();
 
   Host& host_;
   QString startModel_;

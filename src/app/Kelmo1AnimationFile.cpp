@@ -1,6 +1,4 @@
 // Loading and saving the animation table as an ".ani" file.
-#include <vector>
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
@@ -10,7 +8,6 @@
 
 #include "animation/AnimationFile.h"
 #include "animation/CellValue.h"
-#include "animation/TableColumns.h"
 #include "app/Kelmo1.h"
 #include "fileio/ReadFile.h"
 #include "fileio/SafeFile.h"
@@ -45,7 +42,8 @@ void THauptformular::LoadAnimationFile() {
     return;
   }
 
-  AnimateFileName->setText(*name);
+  table_.fileName = *name;
+  showFileName();
   const FileContent bytes = readWholeFile(QFile::encodeName(*name).toStdString());
   if (bytes.status == ReadStatus::TooLarge || bytes.status == ReadStatus::OutOfMemory) {
     host_.messageBox(QStringLiteral("The animation file \"%1\" cannot be read: %2.")
@@ -61,8 +59,8 @@ void THauptformular::LoadAnimationFile() {
 
   const AnimationFileContent content = parseAnimationFile(bytes.bytes);
   if (content.flightPathAlign) cbFlightpathAlign->setChecked(*content.flightPathAlign);
-  for (int c = 0; c < kAnimationColumns; ++c)
-    setCellText(c, 0, QString::fromLatin1(kAnimationColumnTitles[c]));
+  table_.setTitles();
+  showRows(0, 0);
 
   int n = 0;
   for (const AnimationFileItem& item : content.items) {
@@ -79,11 +77,9 @@ void THauptformular::LoadAnimationFile() {
       break;
     }
     ++n;
-    setGridRowCount(n + 1);
-    setCellText(0, n, QString::number(n));
-    const KeyFrame& f = item.frame;
-    const double values[] = {f.x, f.y, f.z, f.roll, f.pitch, f.yaw, f.zoom};
-    for (int c = 1; c <= 7; ++c) setCellText(c, n, cellTextFor(values[c - 1]));
+    table_.setRowCount(n + 1);
+    table_.setKeyFrame(n, item.frame);
+    showRows(n, n);
   }
 
   if (n < 3) {
@@ -112,23 +108,10 @@ bool THauptformular::SaveAnimationFile() {
                        MessageIcon::Question) != MessageAnswer::Yes) {
     return false;
   }
-  AnimateFileName->setText(*name);
+  table_.fileName = *name;
+  showFileName();
 
-  std::vector<KeyFrame> frames;
-  const int rows = gridRowCount() - 1;
-  frames.reserve(static_cast<std::size_t>(std::max(rows, 0)));
-  for (int r = 1; r <= rows; ++r) {
-    KeyFrame f;
-    f.x = CellValue(1, r);
-    f.y = CellValue(2, r);
-    f.z = CellValue(3, r);
-    f.roll = CellValue(4, r);
-    f.pitch = CellValue(5, r);
-    f.yaw = CellValue(6, r);
-    f.zoom = CellValue(7, r);
-    frames.push_back(f);
-  }
-  const std::string bytes = formatAnimationFile(cbFlightpathAlign->isChecked(), frames);
+  const std::string bytes = formatAnimationFile(cbFlightpathAlign->isChecked(), table_.keyFrames());
 
   // The user picked the name: a link there is followed, as everywhere.
   std::string error;

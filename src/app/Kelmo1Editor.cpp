@@ -1,9 +1,8 @@
-// The animation table editor. The table's rows are numbered with the titles
-// as row 0 and data rows 1..N; the QTableWidget keeps the titles in its
-// horizontal header and data row r in its row r - 1. Everything here speaks
-// in table rows.
+// The animation table editor. The table itself is table_ (an AnimationTable:
+// titles as row 0, data rows 1..N); the QTableWidget shows it, with the
+// titles in its horizontal header and data row r in its row r - 1, and hands
+// every edit back. Everything here speaks in table rows.
 #include <algorithm>
-#include <array>
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -20,27 +19,24 @@
 #include "animation/FlightPath.h"
 #include "animation/TableColumns.h"
 #include "app/AnimateGridDelegate.h"
-#include "app/GridCells.h"
 #include "app/Kelmo1.h"
 
 namespace kelmo {
-
-namespace {
-
-constexpr int kColumns = kAnimationColumns;
-
-}  // namespace
 
 void THauptformular::connectEditorHandlers() {
   AnimateGrid->setItemDelegate(new AnimateGridDelegate(
       [this](int row, int column, const QString& text) { AnimateGridSetEditText(column, row + 1, text); },
       AnimateGrid));
+  // Whatever changes a cell's text (typing, Esc, the view's own commit)
+  // changes the table; the table's own writes come back unchanged.
+  connect(AnimateGrid, &QTableWidget::itemChanged, this,
+          [this](QTableWidgetItem* cell) { table_.setText(cell->column(), cell->row() + 1, cell->text()); });
   connect(AnimateGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
     if (row >= 0) AnimateGridSelectCell(column, row + 1);
   });
 
   // Rows are dragged by their header. The header's visual order is put back
-  // and the row's cells move instead, so the table's rows are always the
+  // and the table's row moves instead, so the table's rows are always the
   // order the user sees.
   QHeaderView* rows = AnimateGrid->verticalHeader();
   rows->setSectionsMovable(true);
@@ -49,13 +45,8 @@ void THauptformular::connectEditorHandlers() {
       const QSignalBlocker quiet(rows);
       rows->moveSection(newVisual, oldVisual);
     }
-    std::array<QTableWidgetItem*, kColumns> moving{};
-    for (int c = 0; c < kColumns; ++c) moving[c] = AnimateGrid->takeItem(oldVisual, c);
-    const int step = newVisual > oldVisual ? 1 : -1;
-    for (int r = oldVisual; r != newVisual; r += step) {
-      for (int c = 0; c < kColumns; ++c) AnimateGrid->setItem(r, c, AnimateGrid->takeItem(r + step, c));
-    }
-    for (int c = 0; c < kColumns; ++c) AnimateGrid->setItem(newVisual, c, moving[c]);
+    table_.moveRow(oldVisual + 1, newVisual + 1);
+    showRows(std::min(oldVisual, newVisual) + 1, std::max(oldVisual, newVisual) + 1);
   });
 
   connect(btnAnimateFileNew, &QToolButton::clicked, this, [this] { btnAnimateFileNewClick(); });
@@ -71,22 +62,10 @@ void THauptformular::connectEditorHandlers() {
   });
 }
 
-// ---- the grid in table rows ----
+// ---- the grid shows the table ----
 
-int THauptformular::gridRowCount() const { return AnimateGrid->rowCount() + 1; }
-
-QString THauptformular::cellText(int column, int row) const {
-  if (column < 0 || column >= AnimateGrid->columnCount() || row < 0) return {};
-  if (row == 0) {
-    const QTableWidgetItem* title = AnimateGrid->horizontalHeaderItem(column);
-    return title != nullptr ? title->text() : QString();
-  }
-  const QTableWidgetItem* cell = AnimateGrid->item(row - 1, column);
-  return cell != nullptr ? cell->text() : QString();
-}
-
-void THauptformular::setCellText(int column, int row, const QString& text) {
-  if (column < 0 || column >= AnimateGrid->columnCount() || row < 0) return;
+void THauptformular::showCell(int column, int row) {
+  const QString& text = table_.text(column, row);
   if (row == 0) {
     QTableWidgetItem* title = AnimateGrid->horizontalHeaderItem(column);
     if (title != nullptr) {
@@ -96,28 +75,45 @@ void THauptformular::setCellText(int column, int row, const QString& text) {
     }
     return;
   }
-  if (row - 1 >= AnimateGrid->rowCount()) return;
   QTableWidgetItem* cell = AnimateGrid->item(row - 1, column);
   if (cell != nullptr) {
     cell->setText(text);
     return;
   }
+  if (text.isEmpty()) return;  // an empty cell needs no item
   cell = new QTableWidgetItem(text);
   if (column == 0) cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
   AnimateGrid->setItem(row - 1, column, cell);
 }
 
-void THauptformular::setGridRowCount(int rows) {
-  // The table keeps at least one data row.
-  AnimateGrid->setRowCount(std::clamp(rows - 1, 1, kMaxAnimationRows));
+void THauptformular::showRows(int first, int last) {
+  AnimateGrid->setRowCount(table_.dataRowCount());
+  last = std::min(last, table_.rowCount() - 1);
+  for (int r = std::max(first, 0); r <= last; ++r) {
+    for (int c = 0; c < kAnimationColumns; ++c) showCell(c, r);
+  }
 }
 
-double THauptformular::CellValue(int column, int row) const {
-  return kelmo::CellValue(cellText(column, row));
+void THauptformular::showFileName() { AnimateFileName->setText(table_.fileName); }
+
+int THauptformular::gridRowCount() const { return table_.rowCount(); }
+
+QString THauptformular::cellText(int column, int row) const { return table_.text(column, row); }
+
+void THauptformular::setCellText(int column, int row, const QString& text) {
+  table_.setText(column, row, text);
+  if (column >= 0 && column < kAnimationColumns && row >= 0 && row < table_.rowCount()) showCell(column, row);
 }
+
+void THauptformular::setGridRowCount(int rows) {
+  table_.setRowCount(rows);
+  showRows(0, -1);
+}
+
+double THauptformular::CellValue(int column, int row) const { return table_.cellValue(column, row); }
 
 Pose THauptformular::PoseFromTable(int row) const {
-  return kelmo::PoseFromTable(GridCells(*this), row, cbFlightpathAlign->isChecked());
+  return kelmo::PoseFromTable(table_, row, cbFlightpathAlign->isChecked());
 }
 
 // ---- the life cycle of a table ----
@@ -140,20 +136,16 @@ bool THauptformular::AskSaveAnimation() {
 
 void THauptformular::NewAnimation() {
   if (!AskSaveAnimation()) return;
-  for (int c = 0; c < kColumns; ++c) setCellText(c, 0, QString::fromLatin1(kAnimationColumnTitles[c]));
-  setCellText(0, 1, QStringLiteral("1"));
-  for (int c = 1; c <= 6; ++c) setCellText(c, 1, QStringLiteral("0.000"));
-  setCellText(7, 1, QStringLiteral("1.000"));
-  setGridRowCount(2);
-  AnimateFileName->setText(QString());
-  FAnimationSaved = true;
-  FAnimationLoaded = true;
+  table_.begin();
+  showRows(0, 1);
+  showFileName();
 }
 
 void THauptformular::btnAnimateFileNewClick() { NewAnimation(); }
 
 void THauptformular::btnAnimateFileLoadClick() {
-  AnimateFileName->setText(QString());
+  table_.fileName.clear();
+  showFileName();
   LoadAnimationFile();
 }
 
@@ -181,19 +173,15 @@ int selectedDataRow(const QTableWidget& grid) {
 }  // namespace
 
 void THauptformular::btnInsertLineClick() {
-  const int n = gridRowCount() - 1;
-  if (n + 1 > kMaxAnimationRows) return;
+  if (table_.dataRowCount() + 1 > kMaxAnimationRows) return;
   const int selected = selectedDataRow(*AnimateGrid);
-  setGridRowCount(n + 2);
-  setCellText(0, n + 1, QString::number(n + 1));
-  for (int r = n + 1; r >= selected + 1; --r) {
-    for (int c = 1; c < kColumns; ++c) setCellText(c, r, cellText(c, r - 1));
-  }
+  table_.insertRow(selected);
+  showRows(selected, table_.rowCount() - 1);
   FAnimationSaved = false;
 }
 
 void THauptformular::btnAddLineClick() {
-  const int n = gridRowCount() - 1;
+  const int n = table_.dataRowCount();
   if (n + 1 > kMaxAnimationRows) return;
   {
     // The number cell is made current for Insert's sake; it is no cell the
@@ -210,12 +198,9 @@ void THauptformular::btnAddLineClick() {
 }
 
 void THauptformular::btnDeleteLineClick() {
-  const int n = gridRowCount() - 1;
   const int selected = selectedDataRow(*AnimateGrid);
-  for (int r = selected; r <= n - 1; ++r) {
-    for (int c = 1; c < kColumns; ++c) setCellText(c, r, cellText(c, r + 1));
-  }
-  if (n > 1) setGridRowCount(n);
+  table_.deleteRow(selected);
+  showRows(selected, table_.rowCount() - 1);
   FAnimationSaved = false;
 }
 

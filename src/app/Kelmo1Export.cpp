@@ -12,7 +12,6 @@
 
 #include "animation/PoseSequence.h"
 #include "app/ExportDialog.h"
-#include "app/GridCells.h"
 #include "app/Kelmo1.h"
 #include "export/AnimationExport.h"
 #include "export/ExportJob.h"
@@ -60,7 +59,7 @@ void THauptformular::MenueDateiExportAnimationClick() {
   if (AnimateByInkr->isChecked()) {
     poses = incrementPoses(viewAngles(), increments(), BildAnzahl->value());
   } else if (AnimateByFile->isChecked() && FAnimationLoaded) {
-    poses = tablePoses(GridCells(*this), cbFlightpathAlign->isChecked());
+    poses = tablePoses(table_, cbFlightpathAlign->isChecked());
   } else {
     host_.messageBox(
         QStringLiteral("Choose an animation on the settings page first: by increments or from an "

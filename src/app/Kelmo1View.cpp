@@ -11,7 +11,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include "app/GridCells.h"
 #include "app/Kelmo1.h"
 #include "model/NumberGrammar.h"
 
@@ -124,9 +123,9 @@ void THauptformular::DrawViewFrames() {
       }
     }
   } else if (AnimateByFile->isChecked()) {
-    const int frames = tableFrameCount(GridCells(*this));
+    const int frames = tableFrameCount(table_);
     for (int k = 0; k < frames; ++k) {
-      const Pose pose = tablePose(GridCells(*this), k, cbFlightpathAlign->isChecked());
+      const Pose pose = tablePose(table_, k, cbFlightpathAlign->isChecked());
       QWidget* target = currentTarget();
       RecreateDisplaySurface(target);
       RenderView(target, pose);

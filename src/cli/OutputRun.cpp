@@ -11,8 +11,8 @@
 #include <QFileInfo>
 
 #include "animation/AnimationFile.h"
+#include "animation/AnimationTable.h"
 #include "animation/CellValue.h"
-#include "animation/FlightPath.h"
 #include "animation/PoseSequence.h"
 #include "export/AnimationExport.h"
 #include "export/FramePattern.h"
@@ -44,22 +44,6 @@ std::optional<double> Decimal(std::string_view text) {
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
-
-// The table of an animation file as the editor holds it: every number in
-// the cell text the editor writes, read back by the cell rule.
-class KeyFrameCells : public CellSource {
- public:
-  explicit KeyFrameCells(const std::vector<KeyFrame>& frames) : frames_(frames) {}
-  int dataRowCount() const override { return static_cast<int>(frames_.size()); }
-  double cellValue(int column, int row) const override {
-    const KeyFrame& f = frames_[static_cast<std::size_t>(row - 1)];
-    const double values[] = {f.x, f.y, f.z, f.roll, f.pitch, f.yaw, f.zoom};
-    return CellValue(cellTextFor(values[std::clamp(column, 1, 7) - 1]));
-  }
-
- private:
-  const std::vector<KeyFrame>& frames_;
-};
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
@@ -254,16 +238,21 @@ int RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progress
       return kExitFailed;
     }
     const AnimationFileContent content = parseAnimationFile(bytes.bytes);
-    std::vector<KeyFrame> frames;
+    // The table as the editor holds it: every number in the cell text the
+    // editor writes, read back by the cell rule.
+    AnimationTable table;
+    int frames = 0;
     int unreadable = 0;
     for (const AnimationFileItem& item : content.items) {
       if (item.readError) {
         ++unreadable;
-      } else if (static_cast<int>(frames.size()) < kMaxAnimationRows) {
-        frames.push_back(item.frame);
+      } else if (frames < kMaxAnimationRows) {
+        ++frames;
+        table.setRowCount(frames + 1);
+        table.setKeyFrame(frames, item.frame);
       }
     }
-    if (frames.size() < 3) {
+    if (frames < 3) {
       PrintLine(errors, QStringLiteral("The animation file \"%1\" holds fewer than three valid data sets.")
                             .arg(QString::fromStdString(Shown(name))));
       return kExitFailed;
@@ -272,7 +261,7 @@ int RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progress
       PrintLine(errors, QStringLiteral("warning: %1 data sets of \"%2\" could not be read and are left out.")
                             .arg(unreadable)
                             .arg(QString::fromStdString(Shown(name))));
-    job.poses = tablePoses(KeyFrameCells(frames), content.flightPathAlign.value_or(false));
+    job.poses = tablePoses(table, content.flightPathAlign.value_or(false));
   }
   job.firstFrame = plan.firstFrame;
   job.lastFrame = plan.lastFrame;
