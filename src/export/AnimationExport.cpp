@@ -14,6 +14,7 @@
 #include "export/PictureExport.h"
 #include "export/VectorFile.h"
 #include "export/VideoEncoder.h"
+#include "parallel/ThreadPool.h"
 
 namespace kelmo {
 namespace {
@@ -127,7 +128,7 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
     for (int i = 0; i < count; ++i) targets.append(output.pattern->fileName(first + i));
   }
 
-  int threads = request.threads > 0 ? request.threads : static_cast<int>(std::thread::hardware_concurrency());
+  int threads = request.threads > 0 ? request.threads : ThreadPool::machineThreads();
   threads = std::max(1, std::min(threads, count));
   // Frames drawn ahead of the writer are held in memory; this bounds them.
   const int window = threads + 2;

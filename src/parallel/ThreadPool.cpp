@@ -1,5 +1,7 @@
 #include "parallel/ThreadPool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 namespace kelmo {
@@ -17,9 +19,14 @@ ThreadPool::~ThreadPool() {
   for (std::thread& t : workers_) t.join();
 }
 
+// The cores this process may run on (taskset, cgroup cpusets), not all the
+// machine has: more threads than that only take turns.
 int ThreadPool::machineThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(static_cast<int>(cores), 1, kMaxThreads);
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  const int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+  const int cores = usable > 0 ? usable : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores, 1, kMaxThreads);
 }
 
 ThreadPool& ThreadPool::shared() {

@@ -1,5 +1,8 @@
 #include "render/BandedRenderer.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -151,6 +154,22 @@ TEST(ThreadPoolTest, RunsEveryTaskOnceAlsoWhenNested) {
   }
   EXPECT_GE(ThreadPool::machineThreads(), 1);
   EXPECT_LE(ThreadPool::machineThreads(), ThreadPool::kMaxThreads);
+}
+
+// Under taskset or a cpuset the pool sizes itself to the cores it may use.
+TEST(ThreadPool, MachineThreadsFollowTheCoresThisProcessMayUse) {
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &before)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const int threads = ThreadPool::machineThreads();
+  ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+  EXPECT_EQ(threads, 1);
+  EXPECT_EQ(ThreadPool::machineThreads(), std::min(CPU_COUNT(&before), ThreadPool::kMaxThreads));
 }
 
 }  // namespace
