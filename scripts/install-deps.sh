@@ -21,7 +21,7 @@ run_packages=(
 package_packages=(dpkg-dev file)
 
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   ghostscript librsvg2-bin poppler-utils ffmpeg
   xvfb xauth x11-utils imagemagick xdotool
