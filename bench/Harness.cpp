@@ -24,21 +24,25 @@ Stats StatsOf(std::vector<double> values) {
   return {Quantile(values, 0.5), values.front(), values.back()};
 }
 
-void Harness::add(std::string name, std::function<void()> run) {
+void Harness::add(std::string name, std::function<void()> run, std::function<void()> before) {
   const bool wanted =
       filters_.empty() || std::any_of(filters_.begin(), filters_.end(), [&](const std::string& f) {
         // "name$" asks for that case alone.
         if (!f.empty() && f.back() == '$') return name == f.substr(0, f.size() - 1);
         return name.find(f) != std::string::npos;
       });
-  if (wanted) cases_.push_back({std::move(name), std::move(run), {}});
+  if (wanted) cases_.push_back({std::move(name), std::move(run), std::move(before), {}});
 }
 
 void Harness::measure(int rounds) {
   using Clock = std::chrono::steady_clock;
-  for (Case& c : cases_) c.run();
+  for (Case& c : cases_) {
+    if (c.before) c.before();
+    c.run();
+  }
   for (int round = 0; round < rounds; ++round) {
     for (Case& c : cases_) {
+      if (c.before) c.before();
       const auto start = Clock::now();
       c.run();
       c.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());

@@ -19,7 +19,9 @@ class Harness {
  public:
   // Cases whose name contains none of filters are left out (no filter: all).
   explicit Harness(std::vector<std::string> filters) : filters_(std::move(filters)) {}
-  void add(std::string name, std::function<void()> run);
+  // before, when given, runs untimed ahead of every run (to give back what
+  // the previous run left, say).
+  void add(std::string name, std::function<void()> run, std::function<void()> before = {});
   // One untimed warm-up run each, then rounds of one timed run of every case.
   void measure(int rounds);
 
@@ -31,7 +33,7 @@ class Harness {
  private:
   struct Case {
     std::string name;
-    std::function<void()> run;
+    std::function<void()> run, before;
     std::vector<double> ms;
   };
   std::vector<std::string> filters_;
