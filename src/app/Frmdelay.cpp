@@ -9,6 +9,8 @@
 #include <QSpinBox>
 #include <QStyle>
 
+#include "settings/Settings.h"
+
 namespace kelmo {
 
 namespace {
@@ -71,7 +73,8 @@ TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
   // not a number, rather than snapping back to the value before.
   SpinFrameDelay = new QSpinBox(this);
   SpinFrameDelay->setObjectName(QStringLiteral("SpinFrameDelay"));
-  SpinFrameDelay->setRange(0, 32000);
+  const SettingRange range = settingRange(&SettingsValues::frameDelay);
+  SpinFrameDelay->setRange(range.low, range.high);
   SpinFrameDelay->setSingleStep(5);
   SpinFrameDelay->setValue(0);
   SpinFrameDelay->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);

@@ -26,6 +26,7 @@
 #include "app/ButtonIcons.h"
 #include "app/Kelmo1.h"
 #include "app/RadioGroup.h"
+#include "settings/Settings.h"
 
 namespace kelmo {
 
@@ -47,12 +48,14 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
   return label;
 }
 
-QSpinBox* makeSpin(QWidget* parent, const char* name, int minimum, int maximum, int step, int value,
-                   QRect place) {
+// A setting's spin box: its range from the settings table, its start value
+// from the settings' start state.
+QSpinBox* makeSpin(QWidget* parent, const char* name, int SettingsValues::*setting, int step, QRect place) {
   auto* spin = named(new QSpinBox(parent), name);
-  spin->setRange(minimum, maximum);
+  const SettingRange range = settingRange(setting);
+  spin->setRange(range.low, range.high);
   spin->setSingleStep(step);
-  spin->setValue(value);
+  spin->setValue(SettingsValues{}.*setting);
   spin->setGeometry(place);
   return spin;
 }
@@ -145,9 +148,9 @@ void THauptformular::buildForm() {
   StampfLabel =
       makeLabel(GroupBoxOrientierung, "StampfLabel", QStringLiteral("Stampfwinkel:"), {10, 64, 98, 22});
   GierLabel = makeLabel(GroupBoxOrientierung, "GierLabel", QStringLiteral("Gierwinkel:"), {10, 100, 98, 22});
-  Rollen = makeSpin(GroupBoxOrientierung, "Rollen", -360, 360, 5, 0, {112, 28, 101, 24});
-  Stampfen = makeSpin(GroupBoxOrientierung, "Stampfen", -360, 360, 5, -10, {112, 64, 101, 24});
-  Gieren = makeSpin(GroupBoxOrientierung, "Gieren", -360, 360, 5, 140, {112, 100, 101, 24});
+  Rollen = makeSpin(GroupBoxOrientierung, "Rollen", &SettingsValues::angleRoll, 5, {112, 28, 101, 24});
+  Stampfen = makeSpin(GroupBoxOrientierung, "Stampfen", &SettingsValues::anglePitch, 5, {112, 64, 101, 24});
+  Gieren = makeSpin(GroupBoxOrientierung, "Gieren", &SettingsValues::angleYaw, 5, {112, 100, 101, 24});
   RollLabel->setBuddy(Rollen);
   StampfLabel->setBuddy(Stampfen);
   GierLabel->setBuddy(Gieren);
@@ -156,7 +159,7 @@ void THauptformular::buildForm() {
       named(new QGroupBox(QStringLiteral("Größenskalierung"), RegisterPage0), "GroupBoxSkalierung");
   GroupBoxSkalierung->setGeometry(178, 184, 224, 65);
   ZoomLabel = makeLabel(GroupBoxSkalierung, "ZoomLabel", QStringLiteral("&Zoomfaktor:"), {10, 28, 98, 22});
-  Zoom = makeSpin(GroupBoxSkalierung, "Zoom", 1, 300, 5, 100, {112, 28, 101, 24});
+  Zoom = makeSpin(GroupBoxSkalierung, "Zoom", &SettingsValues::zoom, 5, {112, 28, 101, 24});
   ZoomLabel->setBuddy(Zoom);
 
   for (QWidget* group : std::initializer_list<QWidget*>{RadioGrpDim, RadioGrpPersp, RadioGrpBrille,
@@ -180,10 +183,10 @@ void THauptformular::buildForm() {
       makeLabel(GroupBoxAnimate, "GierinkrLabel", QStringLiteral("Gierwinkel:"), {28, 138, 104, 22});
   BildAnzahlLabel =
       makeLabel(GroupBoxAnimate, "BildAnzahlLabel", QStringLiteral("Anzahl Bilder:"), {28, 168, 104, 22});
-  RollInkr = makeEdit(GroupBoxAnimate, "RollInkr", QStringLiteral("7.2"), {134, 78, 78, 24});
-  StampfInkr = makeEdit(GroupBoxAnimate, "StampfInkr", QStringLiteral("0"), {134, 108, 78, 24});
-  GierInkr = makeEdit(GroupBoxAnimate, "GierInkr", QStringLiteral("7.2"), {134, 138, 78, 24});
-  BildAnzahl = makeSpin(GroupBoxAnimate, "BildAnzahl", 0, 720, 1, 50, {134, 168, 78, 24});
+  RollInkr = makeEdit(GroupBoxAnimate, "RollInkr", SettingsValues{}.incrRoll, {134, 78, 78, 24});
+  StampfInkr = makeEdit(GroupBoxAnimate, "StampfInkr", SettingsValues{}.incrPitch, {134, 108, 78, 24});
+  GierInkr = makeEdit(GroupBoxAnimate, "GierInkr", SettingsValues{}.incrYaw, {134, 138, 78, 24});
+  BildAnzahl = makeSpin(GroupBoxAnimate, "BildAnzahl", &SettingsValues::frames, 1, {134, 168, 78, 24});
   RollinkrLabel->setBuddy(RollInkr);
   StampfinkrLabel->setBuddy(StampfInkr);
   GierinkrLabel->setBuddy(GierInkr);

@@ -1,6 +1,9 @@
 // The settings file seen from the window: its values into the controls at
 // start, back out of them at exit, and the frame delay that the dialog
 // stores at once.
+#include <type_traits>
+#include <variant>
+
 #include <QAction>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -12,58 +15,98 @@
 
 namespace kelmo {
 
+namespace {
+
+// Which control or state member shows each setting: one list that both
+// directions walk, in the settings table's order.
+template <typename Value>
+struct StateField {
+  Value SettingsValues::*value;
+  Value THauptformular::*state;
+};
+template <typename Value, typename Control>
+struct ControlField {
+  Value SettingsValues::*value;
+  Control* THauptformular::*control;
+};
+struct LanguageField {};  // read into ApplyLanguage; never recorded
+
+int controlValue(const QSpinBox& spin) { return spin.value(); }
+void setControlValue(QSpinBox& spin, int value) { spin.setValue(value); }  // its range limits it
+QString controlValue(const QLineEdit& edit) { return edit.text(); }
+void setControlValue(QLineEdit& edit, const QString& text) { edit.setText(text); }
+int controlValue(const TRadioGroup& group) { return group.itemIndex(); }
+void setControlValue(TRadioGroup& group, int index) { group.setItemIndex(index); }
+bool controlValue(const QAction& item) { return item.isChecked(); }
+void setControlValue(QAction& item, bool checked) { item.setChecked(checked); }
+
+using T = THauptformular;
+using V = SettingsValues;
+using Field = std::variant<StateField<QString>, StateField<QByteArray>, StateField<int>,
+                           ControlField<int, QSpinBox>, ControlField<QString, QLineEdit>,
+                           ControlField<int, TRadioGroup>, ControlField<bool, QAction>, LanguageField>;
+const Field kFields[] = {
+    StateField<QString>{&V::dataFileName, &T::FDataFileName},
+    StateField<QByteArray>{&V::dataFilePath, &T::FDataFilePath},
+    StateField<QString>{&V::dataHelpFile, &T::FDataHelpFile},
+    StateField<QString>{&V::mainTitle, &T::FMainTitle},
+    ControlField<int, QSpinBox>{&V::angleRoll, &T::Rollen},
+    ControlField<int, QSpinBox>{&V::anglePitch, &T::Stampfen},
+    ControlField<int, QSpinBox>{&V::angleYaw, &T::Gieren},
+    ControlField<QString, QLineEdit>{&V::incrRoll, &T::RollInkr},
+    ControlField<QString, QLineEdit>{&V::incrPitch, &T::StampfInkr},
+    ControlField<QString, QLineEdit>{&V::incrYaw, &T::GierInkr},
+    ControlField<int, QSpinBox>{&V::zoom, &T::Zoom},
+    ControlField<int, QSpinBox>{&V::frames, &T::BildAnzahl},
+    ControlField<int, TRadioGroup>{&V::dimIndex, &T::RadioGrpDim},
+    ControlField<int, TRadioGroup>{&V::perspIndex, &T::RadioGrpPersp},
+    ControlField<int, TRadioGroup>{&V::brilleIndex, &T::RadioGrpBrille},
+    LanguageField{},
+    ControlField<bool, QAction>{&V::reverseRG, &T::MenuReverseRG},
+    ControlField<bool, QAction>{&V::reverseRB, &T::MenuReverseRB},
+    ControlField<bool, QAction>{&V::reversePr, &T::MenuReversePr},
+    ControlField<bool, QAction>{&V::saveOnExit, &T::MenuSaveonExit},
+    StateField<int>{&V::frameDelay, &T::FFrameDelay},
+};
+
+}  // namespace
+
 IniFile THauptformular::settingsFile() const { return IniFile(host_.settingsFilePath()); }
 
 SettingsValues THauptformular::settingsFromControls() const {
   SettingsValues v;
-  v.dataFileName = FDataFileName;
-  v.dataFilePath = FDataFilePath;
-  v.dataHelpFile = FDataHelpFile;
-  v.mainTitle = FMainTitle;
-  v.angleRoll = Rollen->value();
-  v.anglePitch = Stampfen->value();
-  v.angleYaw = Gieren->value();
-  v.incrRoll = RollInkr->text();
-  v.incrPitch = StampfInkr->text();
-  v.incrYaw = GierInkr->text();
-  v.zoom = Zoom->value();
-  v.frames = BildAnzahl->value();
-  v.dimIndex = RadioGrpDim->itemIndex();
-  v.perspIndex = RadioGrpPersp->itemIndex();
-  v.brilleIndex = RadioGrpBrille->itemIndex();
-  v.language = QStringLiteral("English");  // the language is never recorded
-  v.reverseRG = MenuReverseRG->isChecked();
-  v.reverseRB = MenuReverseRB->isChecked();
-  v.reversePr = MenuReversePr->isChecked();
-  v.saveOnExit = MenuSaveonExit->isChecked();
-  v.frameDelay = FFrameDelay;
+  for (const Field& field : kFields) {
+    std::visit(
+        [&](const auto& f) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(f)>, LanguageField>) {
+            v.language = QStringLiteral("English");
+          } else if constexpr (requires { f.state; }) {
+            v.*f.value = this->*f.state;
+          } else {
+            v.*f.value = controlValue(*(this->*f.control));
+          }
+        },
+        field);
+  }
   return v;
 }
 
 // The controls' own ranges limit what they receive.
 void THauptformular::ReadSettings() {
   const SettingsValues v = readSettings(settingsFile(), settingsFromControls());
-  FDataFileName = v.dataFileName;
-  FDataFilePath = v.dataFilePath;
-  FDataHelpFile = v.dataHelpFile;
-  FMainTitle = v.mainTitle;
-  Rollen->setValue(v.angleRoll);
-  Stampfen->setValue(v.anglePitch);
-  Gieren->setValue(v.angleYaw);
-  RollInkr->setText(v.incrRoll);
-  StampfInkr->setText(v.incrPitch);
-  GierInkr->setText(v.incrYaw);
-  Zoom->setValue(v.zoom);
-  BildAnzahl->setValue(v.frames);
-  RadioGrpDim->setItemIndex(v.dimIndex);
-  RadioGrpPersp->setItemIndex(v.perspIndex);
-  RadioGrpBrille->setItemIndex(v.brilleIndex);
-  ApplyLanguage(v.language);
-  MenuReverseRG->setChecked(v.reverseRG);
-  MenuReverseRB->setChecked(v.reverseRB);
-  MenuReversePr->setChecked(v.reversePr);
-  MenuSaveonExit->setChecked(v.saveOnExit);
-  FFrameDelay = v.frameDelay;
+  for (const Field& field : kFields) {
+    std::visit(
+        [&](const auto& f) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(f)>, LanguageField>) {
+            ApplyLanguage(v.language);
+          } else if constexpr (requires { f.state; }) {
+            this->*f.state = v.*f.value;
+          } else {
+            setControlValue(*(this->*f.control), v.*f.value);
+          }
+        },
+        field);
+  }
 }
 
 // A failure is told once; the exit sequence goes on after it.

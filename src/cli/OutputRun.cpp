@@ -83,29 +83,31 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
   plan.model = line.model ? QFile::decodeName(line.model->c_str()) : settings.dataFileName;
 
   // The settings page as the controls would show the stored values.
-  ViewAngles angles{std::clamp(settings.angleRoll, -360, 360), std::clamp(settings.anglePitch, -360, 360),
-                    std::clamp(settings.angleYaw, -360, 360), std::clamp(settings.zoom, 1, 300)};
+  const SettingsValues shown = clampedToRanges(settings);
+  ViewAngles angles{shown.angleRoll, shown.anglePitch, shown.angleYaw, shown.zoom};
   DisplayOptions& options = plan.view.options;
-  options.dimIndex = std::clamp(settings.dimIndex, -1, 1);
-  options.perspIndex = std::clamp(settings.perspIndex, -1, 1);
-  options.brilleIndex = std::clamp(settings.brilleIndex, -1, 2);
-  options.reverseRG = settings.reverseRG;
-  options.reverseRB = settings.reverseRB;
-  options.reversePr = settings.reversePr;
+  options.dimIndex = shown.dimIndex;
+  options.perspIndex = shown.perspIndex;
+  options.brilleIndex = shown.brilleIndex;
+  options.reverseRG = shown.reverseRG;
+  options.reverseRB = shown.reverseRB;
+  options.reversePr = shown.reversePr;
 
   struct AngleOption {
     std::string_view name;
     int* value;
-    int low, high;
+    SettingRange range;  // the control's
   };
   for (const AngleOption& o :
-       {AngleOption{"--roll", &angles.roll, -360, 360}, AngleOption{"--pitch", &angles.pitch, -360, 360},
-        AngleOption{"--yaw", &angles.yaw, -360, 360}, AngleOption{"--zoom", &angles.zoomPercent, 1, 300}}) {
+       {AngleOption{"--roll", &angles.roll, settingRange(&SettingsValues::angleRoll)},
+        AngleOption{"--pitch", &angles.pitch, settingRange(&SettingsValues::anglePitch)},
+        AngleOption{"--yaw", &angles.yaw, settingRange(&SettingsValues::angleYaw)},
+        AngleOption{"--zoom", &angles.zoomPercent, settingRange(&SettingsValues::zoom)}}) {
     if (const auto text = line.value(o.name)) {
-      const auto value = WholeNumber(*text, o.low, o.high);
+      const auto value = WholeNumber(*text, o.range.low, o.range.high);
       if (!value)
-        return usage(std::string(o.name) + " needs a whole number from " + std::to_string(o.low) + " to " +
-                     std::to_string(o.high) + ", not '" + *text + "'");
+        return usage(std::string(o.name) + " needs a whole number from " + std::to_string(o.range.low) +
+                     " to " + std::to_string(o.range.high) + ", not '" + *text + "'");
       *o.value = *value;
     }
   }
@@ -173,10 +175,13 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
       *parts[i] = *value;
       from = comma + 1;
     }
-    int frames = std::clamp(settings.frames, 0, 720);
+    int frames = shown.frames;
     if (const auto n = line.value("--frames")) {
-      const auto value = WholeNumber(*n, 0, 720);
-      if (!value) return usage("--frames needs a whole number from 0 to 720, not '" + *n + "'");
+      const SettingRange range = settingRange(&SettingsValues::frames);
+      const auto value = WholeNumber(*n, range.low, range.high);
+      if (!value)
+        return usage("--frames needs a whole number from " + std::to_string(range.low) + " to " +
+                     std::to_string(range.high) + ", not '" + *n + "'");
       frames = *value;
     }
     plan.poses = incrementPoses(angles, steps, frames);

@@ -1,6 +1,8 @@
 #include "settings/Settings.h"
 
+#include <algorithm>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -47,7 +49,8 @@ QString checkMarkText(bool checked) { return checked ? QStringLiteral("1") : QSt
 // takes the text (defaultText when missing); an integer that does not parse
 // takes the fallback, or leaves the value as it was without one; stored
 // integers are the value plus offset. A key with fixedText always writes that
-// text; one without a target is only written.
+// text; one without a target is only written. An integer's range is what the
+// control showing it holds (settingRange()); reading does not apply it.
 struct Key {
   enum class Kind { Name, Text, Integer, CheckMark };
   const QString& section;
@@ -57,6 +60,7 @@ struct Key {
   std::variant<std::monostate, QString SettingsValues::*, int SettingsValues::*, bool SettingsValues::*>
       target;
   std::optional<int> fallback = std::nullopt;
+  std::optional<SettingRange> range = std::nullopt;
   int offset = 0;
   int width = 0;  // written right-aligned in this many characters
   const char* fixedText = nullptr;
@@ -64,42 +68,37 @@ struct Key {
 };
 
 using K = Key::Kind;
+using V = SettingsValues;
+constexpr SettingRange kAngle{-360, 360};
 const Key kKeys[] = {
-    {kDatafile,
-     "Filename",
-     K::Name,
-     "Kelmo.dat",
-     &SettingsValues::dataFileName,
-     {},
-     0,
-     0,
-     nullptr,
-     &SettingsValues::dataFilePath},
-    {kDatafile, "HelpFile", K::Name, "Kelmo.hlp", &SettingsValues::dataHelpFile},
-    {kDatafile, "MainTitle", K::Name, "KELMO - kELMO", &SettingsValues::mainTitle},
+    {kDatafile, "Filename", K::Name, "Kelmo.dat", &V::dataFileName, {}, {}, 0, 0, nullptr, &V::dataFilePath},
+    {kDatafile, "HelpFile", K::Name, "Kelmo.hlp", &V::dataHelpFile},
+    {kDatafile, "MainTitle", K::Name, "KELMO - kELMO", &V::mainTitle},
     // The start position is always the origin.
-    {kInitialData, "x", K::Text, "", {}, {}, 0, 0, "0.000"},
-    {kInitialData, "y", K::Text, "", {}, {}, 0, 0, "0.000"},
-    {kInitialData, "z", K::Text, "", {}, {}, 0, 0, "0.000"},
-    {kInitialData, "AngleRoll", K::Integer, "0", &SettingsValues::angleRoll, 0},
-    {kInitialData, "AnglePitch", K::Integer, "0", &SettingsValues::anglePitch, -10},
-    {kInitialData, "AngleYaw", K::Integer, "0", &SettingsValues::angleYaw, -25},
-    {kInitialData, "IncrRoll", K::Text, "7.2", &SettingsValues::incrRoll},
-    {kInitialData, "IncrPitch", K::Text, "0", &SettingsValues::incrPitch},
-    {kInitialData, "IncrYaw", K::Text, "7.2", &SettingsValues::incrYaw},
-    {kDisplay, "Zoom", K::Integer, "100", &SettingsValues::zoom, 100, 0, 5},
-    {kDisplay, "Frames", K::Integer, "50", &SettingsValues::frames, 50},
-    {kDisplay, "Dimensions", K::Integer, "3", &SettingsValues::dimIndex, std::nullopt, 2},
-    {kDisplay, "Fluchtpunkt", K::Integer, "1", &SettingsValues::perspIndex},
-    {kDisplay, "Brillentyp", K::Integer, "1", &SettingsValues::brilleIndex},
+    {kInitialData, "x", K::Text, "", {}, {}, {}, 0, 0, "0.000"},
+    {kInitialData, "y", K::Text, "", {}, {}, {}, 0, 0, "0.000"},
+    {kInitialData, "z", K::Text, "", {}, {}, {}, 0, 0, "0.000"},
+    {kInitialData, "AngleRoll", K::Integer, "0", &V::angleRoll, 0, kAngle},
+    {kInitialData, "AnglePitch", K::Integer, "0", &V::anglePitch, -10, kAngle},
+    {kInitialData, "AngleYaw", K::Integer, "0", &V::angleYaw, -25, kAngle},
+    {kInitialData, "IncrRoll", K::Text, "7.2", &V::incrRoll},
+    {kInitialData, "IncrPitch", K::Text, "0", &V::incrPitch},
+    {kInitialData, "IncrYaw", K::Text, "7.2", &V::incrYaw},
+    {kDisplay, "Zoom", K::Integer, "100", &V::zoom, 100, SettingRange{1, 300}, 0, 5},
+    {kDisplay, "Frames", K::Integer, "50", &V::frames, 50, SettingRange{0, 720}},
+    // Radio groups: the index of the checked button, -1 for none.
+    {kDisplay, "Dimensions", K::Integer, "3", &V::dimIndex, std::nullopt, SettingRange{-1, 1}, 2},
+    {kDisplay, "Fluchtpunkt", K::Integer, "1", &V::perspIndex, {}, SettingRange{-1, 1}},
+    {kDisplay, "Brillentyp", K::Integer, "1", &V::brilleIndex, {}, SettingRange{-1, 2}},
     // The language shown at exit is deliberately not kept.
-    {kOptions, "Language", K::Text, "English", &SettingsValues::language, {}, 0, 0, "English"},
-    {kOptions, "ReverseRedGreen", K::CheckMark, "0", &SettingsValues::reverseRG},
-    {kOptions, "ReverseRedBlue", K::CheckMark, "0", &SettingsValues::reverseRB},
-    {kOptions, "ReversePrisms", K::CheckMark, "0", &SettingsValues::reversePr},
+    {kOptions, "Language", K::Text, "English", &V::language, {}, {}, 0, 0, "English"},
+    {kOptions, "ReverseRedGreen", K::CheckMark, "0", &V::reverseRG},
+    {kOptions, "ReverseRedBlue", K::CheckMark, "0", &V::reverseRB},
+    {kOptions, "ReversePrisms", K::CheckMark, "0", &V::reversePr},
     // The file is written only when this is set, so it is always written set.
-    {kOptions, "SaveOnExit", K::CheckMark, "1", &SettingsValues::saveOnExit, {}, 0, 0, "1"},
-    {kOptions, "FrameDelay", K::Integer, "0", &SettingsValues::frameDelay},
+    {kOptions, "SaveOnExit", K::CheckMark, "1", &V::saveOnExit, {}, {}, 0, 0, "1"},
+    // The range is the frame-delay dialog's; the window takes a stored value as it is.
+    {kOptions, "FrameDelay", K::Integer, "0", &V::frameDelay, {}, SettingRange{0, 32000}},
 };
 
 void readKey(const IniFile& ini, const Key& k, SettingsValues& v) {
@@ -130,6 +129,23 @@ QString keyText(const Key& k, const SettingsValues& v) {
 }
 
 }  // namespace
+
+SettingRange settingRange(int SettingsValues::*value) {
+  for (const Key& k : kKeys) {
+    const auto* number = std::get_if<int SettingsValues::*>(&k.target);
+    if (number != nullptr && *number == value && k.range) return *k.range;
+  }
+  return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+}
+
+SettingsValues clampedToRanges(SettingsValues values) {
+  for (const Key& k : kKeys) {
+    const auto* number = std::get_if<int SettingsValues::*>(&k.target);
+    if (number != nullptr && k.range)
+      values.*(*number) = std::clamp(values.*(*number), k.range->low, k.range->high);
+  }
+  return values;
+}
 
 SettingsValues readSettings(const IniFile& file, const SettingsValues& current) {
   // One parse of the file for all the keys.

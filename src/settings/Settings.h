@@ -38,6 +38,21 @@ struct SettingsValues {
   int frameDelay = 0;  // FFrameDelay
 };
 
+// The values an integer setting's control holds, ends included.
+struct SettingRange {
+  int low;
+  int high;
+};
+
+// The range of an integer setting: its spin box on the settings page, its
+// radio group's indexes (-1 for no choice), the frame-delay dialog. Without
+// one, every int.
+SettingRange settingRange(int SettingsValues::*value);
+
+// Every integer setting brought into its range: the values as the controls
+// would show them.
+SettingsValues clampedToRanges(SettingsValues values);
+
 // $XDG_CONFIG_HOME/kelmo/Kelmo.ini (~/.config/kelmo/Kelmo.ini by default).
 QString defaultSettingsFilePath();
 

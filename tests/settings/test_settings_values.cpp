@@ -119,6 +119,37 @@ TEST_F(SettingsTest, ReadConvertsEachNumberKey) {
   }
 }
 
+// What a stored value becomes on its control: the range's ends hold, a value
+// inside stays, and the settings' start state lies inside every range.
+TEST_F(SettingsTest, RangesBringStoredValuesToWhatTheControlsHold) {
+  const SettingsValues stored =
+      readSettings(iniWith("[InitialData]\nAngleRoll=400\nAnglePitch=-361\nAngleYaw=33\n"
+                           "[Display]\nZoom=500\nFrames=-4\nDimensions=9\n"
+                           "Fluchtpunkt=-7\nBrillentyp=2\n"
+                           "[Options]\nFrameDelay=-50\n"),
+                   currentState());
+  const SettingsValues shown = clampedToRanges(stored);
+  EXPECT_EQ(shown.angleRoll, 360);
+  EXPECT_EQ(shown.anglePitch, -360);
+  EXPECT_EQ(shown.angleYaw, 33);
+  EXPECT_EQ(shown.zoom, 300);
+  EXPECT_EQ(shown.frames, 0);
+  EXPECT_EQ(shown.dimIndex, 1);
+  EXPECT_EQ(shown.perspIndex, -1);
+  EXPECT_EQ(shown.brilleIndex, 2);
+  EXPECT_EQ(shown.frameDelay, 0);
+  EXPECT_EQ(settingRange(&SettingsValues::zoom).low, 1);
+  EXPECT_EQ(settingRange(&SettingsValues::frameDelay).high, 32000);
+
+  const SettingsValues start;
+  for (int SettingsValues::*value :
+       {&SettingsValues::angleRoll, &SettingsValues::anglePitch, &SettingsValues::angleYaw,
+        &SettingsValues::zoom, &SettingsValues::frames, &SettingsValues::frameDelay}) {
+    EXPECT_GE(start.*value, settingRange(value).low);
+    EXPECT_LE(start.*value, settingRange(value).high);
+  }
+}
+
 struct TextCase {
   const char* name;
   const char* ini;
