@@ -50,6 +50,9 @@ class IniFile;
 struct ModelLoadJob;
 class ViewHandTurn;
 struct SettingsValues;
+namespace test {
+struct WindowAccess;
+}
 
 class THauptformular : public QMainWindow {
   Q_OBJECT
@@ -157,7 +160,7 @@ class THauptformular : public QMainWindow {
   TBildflaeche* FDrawSurface = nullptr;
   TBildflaeche* FDisplaySurface = nullptr;
   bool FSuppressRedraw = false;
-  bool& FAnimationSaved = table_.saved;
+  bool& FAnimationSaved = table_.saved;  // the animation table's flags
   bool& FAnimationLoaded = table_.loaded;
   bool FStopRequested = false;
   int FFrameDelay = 0;
@@ -175,8 +178,6 @@ class THauptformular : public QMainWindow {
   void WriteSettings();
   void MenuSaveonExitClick();
   void SetFrameDelay1Click();
-  SettingsValues settingsFromControls() const;
-  IniFile settingsFile() const;
 
   // ---- languages (Kelmo1Language.cpp) ----
   void ApplyLanguage(const QString& language);
@@ -186,14 +187,9 @@ class THauptformular : public QMainWindow {
 
   // ---- pictures (Kelmo1Render.cpp) ----
   void RenderView(QWidget* target, const Pose& pose);
-  // The one place where the controls become a picture's request; read anew
-  // for every picture.
-  ViewRequest viewRequest(QWidget* target, const Pose& pose) const;
   ViewAngles viewAngles() const;  // orientation and zoom of the settings page
-  Increments increments() const;  // the increment animation's edits
   void RecreateDisplaySurface(QWidget* panel);
   void PresentPicture();
-  DisplayOptions displayOptions() const;
   void MenuReverseRGClick();
   void MenuReverseRBClick();
   void MenuReversePrClick();
@@ -209,9 +205,6 @@ class THauptformular : public QMainWindow {
   // ---- exports (Kelmo1Export.cpp) ----
   void MenueDateiExportBildClick();
   void MenueDateiExportAnimationClick();
-  // Tests watch a running animation export (and may cancel it): called with
-  // the job just before it starts.
-  std::function<void(ExportJob& job)> exportObserver;
 
   // ---- view driver and page switching (Kelmo1View.cpp) ----
   void DrawView();
@@ -219,18 +212,12 @@ class THauptformular : public QMainWindow {
   void SetViewMenusEnabled(bool enabled);
   void RegisterClick();
   void MenueAnsichtZeichnenClick();
-  // Page changes made by the program itself never run RegisterClick.
-  void selectPageQuietly(int index);
 
   // ---- animation editor (Kelmo1Editor.cpp) ----
   void NewAnimation();
   bool AskSaveAnimation();
   double CellValue(int column, int row) const;
   Pose PoseFromTable(int row) const;
-  int gridRowCount() const;  // title row 0 included: data rows are 1..gridRowCount() - 1
-  QString cellText(int column, int row) const;
-  void setCellText(int column, int row, const QString& text);
-  void setGridRowCount(int rows);
   void btnAnimateFileNewClick();
   void btnAnimateFileLoadClick();
   void btnAnimateFileSaveClick();
@@ -258,25 +245,10 @@ class THauptformular : public QMainWindow {
 
   // ---- opening models while the program runs (Kelmo1Open.cpp) ----
   void MenueDateiOeffnenClick();
-  // Reads path off the GUI thread (behind a progress window once it takes
-  // longer than kModelProgressDelay) and shows it instead of the current
-  // model; a failure or Cancel keeps the current one. A running animation
-  // is stopped first and the file opened once it has ended.
-  void openModelFile(const QString& path);
-  // How files are read; tests put a slow or scripted reader here.
-  using ModelOpener = std::function<OpenedModel(const std::string& path, const std::string& shownName,
-                                                const LoadProgress& progress)>;
-  ModelOpener modelOpener;
-  QStringList recentModels() const { return recentModels_; }
 
   // ---- help (Kelmo1Help.cpp) ----
   void MenuHelpUsageClick();
   void HelponData1Click();
-  void showHelpForFocus();
-
-  Host& host() { return host_; }
-  // The model the pictures show; replace() swaps in another one.
-  CurrentModel& currentModel() { return model_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -293,6 +265,48 @@ class THauptformular : public QMainWindow {
     QSize animationSize{1280, 720};
     int fps = 25;
   } exportChoices_;
+
+  // Tests reach what follows through tests/app/support/WindowAccess.h.
+  friend struct test::WindowAccess;
+
+  // ---- settings (Kelmo1Settings.cpp) ----
+  SettingsValues settingsFromControls() const;
+  IniFile settingsFile() const;
+
+  // ---- pictures (Kelmo1Render.cpp) ----
+  // The one place where the controls become a picture's request; read anew
+  // for every picture.
+  ViewRequest viewRequest(QWidget* target, const Pose& pose) const;
+  Increments increments() const;  // the increment animation's edits
+  DisplayOptions displayOptions() const;
+
+  // ---- exports (Kelmo1Export.cpp) ----
+  // Watches a running animation export (and may cancel it): called with the
+  // job just before it starts.
+  std::function<void(ExportJob& job)> exportObserver;
+
+  // Page changes made by the program itself never run RegisterClick.
+  void selectPageQuietly(int index);
+
+  // ---- the animation table (Kelmo1Editor.cpp) ----
+  int gridRowCount() const;  // title row 0 included: data rows are 1..gridRowCount() - 1
+  QString cellText(int column, int row) const;
+  // Into the table and the grid.
+  void setCellText(int column, int row, const QString& text);
+  void setGridRowCount(int rows);
+
+  // ---- opening models (Kelmo1Open.cpp) ----
+  // Reads path off the GUI thread (behind a progress window once it takes
+  // longer than kModelProgressDelay) and shows it instead of the current
+  // model; a failure or Cancel keeps the current one. A running animation
+  // is stopped first and the file opened once it has ended.
+  void openModelFile(const QString& path);
+  // How files are read; a test may put a slow or scripted reader here.
+  using ModelOpener = std::function<OpenedModel(const std::string& path, const std::string& shownName,
+                                                const LoadProgress& progress)>;
+  ModelOpener modelOpener;
+
+  void showHelpForFocus();  // Kelmo1Help.cpp
 
   void finishStart();            // FormCreate's steps after the model has loaded
   void buildForm();              // Kelmo1Form.cpp

@@ -10,6 +10,7 @@
 
 #include "animation/CellValue.h"
 #include "support/KelmoWindowTest.h"
+#include "support/WindowAccess.h"
 
 namespace kelmo::test {
 namespace {
@@ -40,16 +41,17 @@ class AnimationFileTest : public KelmoWindowTest {
   // Data rows as "x y z roll pitch yaw zoom" cell texts joined by blanks.
   std::vector<QString> tableRows() {
     std::vector<QString> rows;
-    for (int r = 1; r < main().gridRowCount(); ++r) {
+    for (int r = 1; r < WindowAccess::gridRowCount(main()); ++r) {
       QStringList cells;
-      for (int c = 1; c <= 7; ++c) cells << main().cellText(c, r);
+      for (int c = 1; c <= 7; ++c) cells << WindowAccess::cellText(main(), c, r);
       rows.push_back(cells.join(QLatin1Char(' ')));
     }
     return rows;
   }
   std::vector<QString> numbers() {
     std::vector<QString> texts;
-    for (int r = 1; r < main().gridRowCount(); ++r) texts.push_back(main().cellText(0, r));
+    for (int r = 1; r < WindowAccess::gridRowCount(main()); ++r)
+      texts.push_back(WindowAccess::cellText(main(), 0, r));
     return texts;
   }
 
@@ -79,13 +81,14 @@ TEST_F(AnimationFileTest, NewAnimationIsSavedAsExactlyTwoLines) {
 }
 
 TEST_F(AnimationFileTest, SavedTableComesBackRoundedWithItsFlag) {
-  main().setGridRowCount(4);
+  WindowAccess::setGridRowCount(main(), 4);
   const std::vector<std::vector<QString>> cells = {{"1", "2", "3", "10", "20", "30", "1.5"},
                                                    {"-0.1234", "1e2", " 7", "abc", "", "359.9996", "0.25"},
                                                    {"0.0006", "-2.5", "0", "1,5", "45", "-90", "3"}};
   for (int r = 1; r <= 3; ++r) {
     for (int c = 1; c <= 7; ++c)
-      main().setCellText(c, r, cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]);
+      WindowAccess::setCellText(main(), c, r,
+                                cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]);
   }
   main().cbFlightpathAlign->setChecked(false);
   ASSERT_TRUE(save(QStringLiteral("trip.ani")));
@@ -127,15 +130,15 @@ TEST_F(AnimationFileTest, TooFewDataSetsKeepTheRowsButLeaveNoAnimationChosen) {
 }
 
 TEST_F(AnimationFileTest, FlagLineAloneKeepsThePreviousRowsUnderNewTitles) {
-  main().setCellText(0, 0, QStringLiteral("old"));
-  main().setCellText(1, 1, QStringLiteral("kept"));
+  WindowAccess::setCellText(main(), 0, 0, QStringLiteral("old"));
+  WindowAccess::setCellText(main(), 1, 1, QStringLiteral("kept"));
   main().cbFlightpathAlign->setChecked(true);
   writeFile(QStringLiteral("flag.ani"), "# FLIGHTPATHALIGN no\r\n");
   load(QStringLiteral("flag.ani"));
 
   EXPECT_EQ(host.messageTexts(), (std::vector<QString>{kTooFew}));
-  EXPECT_EQ(main().cellText(0, 0), QStringLiteral("No."));
-  EXPECT_EQ(main().cellText(1, 1), QStringLiteral("kept"));
+  EXPECT_EQ(WindowAccess::cellText(main(), 0, 0), QStringLiteral("No."));
+  EXPECT_EQ(WindowAccess::cellText(main(), 1, 1), QStringLiteral("kept"));
   EXPECT_FALSE(main().cbFlightpathAlign->isChecked());
 }
 
@@ -151,7 +154,8 @@ TEST_F(AnimationFileTest, UnreadableDataSetIsReportedAndDroppedAlone) {
   ASSERT_EQ(host.messageTexts(), (std::vector<QString>{kReadError}));
   EXPECT_EQ(host.events.back().icon, MessageIcon::Exclamation);
   std::vector<QString> xs;
-  for (int r = 1; r < main().gridRowCount(); ++r) xs.push_back(main().cellText(1, r));
+  for (int r = 1; r < WindowAccess::gridRowCount(main()); ++r)
+    xs.push_back(WindowAccess::cellText(main(), 1, r));
   EXPECT_EQ(xs, (std::vector<QString>{"1.000", "3.000", "4.000"}));
   EXPECT_EQ(numbers(), (std::vector<QString>{"1", "2", "3"}));
   EXPECT_TRUE(main().FAnimationLoaded);
@@ -167,20 +171,20 @@ TEST_F(AnimationFileTest, DataSetsBeyondTheRowLimitAreReportedNotHidden) {
   const std::vector<QString> texts = host.messageTexts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_TRUE(texts[0].contains(QString::number(kMaxAnimationRows)));
-  EXPECT_EQ(main().gridRowCount() - 1, kMaxAnimationRows);
-  EXPECT_EQ(main().cellText(1, kMaxAnimationRows), QStringLiteral("32766.000"));
+  EXPECT_EQ(WindowAccess::gridRowCount(main()) - 1, kMaxAnimationRows);
+  EXPECT_EQ(WindowAccess::cellText(main(), 1, kMaxAnimationRows), QStringLiteral("32766.000"));
   EXPECT_TRUE(main().FAnimationLoaded);
 }
 
 TEST_F(AnimationFileTest, MissingFileLeavesTheTableAndShowsTheName) {
-  main().setCellText(1, 1, QStringLiteral("mine"));
+  WindowAccess::setCellText(main(), 1, 1, QStringLiteral("mine"));
   main().FAnimationSaved = false;
   main().FAnimationLoaded = false;  // asks nothing before the dialog
   load(QStringLiteral("nowhere.ani"));
 
   EXPECT_EQ(host.messageTexts(), (std::vector<QString>{kNotFound}));
   EXPECT_EQ(host.events.back().icon, MessageIcon::Exclamation);
-  EXPECT_EQ(main().cellText(1, 1), QStringLiteral("mine"));
+  EXPECT_EQ(WindowAccess::cellText(main(), 1, 1), QStringLiteral("mine"));
   EXPECT_FALSE(main().FAnimationSaved);
   EXPECT_FALSE(main().FAnimationLoaded);
   EXPECT_EQ(main().AnimateFileName->text(), path(QStringLiteral("nowhere.ani")));
@@ -234,7 +238,7 @@ TEST_F(AnimationFileTest, SaveIntoAMissingFolderReportsTheFileAndKeepsTheFlag) {
 // must leave the old file as it was.
 TEST_F(AnimationFileTest, FailedWriteKeepsTheOldFile) {
   writeFile(QStringLiteral("big.ani"), "old contents");
-  main().setGridRowCount(200);  // far more than the limit below
+  WindowAccess::setGridRowCount(main(), 200);  // far more than the limit below
   main().FAnimationSaved = false;
 
   rlimit previous{};
@@ -260,19 +264,19 @@ TEST_F(AnimationFileTest, FailedWriteKeepsTheOldFile) {
 }
 
 TEST_F(AnimationFileTest, YesToTheQuestionThenAFailedSaveKeepsTheTable) {
-  main().setCellText(1, 1, QStringLiteral("unsaved"));
+  WindowAccess::setCellText(main(), 1, 1, QStringLiteral("unsaved"));
   main().FAnimationSaved = false;
   host.messageAnswers.push_back(MessageAnswer::Yes);
   host.saveAnswers.push_back(path(QStringLiteral("no-such-folder/a.ani")));
   main().NewAnimation();
 
-  EXPECT_EQ(main().cellText(1, 1), QStringLiteral("unsaved"));
+  EXPECT_EQ(WindowAccess::cellText(main(), 1, 1), QStringLiteral("unsaved"));
   EXPECT_FALSE(main().FAnimationSaved);
   EXPECT_EQ(host.messageTexts().size(), 2u);  // the question and the save failure
 }
 
 TEST_F(AnimationFileTest, CancelledOpenDialogBeepsAndAsksBeforeTheNewTable) {
-  main().setCellText(1, 1, QStringLiteral("unsaved"));
+  WindowAccess::setCellText(main(), 1, 1, QStringLiteral("unsaved"));
   main().FAnimationSaved = false;
   // The load's own question: No; then the dialog is cancelled, and the new
   // table finds the table still unsaved and asks again.
@@ -282,7 +286,7 @@ TEST_F(AnimationFileTest, CancelledOpenDialogBeepsAndAsksBeforeTheNewTable) {
 
   EXPECT_EQ(host.count(ScriptedHost::Kind::Beep), 1);
   EXPECT_EQ(host.count(ScriptedHost::Kind::Message), 2);
-  EXPECT_EQ(main().cellText(1, 1), QStringLiteral("0.000"));
+  EXPECT_EQ(WindowAccess::cellText(main(), 1, 1), QStringLiteral("0.000"));
   EXPECT_TRUE(main().FAnimationSaved);
   EXPECT_EQ(host.unscripted, 0);
 }

@@ -12,6 +12,7 @@
 
 #include "animation/CellValue.h"
 #include "support/KelmoWindowTest.h"
+#include "support/WindowAccess.h"
 
 namespace kelmo::test {
 namespace {
@@ -26,26 +27,26 @@ class EditorTest : public KelmoWindowTest {
     createWindows();
     main().cbFlightpathAlign->setChecked(false);
     main().NewAnimation();
-    main().selectPageQuietly(2);
+    WindowAccess::selectPageQuietly(main(), 2);
   }
 
   // Row "A" holds "A1" .. "A7" in columns 1 to 7, so every column's move shows.
   void setRows(const Rows& labels) {
-    main().setGridRowCount(static_cast<int>(labels.size()) + 1);
+    WindowAccess::setGridRowCount(main(), static_cast<int>(labels.size()) + 1);
     for (std::size_t i = 0; i < labels.size(); ++i) {
       const int row = static_cast<int>(i) + 1;
-      main().setCellText(0, row, QString::number(row));
-      for (int c = 1; c <= 7; ++c) main().setCellText(c, row, labels[i] + QString::number(c));
+      WindowAccess::setCellText(main(), 0, row, QString::number(row));
+      for (int c = 1; c <= 7; ++c) WindowAccess::setCellText(main(), c, row, labels[i] + QString::number(c));
     }
   }
 
   Rows rows() {
     Rows labels;
-    for (int r = 1; r < main().gridRowCount(); ++r) {
-      const QString first = main().cellText(1, r);
+    for (int r = 1; r < WindowAccess::gridRowCount(main()); ++r) {
+      const QString first = WindowAccess::cellText(main(), 1, r);
       const QString label = first.left(first.size() - 1);
       for (int c = 2; c <= 7; ++c)
-        EXPECT_EQ(main().cellText(c, r), label + QString::number(c)) << "row " << r;
+        EXPECT_EQ(WindowAccess::cellText(main(), c, r), label + QString::number(c)) << "row " << r;
       labels.push_back(label);
     }
     return labels;
@@ -53,7 +54,8 @@ class EditorTest : public KelmoWindowTest {
 
   Rows numbers() {
     Rows texts;
-    for (int r = 1; r < main().gridRowCount(); ++r) texts.push_back(main().cellText(0, r));
+    for (int r = 1; r < WindowAccess::gridRowCount(main()); ++r)
+      texts.push_back(WindowAccess::cellText(main(), 0, r));
     return texts;
   }
 
@@ -144,18 +146,18 @@ TEST_F(EditorTest, AddLineScrollsTheLastRowToTheTop) {
 }
 
 TEST_F(EditorTest, RowOperationsStopAtTheSixteenBitRowLimit) {
-  main().setGridRowCount(kMaxAnimationRows);  // one row short of the limit
-  main().setCellText(7, kMaxAnimationRows - 1, QStringLiteral("last"));
+  WindowAccess::setGridRowCount(main(), kMaxAnimationRows);  // one row short of the limit
+  WindowAccess::setCellText(main(), 7, kMaxAnimationRows - 1, QStringLiteral("last"));
   main().btnAddLineClick();
-  ASSERT_EQ(main().gridRowCount() - 1, kMaxAnimationRows);
-  EXPECT_EQ(main().cellText(7, kMaxAnimationRows), QStringLiteral("last"));
-  EXPECT_EQ(main().cellText(0, kMaxAnimationRows), QString::number(kMaxAnimationRows));
+  ASSERT_EQ(WindowAccess::gridRowCount(main()) - 1, kMaxAnimationRows);
+  EXPECT_EQ(WindowAccess::cellText(main(), 7, kMaxAnimationRows), QStringLiteral("last"));
+  EXPECT_EQ(WindowAccess::cellText(main(), 0, kMaxAnimationRows), QString::number(kMaxAnimationRows));
 
   main().btnAddLineClick();
   main().btnInsertLineClick();
-  EXPECT_EQ(main().gridRowCount() - 1, kMaxAnimationRows);
+  EXPECT_EQ(WindowAccess::gridRowCount(main()) - 1, kMaxAnimationRows);
   main().btnDeleteLineClick();
-  EXPECT_EQ(main().gridRowCount() - 1, kMaxAnimationRows - 1);
+  EXPECT_EQ(WindowAccess::gridRowCount(main()) - 1, kMaxAnimationRows - 1);
 }
 
 TEST_F(EditorTest, DraggingARowMovesItsCellsWithTheNumberAndIsNoChange) {
@@ -172,7 +174,7 @@ TEST_F(EditorTest, DraggingARowMovesItsCellsWithTheNumberAndIsNoChange) {
   EXPECT_EQ(rows(), (Rows{"D", "B", "C", "A"}));
   EXPECT_EQ(numbers(), (Rows{"4", "2", "3", "1"}));
   // The table reads the moved rows in their new order.
-  EXPECT_EQ(main().cellText(1, 1), QStringLiteral("D1"));
+  EXPECT_EQ(WindowAccess::cellText(main(), 1, 1), QStringLiteral("D1"));
 }
 
 TEST_F(EditorTest, NumberColumnIsNotEditable) {
@@ -195,11 +197,12 @@ TEST_F(EditorTest, NewAnimationMakesTheDefaultTable) {
   main().NewAnimation();
 
   const Rows titles{"No.", "x", "y", "z", "Roll", "Pitch", "Yaw", "Zoom"};
-  for (int c = 0; c < 8; ++c) EXPECT_EQ(main().cellText(c, 0), titles[static_cast<std::size_t>(c)]);
-  EXPECT_EQ(main().gridRowCount(), 2);
-  EXPECT_EQ(main().cellText(0, 1), QStringLiteral("1"));
-  for (int c = 1; c <= 6; ++c) EXPECT_EQ(main().cellText(c, 1), QStringLiteral("0.000"));
-  EXPECT_EQ(main().cellText(7, 1), QStringLiteral("1.000"));
+  for (int c = 0; c < 8; ++c)
+    EXPECT_EQ(WindowAccess::cellText(main(), c, 0), titles[static_cast<std::size_t>(c)]);
+  EXPECT_EQ(WindowAccess::gridRowCount(main()), 2);
+  EXPECT_EQ(WindowAccess::cellText(main(), 0, 1), QStringLiteral("1"));
+  for (int c = 1; c <= 6; ++c) EXPECT_EQ(WindowAccess::cellText(main(), c, 1), QStringLiteral("0.000"));
+  EXPECT_EQ(WindowAccess::cellText(main(), 7, 1), QStringLiteral("1.000"));
   EXPECT_TRUE(main().AnimateFileName->text().isEmpty());
   EXPECT_FALSE(main().cbFlightpathAlign->isChecked());  // left as it was
   EXPECT_EQ(host.count(ScriptedHost::Kind::Message), 0);
@@ -221,7 +224,7 @@ struct LifeStep {
 TEST_F(EditorTest, FlagsAndQuestionFollowTheTablesLife) {
   const QString saved = path(QStringLiteral("saved.ani"));
   auto edit = [](THauptformular& w) {
-    w.setCellText(1, 1, QStringLiteral("5"));
+    WindowAccess::setCellText(w, 1, 1, QStringLiteral("5"));
     w.AnimateGridSetEditText(1, 1, QStringLiteral("5"));
   };
   const std::vector<LifeStep> steps = {
@@ -290,7 +293,7 @@ TEST_F(EditorTest, FlagsAndQuestionFollowTheTablesLife) {
     EXPECT_EQ(questions, step.questions);
     EXPECT_EQ(main().FAnimationLoaded, step.loaded);
     EXPECT_EQ(main().FAnimationSaved, step.saved);
-    EXPECT_EQ(main().cellText(1, 1), step.firstCell);
+    EXPECT_EQ(WindowAccess::cellText(main(), 1, 1), step.firstCell);
     EXPECT_TRUE(host.messageAnswers.empty());
     EXPECT_TRUE(host.saveAnswers.empty());
   }
@@ -341,12 +344,12 @@ class PreviewTest : public EditorTest {
   void SetUp() override {
     EditorTest::SetUp();
     // Rows 1..5 with yaw 10..50 tell the previews apart.
-    main().setGridRowCount(6);
+    WindowAccess::setGridRowCount(main(), 6);
     for (int r = 1; r <= 5; ++r) {
-      main().setCellText(0, r, QString::number(r));
-      for (int c = 1; c <= 5; ++c) main().setCellText(c, r, QStringLiteral("0.000"));
-      main().setCellText(6, r, cellTextFor(10.0 * r));
-      main().setCellText(7, r, QStringLiteral("1.000"));
+      WindowAccess::setCellText(main(), 0, r, QString::number(r));
+      for (int c = 1; c <= 5; ++c) WindowAccess::setCellText(main(), c, r, QStringLiteral("0.000"));
+      WindowAccess::setCellText(main(), 6, r, cellTextFor(10.0 * r));
+      WindowAccess::setCellText(main(), 7, r, QStringLiteral("1.000"));
     }
     watchFrames();
   }
@@ -365,7 +368,7 @@ TEST_F(PreviewTest, SelectingACellPreviewsItsRow) {
 }
 
 TEST_F(PreviewTest, PreviewOnTheViewPageDrawsIntoTheViewPanel) {
-  main().selectPageQuietly(1);
+  WindowAccess::selectPageQuietly(main(), 1);
   main().AnimateGridSelectCell(0, 2);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].target, main().Panel1);
@@ -373,7 +376,7 @@ TEST_F(PreviewTest, PreviewOnTheViewPageDrawsIntoTheViewPanel) {
 }
 
 TEST_F(PreviewTest, PreviewFromTheSettingsPageShowsTheEditorPage) {
-  main().selectPageQuietly(0);
+  WindowAccess::selectPageQuietly(main(), 0);
   main().AnimateGridSelectCell(0, 2);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].target, main().PreviewPanel);
@@ -386,7 +389,7 @@ TEST_F(PreviewTest, DeletingTheLastOfFiveRowsPreviewsRowFour) {
   frames.clear();
   main().btnDeleteLineClick();
 
-  EXPECT_EQ(main().gridRowCount(), 5);
+  EXPECT_EQ(WindowAccess::gridRowCount(main()), 5);
   EXPECT_EQ(grid().currentRow(), 3);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_DOUBLE_EQ(frames[0].pose.Yaw, 220);
@@ -420,7 +423,7 @@ TEST_F(PreviewTest, TypingIntoAZoomCellPreviewsEveryKeystroke) {
   EXPECT_DOUBLE_EQ(frames[2].pose.Zoom, 2.5);
   EXPECT_DOUBLE_EQ(frames[3].pose.Zoom, 0);                         // "2.5x" is no number
   for (const Frame& f : frames) EXPECT_DOUBLE_EQ(f.pose.Yaw, 200);  // row 2's own yaw
-  EXPECT_EQ(main().cellText(7, 2), QStringLiteral("2.5x"));
+  EXPECT_EQ(WindowAccess::cellText(main(), 7, 2), QStringLiteral("2.5x"));
   EXPECT_FALSE(main().FAnimationSaved);
   EXPECT_EQ(editor->text(), QStringLiteral("2.5x"));
 }
@@ -435,12 +438,12 @@ TEST_F(PreviewTest, EscPutsBackTheCellsTextAndPreviewsTheRestoredRow) {
   frames.clear();
   QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
   QApplication::sendEvent(editor, &seven);
-  ASSERT_EQ(main().cellText(7, 2), QStringLiteral("7"));
+  ASSERT_EQ(WindowAccess::cellText(main(), 7, 2), QStringLiteral("7"));
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(editor, &esc);
   processEvents();
 
-  EXPECT_EQ(main().cellText(7, 2), QStringLiteral("1.000"));
+  EXPECT_EQ(WindowAccess::cellText(main(), 7, 2), QStringLiteral("1.000"));
   EXPECT_EQ(grid().viewport()->findChild<QLineEdit*>(), nullptr) << "the editor closed";
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_DOUBLE_EQ(frames[0].pose.Zoom, 7);
@@ -458,22 +461,22 @@ TEST_F(PreviewTest, EscWithoutAChangeLeavesTheCellAndDrawsNothing) {
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(editor, &esc);
   processEvents();
-  EXPECT_EQ(main().cellText(4, 3), QStringLiteral("0.000"));
+  EXPECT_EQ(WindowAccess::cellText(main(), 4, 3), QStringLiteral("0.000"));
   EXPECT_TRUE(frames.empty());
   EXPECT_TRUE(main().FAnimationSaved);
 }
 
 TEST_F(PreviewTest, ProgramWrittenCellsRaiseNoPreview) {
-  main().setCellText(7, 2, QStringLiteral("3.000"));
+  WindowAccess::setCellText(main(), 7, 2, QStringLiteral("3.000"));
   EXPECT_TRUE(frames.empty());
   EXPECT_TRUE(main().FAnimationSaved);
 }
 
 TEST_F(PreviewTest, AlignedPreviewTurnsAlongThePathOfTheNeighbours) {
   // Row 2 sits between (0,0,0) and (0,-1,0): heading 0 whatever its own place.
-  main().setCellText(1, 2, QStringLiteral("5"));
-  main().setCellText(2, 2, QStringLiteral("5"));
-  main().setCellText(2, 3, QStringLiteral("-1"));
+  WindowAccess::setCellText(main(), 1, 2, QStringLiteral("5"));
+  WindowAccess::setCellText(main(), 2, 2, QStringLiteral("5"));
+  WindowAccess::setCellText(main(), 2, 3, QStringLiteral("-1"));
   main().cbFlightpathAlign->setChecked(true);
   main().AnimateGridSelectCell(1, 2);
   ASSERT_EQ(frames.size(), 1u);

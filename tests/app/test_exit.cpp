@@ -8,6 +8,7 @@
 #include "platform/QtHost.h"
 
 #include "support/KelmoWindowTest.h"
+#include "support/WindowAccess.h"
 
 namespace kelmo::test {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(ExitTest, TheSequenceRunsOnlyOnce) {
 }
 
 TEST_F(ExitTest, ClosingReleasesBothSurfaces) {
-  main().selectPageQuietly(1);
+  WindowAccess::selectPageQuietly(main(), 1);
   main().DrawView();
   ASSERT_NE(main().FDrawSurface, nullptr);
   ASSERT_NE(main().FDisplaySurface, nullptr);
@@ -252,7 +253,7 @@ TEST_F(ExitTest, ClosingTheMainWindowEndsTheProgramWhileHelpIsOpen) {
 TEST_F(ExitTest, ClosingDuringAnAnimationStopsIt) {
   main().AnimateByInkr->setChecked(true);
   main().BildAnzahl->setValue(200);
-  main().selectPageQuietly(1);
+  WindowAccess::selectPageQuietly(main(), 1);
   watchFrames();
   bool closed = false;
   QTimer::singleShot(0, &main(), [&] { closed = main().close(); });

@@ -9,6 +9,7 @@
 #include "render/Bildflaeche.h"
 #include "render/ViewRender.h"
 #include "support/KelmoWindowTest.h"
+#include "support/WindowAccess.h"
 
 namespace kelmo::test {
 namespace {
@@ -107,10 +108,10 @@ TEST_F(ExportTest, AnExportedPictureOfTheViewIsTheScreenPicture) {
   // Another size is drawn afresh at that size, not scaled.
   scriptDialog(path(QStringLiteral("big.png")), QSize(900, 700));
   main().MenueDateiExportBildClick();
-  ViewRequest view = main().viewRequest(main().Panel1, stillPose(main().viewAngles()));
+  ViewRequest view = WindowAccess::viewRequest(main(), main().Panel1, stillPose(main().viewAngles()));
   view.picture = PictureSize{900, 700};
   QImage expected(900, 700, QImage::Format_RGB32);
-  renderView(expected, view, main().currentModel().points(), nullptr);
+  renderView(expected, view, WindowAccess::currentModel(main()).points(), nullptr);
   EXPECT_EQ(picture(QStringLiteral("big.png")), expected);
 }
 
@@ -124,7 +125,7 @@ TEST_F(ExportTest, AnExportedAnimationHoldsTheFramesTheViewingPageDraws) {
 
   scriptDialog(path(QStringLiteral("f{frame:2}.png")), main().Panel1->contentsRect().size());
   int reported = 0;
-  main().exportObserver = [&](ExportJob& job) {
+  WindowAccess::exportObserver(main()) = [&](ExportJob& job) {
     QObject::connect(&job, &ExportJob::progressed, [&](int done, int total, double) {
       EXPECT_EQ(total, 12);
       EXPECT_EQ(done, reported + 1) << "reports come in order";
@@ -137,10 +138,10 @@ TEST_F(ExportTest, AnExportedAnimationHoldsTheFramesTheViewingPageDraws) {
   for (int k = 1; k <= 12; ++k) {
     SCOPED_TRACE(k);
     const QString name = QStringLiteral("f%1.png").arg(k, 2, 10, QLatin1Char('0'));
-    ViewRequest view = main().viewRequest(main().Panel1, frames[std::size_t(k - 1)].pose);
+    ViewRequest view = WindowAccess::viewRequest(main(), main().Panel1, frames[std::size_t(k - 1)].pose);
     view.postScript = false;
     QImage expected(view.picture.width, view.picture.height, QImage::Format_RGB32);
-    renderView(expected, view, main().currentModel().points(), nullptr);
+    renderView(expected, view, WindowAccess::currentModel(main()).points(), nullptr);
     EXPECT_EQ(picture(name), expected);
   }
   EXPECT_EQ(picture(QStringLiteral("f12.png")), lastShown);
@@ -151,7 +152,7 @@ TEST_F(ExportTest, CancelInTheProgressDialogLeavesNothingAndSaysSo) {
   chooseIncrements(720);
   const QStringList before = entries();
   scriptDialog(path(QStringLiteral("clip.mp4")), QSize(1280, 720));
-  main().exportObserver = [&](ExportJob& job) {
+  WindowAccess::exportObserver(main()) = [&](ExportJob& job) {
     QObject::connect(&job, &ExportJob::progressed, [&](int, int, double) {
       if (auto* progress = main().findChild<TExportProgressDialog*>(QStringLiteral("ExportProgress")))
         progress->Cancel->click();

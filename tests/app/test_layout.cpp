@@ -3,6 +3,7 @@
 #include <QHeaderView>
 
 #include "support/KelmoWindowTest.h"
+#include "support/WindowAccess.h"
 
 namespace kelmo::test {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(LayoutTest, SmallSizesSnapBackOnSettingsAndEditorPages) {
   for (const Case& c :
        {Case{0, {500, 400}, {640, 520}}, Case{0, {800, 300}, {800, 520}}, Case{0, {600, 700}, {640, 700}},
         Case{2, {500, 400}, {640, 520}}, Case{1, {500, 400}, {500, 400}}}) {
-    main().selectPageQuietly(c.page);
+    WindowAccess::selectPageQuietly(main(), c.page);
     main().resize(720, 600);
     processEvents();
     main().resize(c.asked);
@@ -161,7 +162,7 @@ TEST_F(LayoutTest, ResizeOnTheViewPageDrawsOnePictureFromTheSettings) {
   main().Stampfen->setValue(-30);
   main().Gieren->setValue(45);
   main().Zoom->setValue(150);
-  main().selectPageQuietly(1);
+  WindowAccess::selectPageQuietly(main(), 1);
   processEvents();
   watchFrames();
   main().resize(800, 640);
@@ -175,8 +176,8 @@ TEST_F(LayoutTest, ResizeOnTheViewPageDrawsOnePictureFromTheSettings) {
 
 TEST_F(LayoutTest, ResizeOnTheEditorPageRedrawsThePreviewFromTheSettings) {
   main().NewAnimation();
-  main().setCellText(4, 1, QStringLiteral("77"));  // the table row is not what is drawn
-  main().selectPageQuietly(2);
+  WindowAccess::setCellText(main(), 4, 1, QStringLiteral("77"));  // the table row is not what is drawn
+  WindowAccess::selectPageQuietly(main(), 2);
   processEvents();
   watchFrames();
   main().resize(900, 640);
@@ -191,12 +192,12 @@ TEST_F(LayoutTest, SuppressedRedrawDrawsNothingButStillArrangesTheSettingsPage) 
   main().FSuppressRedraw = true;
   watchFrames();
   for (int page : {1, 2}) {
-    main().selectPageQuietly(page);
+    WindowAccess::selectPageQuietly(main(), page);
     main().resize(main().width() + 20, 600);
     processEvents();
   }
   EXPECT_TRUE(frames.empty());
-  main().selectPageQuietly(0);
+  WindowAccess::selectPageQuietly(main(), 0);
   main().resize(1100, 600);
   processEvents();
   EXPECT_EQ(main().RadioGrpDim->x(), qRound(0.02 * 1100));

@@ -16,6 +16,7 @@
 #include "settings/LanguageTable.h"
 #include "settings/RecentModels.h"
 #include "support/KelmoWindowTest.h"
+#include "support/WindowAccess.h"
 
 namespace kelmo::test {
 namespace {
@@ -52,8 +53,8 @@ TEST_F(OpenModelTest, MenuOpensAMeshShowsItOnTheViewPageAndRemembersIt) {
   ASSERT_EQ(host.count(Kind::OpenFile), 1);
   EXPECT_EQ(host.events[0].request.filter, QString::fromStdString(modelFileFilter()));
   EXPECT_TRUE(host.messageTexts().empty());
-  EXPECT_EQ(edgesOf(main().currentModel().points()), 12u);
-  EXPECT_EQ(main().currentModel().source(), QFile::encodeName(kCube).toStdString());
+  EXPECT_EQ(edgesOf(WindowAccess::currentModel(main()).points()), 12u);
+  EXPECT_EQ(WindowAccess::currentModel(main()).source(), QFile::encodeName(kCube).toStdString());
   EXPECT_EQ(main().Register->currentIndex(), 1);
   ASSERT_NE(main().FDrawSurface, nullptr);
 
@@ -69,7 +70,7 @@ TEST_F(OpenModelTest, CancelledFileDialogChangesNothing) {
   createWindows();
   host.openAnswers.push_back(std::nullopt);
   main().MenueDateiOeffnen->trigger();
-  EXPECT_EQ(main().currentModel().points().Count(), startCount());
+  EXPECT_EQ(WindowAccess::currentModel(main()).points().Count(), startCount());
   EXPECT_EQ(main().Register->currentIndex(), 0);
   EXPECT_FALSE(fileExists(QStringLiteral("state/kelmo/recent-models")));
 }
@@ -93,9 +94,9 @@ TEST_P(BadFileTest, OneMessageNamingTheFileAndThePreviousModelKept) {
   host.openAnswers.push_back(file);
   main().MenueDateiOeffnen->trigger();
   EXPECT_EQ(host.messageTexts(), std::vector<QString>{c.message.arg(file)});
-  EXPECT_EQ(main().currentModel().points().Count(), startCount());
-  EXPECT_EQ(main().currentModel().source(), "Kelmo.dat");
-  EXPECT_TRUE(main().recentModels().isEmpty());
+  EXPECT_EQ(WindowAccess::currentModel(main()).points().Count(), startCount());
+  EXPECT_EQ(WindowAccess::currentModel(main()).source(), "Kelmo.dat");
+  EXPECT_TRUE(WindowAccess::recentModels(main()).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,7 +118,7 @@ TEST_F(OpenModelTest, MalformedMeshIsReportedByTheLibraryAndKeepsTheModel) {
   EXPECT_TRUE(host.messageTexts()[0].startsWith(
       QStringLiteral("Cannot read \"%1\" as a mesh: ").arg(path(QStringLiteral("broken.stl")))))
       << host.messageTexts()[0].toStdString();
-  EXPECT_EQ(main().currentModel().points().Count(), startCount());
+  EXPECT_EQ(WindowAccess::currentModel(main()).points().Count(), startCount());
 }
 
 // A reader that takes its time: reports half done, then waits until it is
@@ -126,7 +127,7 @@ struct SlowReader {
   std::shared_ptr<std::atomic<bool>> release = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<std::atomic<bool>> stopped = std::make_shared<std::atomic<bool>>(false);
 
-  THauptformular::ModelOpener opener() const {
+  WindowAccess::ModelOpener opener() const {
     auto r = release;
     auto s = stopped;
     return [r, s](const std::string& path, const std::string& shown, const LoadProgress& progress) {
@@ -148,7 +149,7 @@ struct SlowReader {
 TEST_F(OpenModelTest, LongReadShowsProgressAndCancelKeepsThePreviousModel) {
   createWindows();
   SlowReader slow;
-  main().modelOpener = slow.opener();
+  WindowAccess::modelOpener(main()) = slow.opener();
   host.clockStep = 0.3;          // each look at the clock: 0.3 s later
   host.cancelProgressAfter = 2;  // Cancel on the third look at the window
   host.openAnswers.push_back(kCube);
@@ -159,23 +160,23 @@ TEST_F(OpenModelTest, LongReadShowsProgressAndCancelKeepsThePreviousModel) {
   ASSERT_FALSE(host.progressFractions.empty());
   EXPECT_DOUBLE_EQ(host.progressFractions.back(), 0.5);
   EXPECT_TRUE(host.messageTexts().empty());
-  EXPECT_EQ(main().currentModel().points().Count(), startCount());
+  EXPECT_EQ(WindowAccess::currentModel(main()).points().Count(), startCount());
   EXPECT_EQ(main().Register->currentIndex(), 0);
-  EXPECT_TRUE(main().recentModels().isEmpty());
+  EXPECT_TRUE(WindowAccess::recentModels(main()).isEmpty());
 
   // The reader was told to stop; the next open waits for it and works.
-  main().modelOpener = nullptr;
+  WindowAccess::modelOpener(main()) = nullptr;
   host.cancelProgressAfter = -1;
   host.openAnswers.push_back(kTetra);
   main().MenueDateiOeffnen->trigger();
   EXPECT_TRUE(*slow.stopped);
-  EXPECT_EQ(edgesOf(main().currentModel().points()), 6u);
+  EXPECT_EQ(edgesOf(WindowAccess::currentModel(main()).points()), 6u);
 }
 
 TEST_F(OpenModelTest, LongReadThatFinishesReplacesTheModelAndClosesTheProgress) {
   createWindows();
   SlowReader slow;
-  main().modelOpener = slow.opener();
+  WindowAccess::modelOpener(main()) = slow.opener();
   host.clockStep = 0.3;
   host.openAnswers.push_back(kCube);
   // Released from the window's own event processing, while it waits.
@@ -183,7 +184,7 @@ TEST_F(OpenModelTest, LongReadThatFinishesReplacesTheModelAndClosesTheProgress) 
   main().MenueDateiOeffnen->trigger();
   EXPECT_EQ(host.count(Kind::Progress), 1);
   EXPECT_EQ(host.progressOpen, 0);
-  EXPECT_EQ(edgesOf(main().currentModel().points()), 12u);
+  EXPECT_EQ(edgesOf(WindowAccess::currentModel(main()).points()), 12u);
 }
 
 TEST_F(OpenModelTest, QuickReadShowsNoProgressWindow) {
@@ -204,7 +205,7 @@ TEST_F(OpenModelTest, RecentListKeepsEightNewestFirstAcrossStartsAndItsItemsOpen
   EXPECT_EQ(main().MenueDateiZuletzt->actions()[2]->toolTip(), written[2]);
 
   main().MenueDateiZuletzt->actions()[2]->trigger();
-  EXPECT_EQ(edgesOf(main().currentModel().points()), 3u);
+  EXPECT_EQ(edgesOf(WindowAccess::currentModel(main()).points()), 3u);
   const QStringList now = readRecentModels(host.recentPath);
   ASSERT_EQ(now.size(), 8);
   EXPECT_EQ(now[0], written[2]);
@@ -228,7 +229,7 @@ TEST_F(OpenModelTest, DroppedFileIsOpened) {
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&main(), &drop);
   processEvents();
-  EXPECT_EQ(edgesOf(main().currentModel().points()), 6u);
+  EXPECT_EQ(edgesOf(WindowAccess::currentModel(main()).points()), 6u);
   EXPECT_EQ(main().Register->currentIndex(), 1);
 }
 
@@ -250,8 +251,8 @@ TEST_F(OpenModelTest, RunningAnimationIsStoppedBeforeTheModelIsReplaced) {
   std::vector<std::size_t> modelAtFrame;
   main().renderObserver = [&](QWidget* target, const Pose& pose) {
     frames.push_back({target, pose});
-    modelAtFrame.push_back(main().currentModel().points().Count());
-    if (frames.size() == 3) main().openModelFile(kCube);  // between frames, as a drop would be
+    modelAtFrame.push_back(WindowAccess::currentModel(main()).points().Count());
+    if (frames.size() == 3) WindowAccess::openModelFile(main(), kCube);  // between frames, as a drop would be
   };
   main().Register->setCurrentIndex(1);
   // The animation ended after its third frame; then the cube was read and
@@ -259,7 +260,7 @@ TEST_F(OpenModelTest, RunningAnimationIsStoppedBeforeTheModelIsReplaced) {
   ASSERT_GE(frames.size(), 4u);
   EXPECT_EQ(modelAtFrame[2], startCount());
   EXPECT_NE(modelAtFrame[3], startCount());
-  EXPECT_EQ(edgesOf(main().currentModel().points()), 12u);
+  EXPECT_EQ(edgesOf(WindowAccess::currentModel(main()).points()), 12u);
 }
 
 TEST(OpenModelCaptions, ThreeLanguagesWithAcceleratorsThatClashWithNoneOfTheFileMenu) {

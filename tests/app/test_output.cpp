@@ -13,6 +13,7 @@
 #include "app/RadioGroup.h"
 #include "render/Bildflaeche.h"
 #include "support/KelmoWindowTest.h"
+#include "support/WindowAccess.h"
 
 namespace kelmo::test {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(OutputTest, PictureIsDrawnHiddenAndShownWholeOnTheTargetPanel) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
   // The next drawing elsewhere makes both surfaces anew on that panel.
-  main().selectPageQuietly(2);
+  WindowAccess::selectPageQuietly(main(), 2);
   main().AnimateGridSelectCell(1, 1);
   EXPECT_EQ(main().FDisplaySurface->parentWidget(), main().PreviewPanel);
   EXPECT_EQ(main().FDrawSurface->parentWidget(), main().PreviewPanel);
@@ -87,7 +88,7 @@ TEST_F(OutputTest, OptionItemsInvertOncePerClickAndReachTheNextPicture) {
     (main().*item.handler)();
     EXPECT_EQ(item.action->isChecked(), !before);
     if (item.option != nullptr) {
-      EXPECT_EQ(main().displayOptions().*item.option, !before);
+      EXPECT_EQ(WindowAccess::displayOptions(main()).*item.option, !before);
     }
     item.action->trigger();  // the menu click
     EXPECT_EQ(item.action->isChecked(), before);
@@ -99,7 +100,7 @@ TEST_F(OutputTest, DisplayOptionsComeFromTheSettingsPage) {
   main().RadioGrpDim->setItemIndex(0);
   main().RadioGrpBrille->setItemIndex(2);
   main().RadioGrpPersp->setItemIndex(0);
-  const DisplayOptions options = main().displayOptions();
+  const DisplayOptions options = WindowAccess::displayOptions(main());
   EXPECT_EQ(options.dimIndex, 0);
   EXPECT_EQ(options.brilleIndex, 2);
   EXPECT_EQ(options.perspIndex, 0);
@@ -215,13 +216,13 @@ TEST_F(OutputTest, NameWithoutExtensionIsSavedAsTyped) {
 
 TEST_F(OutputTest, SaveCommandBeepsOnOtherPagesAndBeforeTheFirstPicture) {
   start();
-  main().selectPageQuietly(1);  // the view page, nothing drawn yet
+  WindowAccess::selectPageQuietly(main(), 1);  // the view page, nothing drawn yet
   main().MenueDateiSpeichernClick();
   EXPECT_EQ(host.count(ScriptedHost::Kind::Beep), 1);
 
   drawViewPage();
   for (int page : {0, 2}) {
-    main().selectPageQuietly(page);
+    WindowAccess::selectPageQuietly(main(), page);
     main().MenueDateiSpeichernClick();
   }
   EXPECT_EQ(host.count(ScriptedHost::Kind::Beep), 3);

@@ -12,6 +12,7 @@
 #include "app/RadioGroup.h"
 #include "render/Bildflaeche.h"
 #include "support/KelmoWindowTest.h"
+#include "support/WindowAccess.h"
 
 namespace kelmo::test {
 namespace {
@@ -219,15 +220,15 @@ bool isBlank(const QImage& picture) {
 TEST_F(StartupTest, TheLoadedModelIsTheCurrentModelAndCanBeReplacedWhileRunning) {
   writeModel();
   createWindows();
-  EXPECT_EQ(main().currentModel().source(), "Kelmo.dat");
-  EXPECT_EQ(main().FModelPoints, &main().currentModel().points());
+  EXPECT_EQ(WindowAccess::currentModel(main()).source(), "Kelmo.dat");
+  EXPECT_EQ(main().FModelPoints, &WindowAccess::currentModel(main()).points());
 
   main().Register->setCurrentIndex(1);
   ASSERT_FALSE(isBlank(main().FDrawSurface->picture())) << "the model draws lines";
 
   int changes = 0;
-  main().currentModel().onChanged([&](const CurrentModel&) { ++changes; });
-  main().currentModel().replace(TObjectDataList{}, "nothing.dat");
+  WindowAccess::currentModel(main()).onChanged([&](const CurrentModel&) { ++changes; });
+  WindowAccess::currentModel(main()).replace(TObjectDataList{}, "nothing.dat");
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(main().FModelPoints->Count(), 0u);
   main().MenueAnsichtZeichnenClick();
@@ -321,8 +322,8 @@ TEST_F(StartupTest, DesignNamesAndValues) {
   EXPECT_EQ(main().PreviewPanel->text(), QStringLiteral("[Preview]"));
   EXPECT_FALSE(main().MenueDateiSpeichern->isEnabled());
   EXPECT_EQ(main().AnimateGrid->columnCount(), 8);
-  EXPECT_EQ(main().gridRowCount(), 2);
-  for (int c = 0; c < 8; ++c) EXPECT_EQ(main().cellText(c, 0), QString()) << c;
+  EXPECT_EQ(WindowAccess::gridRowCount(main()), 2);
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(WindowAccess::cellText(main(), c, 0), QString()) << c;
   EXPECT_EQ(main().SaveDialog1.filter, QStringLiteral("Bitmap (*.bmp)|*.bmp"));
   EXPECT_TRUE(main().OpenAnimateDialog.filter.isEmpty());
   for (QAction* item : {main().MenueOptionenEnglish, main().MenueOptionenDeutsch, main().MenueOptionenSpanish,

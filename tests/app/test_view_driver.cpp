@@ -19,6 +19,7 @@
 
 #include "render/Bildflaeche.h"
 #include "support/KelmoWindowTest.h"
+#include "support/WindowAccess.h"
 
 namespace kelmo::test {
 namespace {
@@ -56,11 +57,12 @@ class ViewDriverTest : public KelmoWindowTest {
   // Data rows of x, y, z, roll, pitch, yaw, zoom texts after a new table.
   void makeTable(const std::vector<std::array<const char*, 7>>& rows) {
     main().NewAnimation();
-    main().setGridRowCount(static_cast<int>(rows.size()) + 1);
+    WindowAccess::setGridRowCount(main(), static_cast<int>(rows.size()) + 1);
     for (std::size_t r = 0; r < rows.size(); ++r) {
       const int row = static_cast<int>(r) + 1;
-      main().setCellText(0, row, QString::number(row));
-      for (int c = 1; c <= 7; ++c) main().setCellText(c, row, QString::fromLatin1(rows[r][c - 1]));
+      WindowAccess::setCellText(main(), 0, row, QString::number(row));
+      for (int c = 1; c <= 7; ++c)
+        WindowAccess::setCellText(main(), c, row, QString::fromLatin1(rows[r][c - 1]));
     }
   }
 };
@@ -332,7 +334,7 @@ TEST_F(ViewDriverTest, OnlyTheTableAnimationMakesTheVisibleSurfaceAnewForEveryFr
       EXPECT_EQ(shown[f].isNull(), c.anew) << "frame " << f + 1;
     }
     EXPECT_EQ(shown.back().data(), main().FDisplaySurface);
-    main().selectPageQuietly(0);
+    WindowAccess::selectPageQuietly(main(), 0);
   }
 }
 
@@ -390,8 +392,8 @@ TEST_F(ViewDriverTest, CancelledOpenOnTheEditorPageBeepsAndMakesANewTable) {
   EXPECT_EQ(host.count(ScriptedHost::Kind::OpenFile), 1);
   EXPECT_EQ(host.count(ScriptedHost::Kind::Beep), 1);
   EXPECT_TRUE(main().FAnimationLoaded);
-  EXPECT_EQ(main().gridRowCount(), 2);
-  EXPECT_EQ(main().cellText(7, 1), QStringLiteral("1.000"));
+  EXPECT_EQ(WindowAccess::gridRowCount(main()), 2);
+  EXPECT_EQ(WindowAccess::cellText(main(), 7, 1), QStringLiteral("1.000"));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "settings/Settings.h"
 #include "support/KelmoWindowTest.h"
 #include "support/ReliabilitySupport.h"
+#include "support/WindowAccess.h"
 
 namespace kelmo::test {
 namespace {
@@ -558,7 +559,7 @@ Outcome BadInput::runAnimationLoad(Case c) {
   // Every message before the last one is a data set that could not be read.
   const std::vector<QString> texts = host.messageTexts();
   for (std::size_t i = 0; i + 1 < texts.size(); ++i) EXPECT_EQ(texts[i], QString::fromLatin1(kReadError));
-  Outcome outcome{lastMessage(), long(main().gridRowCount() - 1)};
+  Outcome outcome{lastMessage(), long(WindowAccess::gridRowCount(main()) - 1)};
 
   if (c == Case::SparseGiant) {
     EXPECT_TRUE(outcome.shown.endsWith(QStringLiteral("cannot be read: it is larger than 1024 MB.")))

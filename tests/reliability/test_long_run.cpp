@@ -12,6 +12,7 @@
 #include "animation/AnimationFile.h"
 #include "support/KelmoWindowTest.h"
 #include "support/ReliabilitySupport.h"
+#include "support/WindowAccess.h"
 
 namespace kelmo::test {
 namespace {
@@ -60,7 +61,7 @@ class LongRun : public KelmoWindowTest {
     showMain();
     host.openAnswers.push_back(path(QStringLiteral("tour.ani")));
     main().btnAnimateFileLoadClick();
-    ASSERT_EQ(main().gridRowCount() - 1, kTableRows);
+    ASSERT_EQ(WindowAccess::gridRowCount(main()) - 1, kTableRows);
     ASSERT_TRUE(main().FAnimationLoaded);
     main().BildAnzahl->setValue(kIncrementFrames);
 
@@ -97,7 +98,7 @@ class LongRun : public KelmoWindowTest {
 
   void userAction(long k) {
     THauptformular& w = main();
-    const int rows = w.gridRowCount() - 1;
+    const int rows = WindowAccess::gridRowCount(w) - 1;
     const int row = 1 + int(k * 13 % rows);
     const int column = 1 + int(k % 7);
     if (k % kStopEvery == 0) {
@@ -112,7 +113,7 @@ class LongRun : public KelmoWindowTest {
         // Typed text, good or not: a number, a comma, letters, nothing, too big.
         static const char* const texts[] = {"12.5", "1,5", "abc", "", "1e400", "-0.25", "  7"};
         const QString text = QString::fromLatin1(texts[k % 7]);
-        w.setCellText(column, row, text);
+        WindowAccess::setCellText(w, column, row, text);
         w.AnimateGridSetEditText(column, row, text);
         break;
       }
@@ -180,8 +181,8 @@ TEST_F(LongRun, AnimationsWithAUserBusyBetweenFramesKeepTheHeapFlat) {
       << "the heap grew by " << (double(heapAfterRun) - double(heapAfterWarmUp)) / 1024 << " KiB over "
       << incrementDrawn + tableDrawn << " pictures";
   // The table is still whole and usable.
-  EXPECT_GT(main().gridRowCount() - 1, kTableRows / 2);
-  EXPECT_EQ(main().cellText(0, 1), QStringLiteral("1"));
+  EXPECT_GT(WindowAccess::gridRowCount(main()) - 1, kTableRows / 2);
+  EXPECT_EQ(WindowAccess::cellText(main(), 0, 1), QStringLiteral("1"));
 }
 
 }  // namespace

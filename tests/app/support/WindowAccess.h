@@ -1,0 +1,40 @@
+#pragma once
+// The tests' one way into the window beyond its controls and handlers: the
+// animation table, quiet page changes, the picture request, the model and
+// the hooks that watch or replace a reader or an export.
+#include <functional>
+
+#include <QString>
+#include <QStringList>
+
+#include "app/Kelmo1.h"
+
+namespace kelmo::test {
+
+struct WindowAccess {
+  // The animation table in table rows: titles are row 0, data rows 1..gridRowCount() - 1.
+  static int gridRowCount(const THauptformular& w) { return w.gridRowCount(); }
+  static QString cellText(const THauptformular& w, int column, int row) { return w.cellText(column, row); }
+  // As the program writes a cell: into the table and the grid.
+  static void setCellText(THauptformular& w, int column, int row, const QString& text) {
+    w.setCellText(column, row, text);
+  }
+  static void setGridRowCount(THauptformular& w, int rows) { w.setGridRowCount(rows); }
+
+  // A page change that runs no RegisterClick, as the program's own.
+  static void selectPageQuietly(THauptformular& w, int index) { w.selectPageQuietly(index); }
+
+  static ViewRequest viewRequest(const THauptformular& w, QWidget* target, const Pose& pose) {
+    return w.viewRequest(target, pose);
+  }
+  static DisplayOptions displayOptions(const THauptformular& w) { return w.displayOptions(); }
+
+  static CurrentModel& currentModel(THauptformular& w) { return w.model_; }
+  static QStringList recentModels(const THauptformular& w) { return w.recentModels_; }
+  static void openModelFile(THauptformular& w, const QString& path) { w.openModelFile(path); }
+  using ModelOpener = THauptformular::ModelOpener;
+  static ModelOpener& modelOpener(THauptformular& w) { return w.modelOpener; }
+  static std::function<void(ExportJob&)>& exportObserver(THauptformular& w) { return w.exportObserver; }
+};
+
+}  // namespace kelmo::test
