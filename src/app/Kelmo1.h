@@ -329,7 +329,10 @@ class THauptformular : public QMainWindow {
   bool formCreated_ = false;
   bool exitDone_ = false;  // the exit sequence has let the window go
 
-  void DrawViewFrames();     // DrawView's pictures; DrawView tracks that they run
+  void DrawViewFrames();  // DrawView's pictures; DrawView tracks that they run
+  // Where pictures go: the view page's panel while it is shown, otherwise
+  // the editor's preview.
+  QWidget* pictureTarget() const;
   void rebuildRecentMenu();  // Kelmo1Open.cpp
   void finishOpen(OpenedModel opened, const QString& path);
   QStringList recentModels_;

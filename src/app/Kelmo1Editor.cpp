@@ -214,7 +214,7 @@ void THauptformular::AnimateGridSetEditText(int column, int row, const QString& 
 void THauptformular::AnimateGridSelectCell(int /*column*/, int row) {
   const int dataRow = static_cast<qint16>(row);
   const Pose pose = PoseFromTable(dataRow);
-  QWidget* target = Register->currentIndex() == 1 ? static_cast<QWidget*>(Panel1) : PreviewPanel;
+  QWidget* target = pictureTarget();
   RecreateDisplaySurface(target);
   RenderView(target, pose);
   PresentPicture();

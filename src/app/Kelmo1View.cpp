@@ -1,5 +1,6 @@
-// The view driver: still pictures, increment and table animations, and the
-// page switching that starts and stops them.
+// The view driver's window side (animation/ViewDriver.h draws the frames):
+// what it reads and how it draws, and the page switching that starts and
+// stops it.
 #include <utility>
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "animation/ViewDriver.h"
 #include "app/Kelmo1.h"
 #include "model/NumberGrammar.h"
 
@@ -24,6 +26,10 @@ double numberText(const QLineEdit* edit) {
 }
 
 }  // namespace
+
+QWidget* THauptformular::pictureTarget() const {
+  return Register->currentIndex() == 1 ? static_cast<QWidget*>(Panel1) : static_cast<QWidget*>(PreviewPanel);
+}
 
 ViewAngles THauptformular::viewAngles() const {
   return ViewAngles{Rollen->value(), Stampfen->value(), Gieren->value(), Zoom->value()};
@@ -90,52 +96,38 @@ void THauptformular::DrawView() {
 }
 
 void THauptformular::DrawViewFrames() {
-  auto currentTarget = [this]() -> QWidget* {
-    return Register->currentIndex() == 1 ? static_cast<QWidget*>(Panel1)
-                                         : static_cast<QWidget*>(PreviewPanel);
+  SetViewMenusEnabled(false);
+  RecreateDisplaySurface(pictureTarget());
+  FStopRequested = false;
+
+  AnimationChoice choice = AnimationChoice::NoneChecked;
+  if (AnimateNone->isChecked()) {
+    choice = AnimationChoice::Still;
+  } else if (AnimateByInkr->isChecked()) {
+    choice = AnimationChoice::Increments;
+  } else if (AnimateByFile->isChecked()) {
+    choice = AnimationChoice::Table;
+  }
+  ViewDriverWindow window;
+  window.angles = [this] { return viewAngles(); };
+  window.increments = [this] { return increments(); };
+  window.incrementFrames = [this] { return BildAnzahl->value(); };
+  window.table = [this]() -> const CellSource& { return table_; };
+  window.alignWithFlightPath = [this] { return cbFlightpathAlign->isChecked(); };
+  window.draw = [this](const Pose& pose, bool freshSurface) {
+    QWidget* target = pictureTarget();
+    if (freshSurface) RecreateDisplaySurface(target);
+    RenderView(target, pose);
+    PresentPicture();
   };
   // Handlers run nested in the message processing between frames; a page
   // switch or close request sets the stop flag there.
-  auto afterFrame = [this]() {
+  window.stopAfterFrame = [this] {
     WaitFrameDelay(FFrameDelay);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return FStopRequested;
   };
-
-  SetViewMenusEnabled(false);
-  RecreateDisplaySurface(currentTarget());
-  FStopRequested = false;
-
-  // The orientation, the table and its flight-path choice are read anew for
-  // every frame: handlers between frames may change them.
-  if (AnimateNone->isChecked()) {
-    RenderView(currentTarget(), stillPose(viewAngles()));
-    PresentPicture();
-  } else if (AnimateByInkr->isChecked()) {
-    const Increments steps = increments();
-    const int frames = incrementFrameCount(steps, BildAnzahl->value());
-    for (int k = 0; k < frames; ++k) {
-      RenderView(currentTarget(), incrementPose(viewAngles(), steps, k));
-      PresentPicture();
-      if (afterFrame()) {
-        SetViewMenusEnabled(true);
-        return;
-      }
-    }
-  } else if (AnimateByFile->isChecked()) {
-    const int frames = tableFrameCount(table_);
-    for (int k = 0; k < frames; ++k) {
-      const Pose pose = tablePose(table_, k, cbFlightpathAlign->isChecked());
-      QWidget* target = currentTarget();
-      RecreateDisplaySurface(target);
-      RenderView(target, pose);
-      PresentPicture();
-      if (afterFrame()) {
-        SetViewMenusEnabled(true);
-        return;
-      }
-    }
-  }
+  driveView(choice, window);
   SetViewMenusEnabled(true);
 }
 
