@@ -18,10 +18,6 @@
 namespace kelmo::test {
 namespace {
 
-// Long lines through the depth, so the two pictures of a pair lie apart.
-const QByteArray kDeepModel =
-    "-8000 -8000 -8000\n8000 8000 8000\n8000 -8000 8000\n-8000 8000 -8000\n-8000 -8000 -8000\n";
-
 class OutputTest : public KelmoWindowTest {
  protected:
   void SetUp() override {

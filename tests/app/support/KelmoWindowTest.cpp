@@ -10,6 +10,9 @@ namespace kelmo::test {
 const QByteArray kSmallModel =
     "0 -10 -10\n0 10 -10\n0 10 10\n0 -10 10\n0 -10 -10\n99999 99999 99999\n0 0 0\n0 0 20\n";
 
+const QByteArray kDeepModel =
+    "-8000 -8000 -8000\n8000 8000 8000\n8000 -8000 8000\n-8000 8000 -8000\n-8000 -8000 -8000\n";
+
 void KelmoWindowTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());
   previousDir_ = QDir::currentPath();

@@ -54,6 +54,8 @@ namespace kelmo::test {
 // A closed square, a pen-up marker and one more line: 8 points (9 records,
 // since the trailing line end starts one more, all-zero record).
 extern const QByteArray kSmallModel;
+// Long lines through the depth, so the two pictures of a stereo pair lie apart.
+extern const QByteArray kDeepModel;
 
 class KelmoWindowTest : public ::testing::Test {
  protected:
