@@ -288,13 +288,6 @@ class THauptformular : public QMainWindow {
   // Page changes made by the program itself never run RegisterClick.
   void selectPageQuietly(int index);
 
-  // ---- the animation table (Kelmo1Editor.cpp) ----
-  int gridRowCount() const;  // title row 0 included: data rows are 1..gridRowCount() - 1
-  QString cellText(int column, int row) const;
-  // Into the table and the grid.
-  void setCellText(int column, int row, const QString& text);
-  void setGridRowCount(int rows);
-
   // ---- opening models (Kelmo1Open.cpp) ----
   // Reads path off the GUI thread (behind a progress window once it takes
   // longer than kModelProgressDelay) and shows it instead of the current

@@ -96,20 +96,6 @@ void THauptformular::showRows(int first, int last) {
 
 void THauptformular::showFileName() { AnimateFileName->setText(table_.fileName); }
 
-int THauptformular::gridRowCount() const { return table_.rowCount(); }
-
-QString THauptformular::cellText(int column, int row) const { return table_.text(column, row); }
-
-void THauptformular::setCellText(int column, int row, const QString& text) {
-  table_.setText(column, row, text);
-  if (column >= 0 && column < kAnimationColumns && row >= 0 && row < table_.rowCount()) showCell(column, row);
-}
-
-void THauptformular::setGridRowCount(int rows) {
-  table_.setRowCount(rows);
-  showRows(0, -1);
-}
-
 double THauptformular::CellValue(int column, int row) const { return table_.cellValue(column, row); }
 
 Pose THauptformular::PoseFromTable(int row) const {

@@ -13,13 +13,17 @@ namespace kelmo::test {
 
 struct WindowAccess {
   // The animation table in table rows: titles are row 0, data rows 1..gridRowCount() - 1.
-  static int gridRowCount(const THauptformular& w) { return w.gridRowCount(); }
-  static QString cellText(const THauptformular& w, int column, int row) { return w.cellText(column, row); }
-  // As the program writes a cell: into the table and the grid.
+  static int gridRowCount(const THauptformular& w) { return w.table_.rowCount(); }
+  static QString cellText(const THauptformular& w, int column, int row) { return w.table_.text(column, row); }
+  // As the program writes the table: the value, then the grid shows it.
   static void setCellText(THauptformular& w, int column, int row, const QString& text) {
-    w.setCellText(column, row, text);
+    w.table_.setText(column, row, text);
+    w.showRows(row, row);
   }
-  static void setGridRowCount(THauptformular& w, int rows) { w.setGridRowCount(rows); }
+  static void setGridRowCount(THauptformular& w, int rows) {
+    w.table_.setRowCount(rows);
+    w.showRows(0, -1);
+  }
 
   // A page change that runs no RegisterClick, as the program's own.
   static void selectPageQuietly(THauptformular& w, int index) { w.selectPageQuietly(index); }
