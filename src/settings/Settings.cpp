@@ -128,13 +128,18 @@ QString keyText(const Key& k, const SettingsValues& v) {
   return {};
 }
 
+const Key* integerKey(int SettingsValues::*value) {
+  for (const Key& k : kKeys) {
+    const auto* number = std::get_if<int SettingsValues::*>(&k.target);
+    if (number != nullptr && *number == value) return &k;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 SettingRange settingRange(int SettingsValues::*value) {
-  for (const Key& k : kKeys) {
-    const auto* number = std::get_if<int SettingsValues::*>(&k.target);
-    if (number != nullptr && *number == value && k.range) return *k.range;
-  }
+  if (const Key* k = integerKey(value); k != nullptr && k->range) return *k->range;
   return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
 }
 
@@ -164,11 +169,17 @@ bool writeSettings(IniFile& ini, const SettingsValues& values, QString* error) {
 }
 
 int readStoredFrameDelay(const IniFile& ini) {
-  return readInteger(ini, kOptions, QStringLiteral("FrameDelay"), QStringLiteral("0")).value_or(0);
+  SettingsValues v;
+  v.frameDelay = 0;  // what an invalid value leaves
+  readKey(ini, *integerKey(&SettingsValues::frameDelay), v);
+  return v.frameDelay;
 }
 
 bool writeStoredFrameDelay(IniFile& ini, int frameDelay) {
-  return ini.write(kOptions, QStringLiteral("FrameDelay"), QString::number(frameDelay));
+  const Key& k = *integerKey(&SettingsValues::frameDelay);
+  SettingsValues v;
+  v.frameDelay = frameDelay;
+  return ini.write(k.section, QString::fromLatin1(k.key), keyText(k, v));
 }
 
 QString defaultSettingsFilePath() {
