@@ -4,7 +4,7 @@
 //
 //   TObjectDataList points;
 //   loadModelFromFile(path, points);           // or any other reader
-//   window.currentModel().replace(std::move(points), path);
+//   model.replace(std::move(points), path);   // the window opens files through openModelFile()
 //
 // points() always refers to the same object, so a reference taken once sees
 // every later model; listeners added with onChanged() run after each
