@@ -321,6 +321,9 @@ class THauptformular : public QMainWindow {
   bool programPageChange_ = false;
   bool formCreated_ = false;
   bool exitDone_ = false;  // the exit sequence has let the window go
+  // The exit sequence after a close request (closeRequest) or the menu's
+  // Exit; false when the user kept the program running.
+  bool endProgram(bool closeRequest);  // Kelmo1Exit.cpp
 
   void DrawViewFrames();  // DrawView's pictures; DrawView tracks that they run
   // Where pictures go: the view page's panel while it is shown, otherwise

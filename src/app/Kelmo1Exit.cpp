@@ -21,28 +21,26 @@ bool THauptformular::FormCloseQuery() {
   return QueryExit();
 }
 
-void THauptformular::closeEvent(QCloseEvent* event) {
-  if (exitDone_) {
-    event->accept();
-    return;
-  }
-  if (!FormCloseQuery()) {
-    event->ignore();
-    return;
-  }
+// Runs once: a close that follows the sequence (the quit closes the window)
+// goes through unasked. Closing the main window ends the program even while
+// another window of ours (the help window) is still open.
+bool THauptformular::endProgram(bool closeRequest) {
+  if (exitDone_) return true;
+  if (!(closeRequest ? FormCloseQuery() : QueryExit())) return false;
   exitDone_ = true;
   FormClose();
-  event->accept();
-  // Closing the main window ends the program even while another window of
-  // ours (the help window) is still open.
   host_.quit(0);
+  return true;
 }
 
-void THauptformular::MenueDateiBeendenClick() {
-  if (exitDone_ || !QueryExit()) return;
-  exitDone_ = true;
-  FormClose();
-  host_.quit(0);
+void THauptformular::closeEvent(QCloseEvent* event) {
+  if (endProgram(true)) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
+
+void THauptformular::MenueDateiBeendenClick() { endProgram(false); }
 
 }  // namespace kelmo
