@@ -17,21 +17,22 @@
 #include <QVBoxLayout>
 
 #include "export/FramePattern.h"
+#include "settings/DialogCaptions.h"
 
 namespace kelmo {
 namespace {
 
 struct KindEntry {
-  const char* caption;
+  QString DialogCaptions::*caption;
   const char* extension;
 };
 
 constexpr KindEntry kPictureKinds[] = {
-    {"PNG picture", "png"}, {"SVG drawing", "svg"}, {"PDF document", "pdf"}};
-constexpr KindEntry kAnimationKinds[] = {{"Numbered PNG pictures", "png"},
-                                         {"MP4 video (H.264)", "mp4"},
-                                         {"WebM video (VP9)", "webm"},
-                                         {"GIF animation", "gif"}};
+    {&DialogCaptions::kindPng, "png"}, {&DialogCaptions::kindSvg, "svg"}, {&DialogCaptions::kindPdf, "pdf"}};
+constexpr KindEntry kAnimationKinds[] = {{&DialogCaptions::kindFrames, "png"},
+                                         {&DialogCaptions::kindMp4, "mp4"},
+                                         {&DialogCaptions::kindWebm, "webm"},
+                                         {&DialogCaptions::kindGif, "gif"}};
 
 std::span<const KindEntry> KindsOf(TExportDialog::Purpose purpose) {
   if (purpose == TExportDialog::Purpose::Picture) return kPictureKinds;
@@ -61,17 +62,17 @@ QString WithKindExtension(TExportDialog::Purpose purpose, int kind, const QStrin
   return stem + QLatin1Char('.') + extension;
 }
 
-TExportDialog::TExportDialog(Purpose purpose, std::function<std::optional<QString>(const QString&)> browse,
-                             QWidget* parent)
+TExportDialog::TExportDialog(Purpose purpose, const DialogCaptions& captions,
+                             std::function<std::optional<QString>(const QString&)> browse, QWidget* parent)
     : QDialog(parent), purpose_(purpose), browse_(std::move(browse)) {
   const bool picture = purpose == Purpose::Picture;
   setObjectName(picture ? QStringLiteral("ExportPictureDialog") : QStringLiteral("ExportAnimationDialog"));
-  setWindowTitle(picture ? QStringLiteral("Export Picture") : QStringLiteral("Export Animation"));
+  setWindowTitle(picture ? captions.exportPictureTitle : captions.exportAnimationTitle);
 
   FileName = new QLineEdit(this);
   FileName->setObjectName(QStringLiteral("FileName"));
   FileName->setMinimumWidth(320);
-  Browse = new QPushButton(QStringLiteral("&Browse..."), this);
+  Browse = new QPushButton(captions.browseButton, this);
   Browse->setObjectName(QStringLiteral("Browse"));
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(FileName, 1);
@@ -79,7 +80,7 @@ TExportDialog::TExportDialog(Purpose purpose, std::function<std::optional<QStrin
 
   Kind = new QComboBox(this);
   Kind->setObjectName(QStringLiteral("Kind"));
-  for (const KindEntry& k : KindsOf(purpose)) Kind->addItem(QLatin1String(k.caption));
+  for (const KindEntry& k : KindsOf(purpose)) Kind->addItem(captions.*k.caption);
 
   auto spin = [this](const char* name, int low, int high) {
     auto* s = new QSpinBox(this);
@@ -95,19 +96,27 @@ TExportDialog::TExportDialog(Purpose purpose, std::function<std::optional<QStrin
   sizeRow->addWidget(PictureHeight);
   sizeRow->addStretch(1);
 
+  // Each label's accelerator goes to its field, the first one of a row.
+  auto label = [this](const QString& text, QWidget* field) {
+    auto* l = new QLabel(text, this);
+    l->setBuddy(field);
+    return l;
+  };
   auto* form = new QFormLayout(this);
-  form->addRow(picture ? QStringLiteral("&File:") : QStringLiteral("&File or pattern:"), fileRow);
-  form->addRow(QStringLiteral("&Kind:"), Kind);
-  form->addRow(QStringLiteral("&Size (pixels):"), sizeRow);
+  form->addRow(label(picture ? captions.fileLabel : captions.filePatternLabel, FileName), fileRow);
+  form->addRow(label(captions.kindLabel, Kind), Kind);
+  form->addRow(label(captions.sizeLabel, PictureWidth), sizeRow);
   if (!picture) {
     FramesPerSecond = spin("FramesPerSecond", 1, 240);
     FramesPerSecond->setValue(25);
-    form->addRow(QStringLiteral("Frames per &second:"), FramesPerSecond);
-    form->addRow(new QLabel(QStringLiteral("Numbered pictures: {frame} in the name is the frame number,\n"
-                                           "{frame:4} the number with four digits."),
-                            this));
+    form->addRow(label(captions.framesPerSecondLabel, FramesPerSecond), FramesPerSecond);
+    auto* hint = new QLabel(captions.framePatternHint, this);
+    hint->setObjectName(QStringLiteral("FramePatternHint"));
+    form->addRow(hint);
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(captions.okButton);
+  buttons->button(QDialogButtonBox::Cancel)->setText(captions.cancelButton);
   form->addRow(buttons);
 
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -145,16 +154,17 @@ QSize TExportDialog::pictureSize() const { return {PictureWidth->value(), Pictur
 
 int TExportDialog::fps() const { return FramesPerSecond != nullptr ? FramesPerSecond->value() : 25; }
 
-TExportProgressDialog::TExportProgressDialog(int total, QWidget* parent) : QDialog(parent) {
+TExportProgressDialog::TExportProgressDialog(int total, const DialogCaptions& captions, QWidget* parent)
+    : QDialog(parent), frameOfTimeLeft_(captions.frameOfTimeLeft) {
   setObjectName(QStringLiteral("ExportProgress"));
-  setWindowTitle(QStringLiteral("Export Animation"));
+  setWindowTitle(captions.exportAnimationTitle);
   setWindowModality(Qt::WindowModal);
-  Status = new QLabel(QStringLiteral("Frame 0 of %1").arg(total), this);
+  Status = new QLabel(captions.frameOf.arg(0).arg(total), this);
   Status->setMinimumWidth(280);
   Bar = new QProgressBar(this);
   Bar->setRange(0, total);
   Bar->setValue(0);
-  Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  Cancel = new QPushButton(captions.cancelButton, this);
   Cancel->setObjectName(QStringLiteral("Cancel"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Status);
@@ -168,7 +178,7 @@ void TExportProgressDialog::showProgress(int done, int total, double secondsLeft
   const QString left = s >= 60
                            ? QStringLiteral("%1 min %2 s").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'))
                            : QStringLiteral("%1 s").arg(s);
-  Status->setText(QStringLiteral("Frame %1 of %2, about %3 left").arg(done).arg(total).arg(left));
+  Status->setText(frameOfTimeLeft_.arg(done).arg(total).arg(left));
   Bar->setValue(done);
 }
 

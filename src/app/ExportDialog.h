@@ -19,13 +19,16 @@ class QSpinBox;
 
 namespace kelmo {
 
+struct DialogCaptions;
+
 class TExportDialog : public QDialog {
   Q_OBJECT
  public:
   enum class Purpose { Picture, Animation };
-  // `browse` asks for a file name, starting from the one typed so far.
-  TExportDialog(Purpose purpose, std::function<std::optional<QString>(const QString&)> browse,
-                QWidget* parent = nullptr);
+  // `browse` asks for a file name, starting from the one typed so far; the
+  // texts come from `captions`.
+  TExportDialog(Purpose purpose, const DialogCaptions& captions,
+                std::function<std::optional<QString>(const QString&)> browse, QWidget* parent = nullptr);
 
   QLineEdit* FileName = nullptr;
   QPushButton* Browse = nullptr;
@@ -52,7 +55,7 @@ class TExportDialog : public QDialog {
 class TExportProgressDialog : public QDialog {
   Q_OBJECT
  public:
-  TExportProgressDialog(int total, QWidget* parent = nullptr);
+  TExportProgressDialog(int total, const DialogCaptions& captions, QWidget* parent = nullptr);
 
   QLabel* Status = nullptr;
   QProgressBar* Bar = nullptr;
@@ -65,6 +68,9 @@ class TExportProgressDialog : public QDialog {
 
  protected:
   void reject() override;  // Esc and the close button mean Cancel
+
+ private:
+  QString frameOfTimeLeft_;
 };
 
 // The name with the extension of `kind` (index into the kind list of the

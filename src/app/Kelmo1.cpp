@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "app/ModelLoadJob.h"
+#include "app/ProblemText.h"
 #include "app/RadioGroup.h"
 #include "app/ViewHandTurn.h"
 #include "model/ModelFile.h"
@@ -59,8 +60,8 @@ void THauptformular::FormCreate() {
     if (opened.status == OpenedModel::Status::Ok) {
       model_.replace(std::move(opened.points), path);
     } else {
-      host_.messageBox(QString::fromStdString(opened.message), QString::fromLatin1(kMessageCaption),
-                       MessageButtons::Ok, MessageIcon::Stop);
+      host_.messageBox(OpenFailureText(opened, startModel_, dialogCaptionsFor(language_)),
+                       QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Stop);
     }
     finishStart();
     return;

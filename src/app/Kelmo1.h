@@ -22,6 +22,7 @@
 #include "model/mesh/ModelOpening.h"
 #include "platform/Host.h"
 #include "render/Renderer.h"
+#include "settings/LanguageTable.h"
 
 class QAction;
 class QDragEnterEvent;
@@ -265,6 +266,9 @@ class THauptformular : public QMainWindow {
     QSize animationSize{1280, 720};
     int fps = 25;
   } exportChoices_;
+  // The language ApplyLanguage put on the menus last; the dialogs of opening
+  // models and exporting speak it too.
+  Language language_ = Language::English;
 
   // Tests reach what follows through tests/app/support/WindowAccess.h.
   friend struct test::WindowAccess;

@@ -13,6 +13,7 @@
 #include "animation/PoseSequence.h"
 #include "app/ExportDialog.h"
 #include "app/Kelmo1.h"
+#include "app/ProblemText.h"
 #include "export/AnimationExport.h"
 #include "export/ExportJob.h"
 #include "export/PictureExport.h"
@@ -22,12 +23,11 @@ namespace kelmo {
 
 void THauptformular::MenueDateiExportBildClick() {
   const QString caption = QString::fromLatin1(kMessageCaption);
+  const DialogCaptions& texts = dialogCaptionsFor(language_);
   TExportDialog dialog(
-      TExportDialog::Purpose::Picture,
-      [this](const QString& current) {
-        return host_.saveFileName(FileDialogRequest{
-            current, QStringLiteral(
-                         "PNG picture (*.png)|*.png|SVG drawing (*.svg)|*.svg|PDF document (*.pdf)|*.pdf")});
+      TExportDialog::Purpose::Picture, texts,
+      [this, &texts](const QString& current) {
+        return host_.saveFileName(FileDialogRequest{current, texts.pictureFilter, texts.exportPictureTitle});
       },
       this);
   dialog.setValues(exportChoices_.picture, Panel1->contentsRect().size(), 25);
@@ -47,33 +47,32 @@ void THauptformular::MenueDateiExportBildClick() {
   const QSize size = dialog.pictureSize();
   view.picture = PictureSize{size.width(), size.height()};
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  QString error;
-  const bool written = WritePicture(renderRequestFor(view, model_.points()), size, path, *format, &error);
+  ExportProblem problem;
+  const bool written = WritePicture(renderRequestFor(view, model_.points()), size, path, *format, &problem);
   QGuiApplication::restoreOverrideCursor();
-  if (!written) host_.messageBox(error, caption, MessageButtons::Ok, MessageIcon::Exclamation);
+  if (!written)
+    host_.messageBox(ExportProblemText(problem, texts), caption, MessageButtons::Ok,
+                     MessageIcon::Exclamation);
 }
 
 void THauptformular::MenueDateiExportAnimationClick() {
   const QString caption = QString::fromLatin1(kMessageCaption);
+  const DialogCaptions& texts = dialogCaptionsFor(language_);
   std::vector<Pose> poses;
   if (AnimateByInkr->isChecked()) {
     poses = incrementPoses(viewAngles(), increments(), BildAnzahl->value());
   } else if (AnimateByFile->isChecked() && FAnimationLoaded) {
     poses = tablePoses(table_, cbFlightpathAlign->isChecked());
   } else {
-    host_.messageBox(
-        QStringLiteral("Choose an animation on the settings page first: by increments or from an "
-                       "animation file."),
-        caption, MessageButtons::Ok, MessageIcon::Information);
+    host_.messageBox(texts.chooseAnimationFirst, caption, MessageButtons::Ok, MessageIcon::Information);
     return;
   }
 
   TExportDialog dialog(
-      TExportDialog::Purpose::Animation,
-      [this](const QString& current) {
-        return host_.saveFileName(FileDialogRequest{
-            current, QStringLiteral("MP4 video (*.mp4)|*.mp4|WebM video (*.webm)|*.webm|GIF animation "
-                                    "(*.gif)|*.gif|Numbered PNG pictures (*.png)|*.png")});
+      TExportDialog::Purpose::Animation, texts,
+      [this, &texts](const QString& current) {
+        return host_.saveFileName(
+            FileDialogRequest{current, texts.animationFilter, texts.exportAnimationTitle});
       },
       this);
   dialog.setValues(exportChoices_.animation, exportChoices_.animationSize, exportChoices_.fps);
@@ -91,15 +90,15 @@ void THauptformular::MenueDateiExportAnimationClick() {
   request.size = exportChoices_.animationSize;
   request.fps = exportChoices_.fps;
   request.output = exportChoices_.animation;
-  const QString problem = ExportRequestProblem(request);
-  if (!problem.isEmpty()) {
-    host_.messageBox(problem, caption, MessageButtons::Ok, MessageIcon::Exclamation);
+  if (const ExportProblem problem = ExportRequestProblem(request); !problem.empty()) {
+    host_.messageBox(ExportProblemText(problem, texts), caption, MessageButtons::Ok,
+                     MessageIcon::Exclamation);
     return;
   }
 
   const int total = static_cast<int>(request.poses.size());
   ExportJob job(std::move(request), model_.points());
-  TExportProgressDialog progress(total, this);
+  TExportProgressDialog progress(total, texts, this);
   connect(&job, &ExportJob::progressed, &progress, &TExportProgressDialog::showProgress);
   connect(&progress, &TExportProgressDialog::canceled, &job, &ExportJob::cancel);
   QEventLoop loop;
@@ -111,7 +110,7 @@ void THauptformular::MenueDateiExportAnimationClick() {
   progress.hide();
   const ExportOutcome& outcome = job.outcome();
   if (!outcome.ok)
-    host_.messageBox(outcome.message, caption, MessageButtons::Ok,
+    host_.messageBox(ExportProblemText(outcome.problem, texts), caption, MessageButtons::Ok,
                      outcome.cancelled ? MessageIcon::Information : MessageIcon::Exclamation);
 }
 

@@ -16,6 +16,7 @@ namespace kelmo {
 void THauptformular::ApplyLanguage(const QString& language) {
   const std::optional<Language> chosen = languageFromName(language);
   if (!chosen) return;  // an unknown name changes nothing, check marks included
+  language_ = *chosen;
 
   MenueOptionenDeutsch->setChecked(*chosen == Language::Deutsch);
   MenueOptionenEnglish->setChecked(*chosen == Language::English);

@@ -18,6 +18,7 @@
 
 #include "app/Kelmo1.h"
 #include "app/ModelLoadJob.h"
+#include "app/ProblemText.h"
 #include "model/mesh/MeshFormats.h"
 #include "settings/RecentModels.h"
 
@@ -40,8 +41,11 @@ QString droppedFile(const QMimeData* data) {
 }  // namespace
 
 void THauptformular::MenueDateiOeffnenClick() {
+  const DialogCaptions& texts = dialogCaptionsFor(language_);
+  const std::string filter =
+      modelFileFilter(texts.allModelFiles.toStdString(), texts.ownModelFormat.toStdString());
   const std::optional<QString> file =
-      host_.openFileName(FileDialogRequest{QString(), QString::fromStdString(modelFileFilter())});
+      host_.openFileName(FileDialogRequest{QString(), QString::fromStdString(filter), texts.openModelTitle});
   if (file && !file->isEmpty()) openModelFile(*file);
 }
 
@@ -95,8 +99,9 @@ void THauptformular::openModelFile(const QString& path) {
       if (job->finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return job->done; })) break;
     }
     if (!progress && host_.monotonicSeconds() - start >= kModelProgressDelay) {
-      progress = host_.showProgress(QStringLiteral("Reading \"%1\"...").arg(QFileInfo(path).fileName()),
-                                    QString::fromLatin1(kMessageCaption));
+      const DialogCaptions& texts = dialogCaptionsFor(language_);
+      progress = host_.showProgress(texts.readingModel.arg(QFileInfo(path).fileName()),
+                                    QString::fromLatin1(kMessageCaption), texts.cancelButton);
     }
     if (progress) {
       progress->setFraction(job->fraction);
@@ -118,8 +123,8 @@ void THauptformular::openModelFile(const QString& path) {
 void THauptformular::finishOpen(OpenedModel opened, const QString& path) {
   if (opened.status == OpenedModel::Status::Cancelled) return;
   if (opened.status == OpenedModel::Status::Failed) {
-    host_.messageBox(QString::fromStdString(opened.message), QString::fromLatin1(kMessageCaption),
-                     MessageButtons::Ok, MessageIcon::Stop);
+    host_.messageBox(OpenFailureText(opened, path, dialogCaptionsFor(language_)),
+                     QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Stop);
     return;
   }
   model_.replace(std::move(opened.points), QFile::encodeName(path).toStdString());

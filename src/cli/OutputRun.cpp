@@ -201,9 +201,9 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
     plan.firstFrame = *a;
     plan.lastFrame = *b;
   }
-  QString problem;
+  ExportProblem problem;
   if (LooksLikeFramePattern(plan.output)) {
-    if (!FramePattern::parse(plan.output, &problem)) return usage(problem.toStdString());
+    if (!FramePattern::parse(plan.output, &problem)) return usage(EnglishText(problem).toStdString());
   } else if (!VideoFormatOf(plan.output)) {
     return usage(
         "an animation goes to a frame pattern with {frame} or {frame:N}, or to a .mp4, .webm or .gif "
@@ -224,9 +224,9 @@ int RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progress
   const RenderRequest request = renderRequestFor(plan.view, model.points);
   const QSize size(plan.view.picture.width, plan.view.picture.height);
   if (!plan.animation) {
-    QString error;
-    if (WritePicture(request, size, plan.output, *PictureFormatOf(plan.output), &error)) return 0;
-    PrintLine(errors, error);
+    ExportProblem problem;
+    if (WritePicture(request, size, plan.output, *PictureFormatOf(plan.output), &problem)) return 0;
+    PrintLine(errors, EnglishText(problem));
     return kExitFailed;
   }
 

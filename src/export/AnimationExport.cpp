@@ -37,7 +37,7 @@ struct Output {
   std::optional<VideoFormat> video;
 };
 
-Output OutputOf(const QString& name, QString* problem) {
+Output OutputOf(const QString& name, ExportProblem* problem) {
   Output out;
   if (LooksLikeFramePattern(name)) {
     out.pattern = FramePattern::parse(name, problem);
@@ -45,17 +45,16 @@ Output OutputOf(const QString& name, QString* problem) {
     out.pictures = PictureFormatOf(name);
     if (!out.pictures || *out.pictures == PictureFormat::PostScript) {
       out.pictures.reset();
-      *problem =
-          QStringLiteral("The frame pattern \"%1\" needs the extension .png, .bmp, .svg or .pdf.").arg(name);
+      problem->code = ExportProblem::Code::PatternExtension;
+      problem->file = name;
     }
     return out;
   }
   out.video = VideoFormatOf(name);
-  if (!out.video)
-    *problem =
-        QStringLiteral(
-            "\"%1\" is neither a frame pattern with {frame} or {frame:N} nor a .mp4, .webm or .gif file.")
-            .arg(name);
+  if (!out.video) {
+    problem->code = ExportProblem::Code::NeitherPatternNorVideo;
+    problem->file = name;
+  }
   return out;
 }
 
@@ -63,37 +62,40 @@ Output OutputOf(const QString& name, QString* problem) {
 struct FrameSlot {
   bool ready = false;
   QImage image;  // video frames only
-  QString error;
+  ExportProblem problem;
 };
 
 }  // namespace
 
-QString ExportRequestProblem(const AnimationExportRequest& request) {
+ExportProblem ExportRequestProblem(const AnimationExportRequest& request) {
+  using Code = ExportProblem::Code;
+  ExportProblem problem;
+  auto fail = [&problem](Code code, std::array<int, 3> numbers) {
+    problem.code = code;
+    problem.numbers = numbers;
+    return problem;
+  };
   const int frames = static_cast<int>(request.poses.size());
-  if (frames == 0) return QStringLiteral("The animation has no frames.");
+  if (frames == 0) return fail(Code::NoFrames, {});
   const int last = LastFrame(request);
   if (request.firstFrame < 1 || last > frames || request.firstFrame > last)
-    return QStringLiteral("The frame range %1-%2 lies outside the animation's frames 1-%3.")
-        .arg(request.firstFrame)
-        .arg(last)
-        .arg(frames);
-  if (request.size.width() < 1 || request.size.height() < 1 || request.size.width() > kMaxSide ||
-      request.size.height() > kMaxSide)
-    return QStringLiteral("The size %1x%2 is not between 1x1 and %3x%3.")
-        .arg(request.size.width())
-        .arg(request.size.height())
-        .arg(kMaxSide);
-  if (request.fps < 1 || request.fps > 240)
-    return QStringLiteral("The frame rate %1 is not between 1 and 240.").arg(request.fps);
-  QString problem;
+    return fail(Code::RangeOutside, {request.firstFrame, last, frames});
+  const int width = request.size.width(), height = request.size.height();
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+    return fail(Code::SizeOutside, {width, height, kMaxSide});
+  if (request.fps < 1 || request.fps > 240) return fail(Code::FrameRateOutside, {request.fps, 0, 0});
   const Output output = OutputOf(request.output, &problem);
-  if (!problem.isEmpty()) return problem;
-  if (output.video && *output.video != VideoFormat::Gif &&
-      (request.size.width() % 2 != 0 || request.size.height() % 2 != 0))
-    return ExportErrorMessage(request.output,
-                              QStringLiteral("MP4 and WebM videos need an even width and height"));
-  if (!CheckTargetFolder(request.output, &problem)) return problem;
-  return {};
+  if (!problem.empty()) return problem;
+  if (output.video) {
+    using Reason = ExportProblem::Reason;
+    if (*output.video != VideoFormat::Gif && (width % 2 != 0 || height % 2 != 0))
+      return CannotWriteProblem(request.output, Reason::VideoNeedsEvenSize);
+    if (width < 2 || height < 2) return CannotWriteProblem(request.output, Reason::VideoTooSmall);
+    if (const char* missing = MissingVideoEncoder(*output.video))
+      return CannotWriteProblem(request.output, Reason::NoEncoder, QString::fromLatin1(missing));
+  }
+  CheckTargetFolder(request.output, &problem);
+  return problem;
 }
 
 ExportOutcome ExportAnimation(const AnimationExportRequest& request,
@@ -101,9 +103,14 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
                               const std::atomic<bool>& cancel) {
   const Clock::time_point start = Clock::now();
   ExportOutcome outcome;
-  outcome.message = ExportRequestProblem(request);
-  if (!outcome.message.isEmpty()) return outcome;
-  QString ignored;
+  // Every way out below names its problem, and the English sentence with it.
+  auto failed = [&outcome](ExportProblem problem) {
+    outcome.problem = std::move(problem);
+    outcome.message = EnglishText(outcome.problem);
+    return outcome;
+  };
+  if (ExportProblem problem = ExportRequestProblem(request); !problem.empty()) return failed(problem);
+  ExportProblem ignored;
   const Output output = OutputOf(request.output, &ignored);
   const int first = request.firstFrame;
   const int count = LastFrame(request) - first + 1;
@@ -114,17 +121,16 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
   QStringList targets;
   if (output.video) {
     videoFile = std::make_unique<TemporaryFile>(request.output);
-    if (!videoFile->create(&outcome.message)) return outcome;
+    ExportProblem problem;
+    if (!videoFile->create(&problem)) return failed(problem);
     QString reason;
     encoder = VideoEncoder::open(videoFile->path(), *output.video, request.size.width(),
                                  request.size.height(), request.fps, &reason);
-    if (!encoder) {
-      outcome.message = ExportErrorMessage(request.output, reason);
-      return outcome;
-    }
+    if (!encoder) return failed(CannotWriteProblem(request.output, ExportProblem::Reason::System, reason));
   } else {
     folder = std::make_unique<TemporaryFolder>(QFileInfo(request.output).absolutePath());
-    if (!folder->create(&outcome.message)) return outcome;
+    ExportProblem problem;
+    if (!folder->create(&problem)) return failed(problem);
     for (int i = 0; i < count; ++i) targets.append(output.pattern->fileName(first + i));
   }
 
@@ -172,9 +178,9 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
           bytes = *output.pictures == PictureFormat::Svg ? SvgDocument(picture) : PdfDocument(picture);
         }
         if (!encoded) {
-          slot.error = ExportErrorMessage(targets[i], QStringLiteral("the picture cannot be encoded"));
+          slot.problem = CannotWriteProblem(targets[i], ExportProblem::Reason::CannotEncode);
         } else {
-          folder->writeFrame(targets[i], bytes, &slot.error);
+          folder->writeFrame(targets[i], bytes, &slot.problem);
         }
         written = SecondsSince(drawStart) - drawn;
       }
@@ -200,6 +206,7 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
   };
 
   double encodeSeconds = 0;
+  ExportProblem problem;
   for (int i = 0; i < count; ++i) {
     FrameSlot slot;
     {
@@ -213,8 +220,8 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
       slot = std::move(frames[static_cast<std::size_t>(i)]);
       frames[static_cast<std::size_t>(i)].image = QImage();
     }
-    if (!slot.error.isEmpty()) {
-      outcome.message = slot.error;
+    if (!slot.problem.empty()) {
+      problem = std::move(slot.problem);
       break;
     }
     if (encoder) {
@@ -223,7 +230,7 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
       const bool added = encoder->addFrame(slot.image, &reason);
       encodeSeconds += SecondsSince(encodeStart);
       if (!added) {
-        outcome.message = ExportErrorMessage(request.output, reason);
+        problem = CannotWriteProblem(request.output, ExportProblem::Reason::System, reason);
         break;
       }
     }
@@ -239,10 +246,11 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
   }
   finishWorkers();
   if (outcome.cancelled) {
-    outcome.message = QStringLiteral("The export to \"%1\" was cancelled; nothing was written.")
-                          .arg(QFileInfo(request.output).absoluteFilePath());
+    problem = ExportProblem{};
+    problem.code = ExportProblem::Code::Cancelled;
+    problem.file = ShownPath(request.output);
   }
-  if (outcome.cancelled || !outcome.message.isEmpty()) return outcome;
+  if (!problem.empty()) return failed(problem);
 
   if (encoder) {
     const Clock::time_point encodeStart = Clock::now();
@@ -250,14 +258,11 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
     const bool finished = encoder->finish(&reason);
     encodeSeconds += SecondsSince(encodeStart);
     encoder.reset();
-    if (!finished) {
-      outcome.message = ExportErrorMessage(request.output, reason);
-      return outcome;
-    }
-    if (!videoFile->commit(&outcome.message)) return outcome;
+    if (!finished) return failed(CannotWriteProblem(request.output, ExportProblem::Reason::System, reason));
+    if (!videoFile->commit(&problem)) return failed(problem);
     outcome.written.append(request.output);
   } else {
-    if (!folder->commit(targets, &outcome.message)) return outcome;
+    if (!folder->commit(targets, &problem)) return failed(problem);
     outcome.written = targets;
   }
   outcome.ok = true;

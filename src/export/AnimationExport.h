@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+#include "export/ExportProblem.h"
 #include "render/Renderer.h"
 
 namespace kelmo {
@@ -34,7 +35,8 @@ struct ExportProgress {
 struct ExportOutcome {
   bool ok = false;
   bool cancelled = false;
-  QString message;  // the reason when not ok
+  ExportProblem problem;  // the reason when not ok
+  QString message;        // the same in English
   QStringList written;
   double seconds = 0;        // the whole export, wall clock
   double renderSeconds = 0;  // drawing, summed over the workers
@@ -43,7 +45,7 @@ struct ExportOutcome {
 
 // Checks the output name and range before anything is drawn; an empty
 // result means the request can run.
-QString ExportRequestProblem(const AnimationExportRequest& request);
+ExportProblem ExportRequestProblem(const AnimationExportRequest& request);
 
 // Runs the export on the calling thread and its workers. `progress` is
 // called on the calling thread after each frame; `cancel` is polled between

@@ -4,27 +4,29 @@ namespace kelmo {
 
 bool LooksLikeFramePattern(const QString& text) { return text.contains(QStringLiteral("{frame")); }
 
-std::optional<FramePattern> FramePattern::parse(const QString& text, QString* error) {
+std::optional<FramePattern> FramePattern::parse(const QString& text, ExportProblem* problem) {
   const QString open = QStringLiteral("{frame");
   const qsizetype at = text.indexOf(open);
   if (at < 0) return std::nullopt;
   const qsizetype close = text.indexOf(QLatin1Char('}'), at);
-  auto fail = [&](const QString& why) -> std::optional<FramePattern> {
-    if (error != nullptr) *error = QStringLiteral("The frame pattern \"%1\" %2.").arg(text, why);
+  auto fail = [&](ExportProblem::Code why) -> std::optional<FramePattern> {
+    if (problem != nullptr) {
+      *problem = ExportProblem{};
+      problem->code = why;
+      problem->file = text;
+    }
     return std::nullopt;
   };
-  if (close < 0) return fail(QStringLiteral("has no closing brace after {frame"));
+  if (close < 0) return fail(ExportProblem::Code::PatternUnclosed);
   const QString inner = text.mid(at + open.size(), close - at - open.size());
   int digits = 0;
   if (!inner.isEmpty()) {
     bool ok = false;
     digits = inner.startsWith(QLatin1Char(':')) ? inner.mid(1).toInt(&ok) : 0;
-    if (!ok || digits < 1 || digits > 9 || inner.size() != 2)
-      return fail(QStringLiteral("needs {frame} or {frame:N} with N from 1 to 9"));
+    if (!ok || digits < 1 || digits > 9 || inner.size() != 2) return fail(ExportProblem::Code::PatternDigits);
   }
-  if (text.indexOf(QLatin1Char('/'), at) >= 0)
-    return fail(QStringLiteral("has {frame} in a folder name; it belongs in the file name"));
-  if (text.indexOf(open, close) >= 0) return fail(QStringLiteral("has more than one {frame}"));
+  if (text.indexOf(QLatin1Char('/'), at) >= 0) return fail(ExportProblem::Code::PatternInFolder);
+  if (text.indexOf(open, close) >= 0) return fail(ExportProblem::Code::PatternTwice);
   FramePattern pattern;
   pattern.text_ = text;
   pattern.before_ = text.left(at);

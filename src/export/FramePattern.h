@@ -5,13 +5,15 @@
 
 #include <QString>
 
+#include "export/ExportProblem.h"
+
 namespace kelmo {
 
 class FramePattern {
  public:
-  // Empty when `text` holds no placeholder; *error is set when the text has
-  // a malformed one or more than one.
-  static std::optional<FramePattern> parse(const QString& text, QString* error);
+  // Empty when `text` holds no placeholder; *problem is set when the text
+  // has a malformed one or more than one.
+  static std::optional<FramePattern> parse(const QString& text, ExportProblem* problem);
 
   QString fileName(int frame) const;
   const QString& text() const { return text_; }

@@ -17,9 +17,13 @@
 namespace kelmo {
 namespace {
 
-QString Shown(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
-
-QString SystemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+// Fails with the system's reason for the last call, errno.
+bool FailWithSystemReason(const QString& path, ExportProblem* problem) {
+  if (problem != nullptr)
+    *problem =
+        CannotWriteProblem(path, ExportProblem::Reason::System, QString::fromLocal8Bit(std::strerror(errno)));
+  return false;
+}
 
 // A name beside the target that starts with a dot, so a file manager hides
 // it while it is being written.
@@ -35,25 +39,25 @@ bool Rename(const QString& from, const QString& to) {
 
 }  // namespace
 
-QString ExportErrorMessage(const QString& path, const QString& reason) {
-  return QStringLiteral("Cannot write \"%1\": %2.").arg(Shown(path), reason);
-}
-
-bool CheckTargetFolder(const QString& target, QString* error) {
+bool CheckTargetFolder(const QString& target, ExportProblem* problem) {
   const QFileInfo folder(QFileInfo(target).absolutePath());
-  QString reason;
+  using Reason = ExportProblem::Reason;
+  Reason reason = Reason::None;
   if (!folder.exists()) {
-    reason = QStringLiteral("the folder \"%1\" does not exist").arg(Shown(folder.filePath()));
+    reason = Reason::FolderMissing;
   } else if (!folder.isDir()) {
-    reason = QStringLiteral("\"%1\" is not a folder").arg(Shown(folder.filePath()));
+    reason = Reason::NotAFolder;
   } else if (::access(QFile::encodeName(folder.filePath()).constData(), W_OK | X_OK) != 0) {
-    reason = QStringLiteral("the folder \"%1\" is not writable").arg(Shown(folder.filePath()));
+    reason = Reason::FolderNotWritable;
   } else if (QFileInfo(target).isDir()) {
-    reason = QStringLiteral("it is a folder");
+    reason = Reason::IsFolder;
   } else {
     return true;
   }
-  if (error != nullptr) *error = ExportErrorMessage(target, reason);
+  if (problem != nullptr) {
+    *problem = CannotWriteProblem(target, reason);
+    if (reason != Reason::IsFolder) problem->folder = ShownPath(folder.filePath());
+  }
   return false;
 }
 
@@ -63,13 +67,10 @@ TemporaryFile::~TemporaryFile() {
   if (!temporary_.isEmpty()) QFile::remove(temporary_);
 }
 
-bool TemporaryFile::create(QString* error) {
+bool TemporaryFile::create(ExportProblem* problem) {
   QByteArray name = TemplateBeside(target_, ".XXXXXX");
   const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    if (error != nullptr) *error = ExportErrorMessage(target_, SystemReason());
-    return false;
-  }
+  if (fd < 0) return FailWithSystemReason(target_, problem);
   // mkstemp makes the file private; the result gets the mode an existing
   // target has, or the one a new file gets.
   struct stat existing {};
@@ -82,20 +83,18 @@ bool TemporaryFile::create(QString* error) {
     mode = 0666 & ~mask;
   }
   const bool modeSet = ::fchmod(fd, mode) == 0;
+  const int modeError = errno;
   ::close(fd);
   temporary_ = QFile::decodeName(name);
   if (!modeSet) {
-    if (error != nullptr) *error = ExportErrorMessage(target_, SystemReason());
-    return false;
+    errno = modeError;
+    return FailWithSystemReason(target_, problem);
   }
   return true;
 }
 
-bool TemporaryFile::commit(QString* error) {
-  if (!Rename(temporary_, target_)) {
-    if (error != nullptr) *error = ExportErrorMessage(target_, SystemReason());
-    return false;
-  }
+bool TemporaryFile::commit(ExportProblem* problem) {
+  if (!Rename(temporary_, target_)) return FailWithSystemReason(target_, problem);
   temporary_.clear();
   return true;
 }
@@ -106,13 +105,10 @@ TemporaryFolder::~TemporaryFolder() {
   if (!temporary_.isEmpty()) QDir(temporary_).removeRecursively();
 }
 
-bool TemporaryFolder::create(QString* error) {
+bool TemporaryFolder::create(ExportProblem* problem) {
   QByteArray name =
       QFile::encodeName(QDir(targetFolder_).absolutePath() + QStringLiteral("/.kelmo-frames.XXXXXX"));
-  if (::mkdtemp(name.data()) == nullptr) {
-    if (error != nullptr) *error = ExportErrorMessage(targetFolder_, SystemReason());
-    return false;
-  }
+  if (::mkdtemp(name.data()) == nullptr) return FailWithSystemReason(targetFolder_, problem);
   temporary_ = QFile::decodeName(name);
   return true;
 }
@@ -121,36 +117,38 @@ QString TemporaryFolder::pathFor(const QString& target) const {
   return temporary_ + QLatin1Char('/') + QFileInfo(target).fileName();
 }
 
-bool TemporaryFolder::writeFrame(const QString& target, const QByteArray& bytes, QString* error) const {
-  auto fail = [&](const QString& reason) {
-    if (error != nullptr) *error = ExportErrorMessage(target, reason);
-    return false;
+bool TemporaryFolder::writeFrame(const QString& target, const QByteArray& bytes,
+                                 ExportProblem* problem) const {
+  // Closes the file and fails with the reason errno held before the close.
+  auto closeAndFail = [&](int fd) {
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
+    return FailWithSystemReason(target, problem);
   };
   const int fd =
       ::open(QFile::encodeName(pathFor(target)).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(SystemReason());
+  if (fd < 0) return FailWithSystemReason(target, problem);
   qsizetype at = 0;
   while (at < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.constData() + at, static_cast<std::size_t>(bytes.size() - at));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const QString reason = n < 0 ? SystemReason() : QStringLiteral("nothing more could be written");
+    if (n < 0) return closeAndFail(fd);
+    if (n == 0) {
       ::close(fd);
-      return fail(reason);
+      if (problem != nullptr)
+        *problem = CannotWriteProblem(target, ExportProblem::Reason::NothingMoreWritten);
+      return false;
     }
     at += n;
   }
   // Each frame reaches the disk in its own worker, so the flushes overlap.
-  if (::fdatasync(fd) != 0) {
-    const QString reason = SystemReason();
-    ::close(fd);
-    return fail(reason);
-  }
-  if (::close(fd) != 0) return fail(SystemReason());
+  if (::fdatasync(fd) != 0) return closeAndFail(fd);
+  if (::close(fd) != 0) return FailWithSystemReason(target, problem);
   return true;
 }
 
-bool TemporaryFolder::commit(const QStringList& targets, QString* error) {
+bool TemporaryFolder::commit(const QStringList& targets, ExportProblem* problem) {
   // Files already at a target are first parked in the temporary folder, so a
   // failed move can put every one of them back.
   struct Move {
@@ -167,14 +165,14 @@ bool TemporaryFolder::commit(const QStringList& targets, QString* error) {
       if (!Rename(target, move.parked)) move.parked.clear();
     }
     if (!Rename(pathFor(target), target)) {
-      const QString reason = SystemReason();
+      const int reason = errno;
       if (!move.parked.isEmpty()) Rename(move.parked, target);
       for (auto it = done.rbegin(); it != done.rend(); ++it) {
         QFile::remove(it->target);
         if (!it->parked.isEmpty()) Rename(it->parked, it->target);
       }
-      if (error != nullptr) *error = ExportErrorMessage(target, reason);
-      return false;
+      errno = reason;
+      return FailWithSystemReason(target, problem);
     }
     done.push_back(move);
   }

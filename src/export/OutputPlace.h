@@ -7,14 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "export/ExportProblem.h"
+
 namespace kelmo {
 
-// "Cannot write "<path>": <reason>."
-QString ExportErrorMessage(const QString& path, const QString& reason);
-
 // Checks that the folder of `target` exists and is writable; on failure
-// *error names the target and the reason.
-bool CheckTargetFolder(const QString& target, QString* error);
+// *problem names the target and the reason.
+bool CheckTargetFolder(const QString& target, ExportProblem* problem);
 
 class TemporaryFile {
  public:
@@ -23,9 +22,9 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  bool create(QString* error);  // makes the empty temporary file
+  bool create(ExportProblem* problem);  // makes the empty temporary file
   const QString& path() const { return temporary_; }
-  bool commit(QString* error);  // renames it onto the target
+  bool commit(ExportProblem* problem);  // renames it onto the target
 
  private:
   QString target_, temporary_;
@@ -41,14 +40,14 @@ class TemporaryFolder {
   TemporaryFolder(const TemporaryFolder&) = delete;
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-  bool create(QString* error);
+  bool create(ExportProblem* problem);
   // The temporary path for the file that is to end up as `target`.
   QString pathFor(const QString& target) const;
   // Writes the frame for `target` into the folder and onto the disk. Safe to
   // call from several threads for different targets.
-  bool writeFrame(const QString& target, const QByteArray& bytes, QString* error) const;
+  bool writeFrame(const QString& target, const QByteArray& bytes, ExportProblem* problem) const;
   const QString& path() const { return temporary_; }
-  bool commit(const QStringList& targets, QString* error);
+  bool commit(const QStringList& targets, ExportProblem* problem);
 
  private:
   QString targetFolder_, temporary_;

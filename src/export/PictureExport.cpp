@@ -43,27 +43,32 @@ bool EncodeImage(const QImage& image, PictureFormat format, QByteArray* bytes) {
   return writer.write(image);
 }
 
-bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error) {
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, ExportProblem* problem) {
   // The user picked the name: a link there is followed, as everywhere.
-  std::string reason;
-  if (writeFileSafely(QFile::encodeName(path).toStdString(),
-                      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                      LinkPolicy::Follow, &reason))
+  SafeFileWriter file(QFile::encodeName(path).toStdString(), LinkPolicy::Follow);
+  if (file.open() &&
+      file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) &&
+      file.commit())
     return true;
-  if (error != nullptr) *error = QString::fromLocal8Bit(reason);
+  if (problem != nullptr) {
+    *problem = ExportProblem{};
+    problem->code = ExportProblem::Code::CouldNotWrite;
+    problem->file = path;
+    problem->detail =
+        file.reason().empty() ? QStringLiteral("unknown error") : QString::fromLocal8Bit(file.reason());
+  }
   return false;
 }
 
 bool WritePicture(const RenderRequest& request, QSize size, const QString& path, PictureFormat format,
-                  QString* error) {
-  if (!CheckTargetFolder(path, error)) return false;
+                  ExportProblem* problem) {
+  if (!CheckTargetFolder(path, problem)) return false;
   QByteArray bytes;
   switch (format) {
     case PictureFormat::Png:
     case PictureFormat::Bmp:
       if (!EncodeImage(RenderedImage(request, size), format, &bytes)) {
-        if (error != nullptr)
-          *error = ExportErrorMessage(path, QStringLiteral("the picture cannot be encoded"));
+        if (problem != nullptr) *problem = CannotWriteProblem(path, ExportProblem::Reason::CannotEncode);
         return false;
       }
       break;
@@ -77,11 +82,15 @@ bool WritePicture(const RenderRequest& request, QSize size, const QString& path,
       PostScriptWriter writer(path);
       QImage image(size, QImage::Format_RGB32);
       if (renderPicture(image, request, &writer)) return true;
-      if (error != nullptr) *error = writer.errorString();
+      if (problem != nullptr) {
+        *problem = ExportProblem{};
+        problem->code = ExportProblem::Code::Stated;
+        problem->detail = writer.errorString();
+      }
       return false;
     }
   }
-  return WriteFileBytes(path, bytes, error);
+  return WriteFileBytes(path, bytes, problem);
 }
 
 }  // namespace kelmo

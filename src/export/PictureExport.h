@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include "export/ExportProblem.h"
 #include "render/Renderer.h"
 
 namespace kelmo {
@@ -21,12 +22,12 @@ QImage RenderedImage(const RenderRequest& request, QSize size);
 // Writes the picture to `path`, through a temporary file, so a failure
 // leaves no partial file and an existing one as it was. PNG and BMP hold the
 // raster picture, SVG and PDF the same lines as vectors, PostScript the page
-// the renderer writes. On failure *error names the file and the reason.
+// the renderer writes. On failure *problem names the file and the reason.
 bool WritePicture(const RenderRequest& request, QSize size, const QString& path, PictureFormat format,
-                  QString* error);
+                  ExportProblem* problem);
 
 // Writes the whole file through a temporary file beside it.
-bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error);
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, ExportProblem* problem);
 
 // The encoded bytes of an already drawn raster picture (PNG or BMP).
 bool EncodeImage(const QImage& image, PictureFormat format, QByteArray* bytes);

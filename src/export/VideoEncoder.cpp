@@ -114,6 +114,11 @@ void ToEightColours(const QImage& image, AVFrame* frame) {
 
 }  // namespace
 
+const char* MissingVideoEncoder(VideoFormat format) {
+  const Codec codec = CodecFor(format);
+  return codec.encoder == nullptr ? codec.container : nullptr;
+}
+
 VideoEncoder::VideoEncoder(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 VideoEncoder::~VideoEncoder() = default;

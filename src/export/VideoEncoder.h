@@ -14,6 +14,9 @@ enum class VideoFormat { Mp4, WebM, Gif };
 // By the file name's extension (.mp4, .webm, .gif, any letter case).
 std::optional<VideoFormat> VideoFormatOf(const QString& path);
 
+// The container ("mp4") when this FFmpeg has no encoder for `format`, else null.
+const char* MissingVideoEncoder(VideoFormat format);
+
 class VideoEncoder {
  public:
   // Opens `path` for writing (the container follows `format`, not the name,

@@ -20,6 +20,7 @@ enum class MessageAnswer { Ok, Yes, No, Cancel };
 struct FileDialogRequest {
   QString fileName;  // initial file name, e.g. "*.ani"
   QString filter;    // "Bitmap (*.bmp)|*.bmp" style; empty for none
+  QString title;     // the window's title; empty: the toolkit's Open or Save As
 };
 
 // A progress window with a Cancel button, shown while it lives.
@@ -48,8 +49,10 @@ class Host {
   virtual QString settingsFilePath() = 0;  // .../kelmo/Kelmo.ini
   // The list of recently opened models: $XDG_STATE_HOME/kelmo/recent-models.
   virtual QString recentModelsPath() = 0;
-  // A window-modal progress window over the main window.
-  virtual std::unique_ptr<ProgressDialog> showProgress(const QString& text, const QString& caption) = 0;
+  // A window-modal progress window over the main window; cancel is its
+  // button's caption.
+  virtual std::unique_ptr<ProgressDialog> showProgress(const QString& text, const QString& caption,
+                                                       const QString& cancel) = 0;
   // Ends the message loop; the program then exits with exitCode.
   virtual void quit(int exitCode) = 0;
 };

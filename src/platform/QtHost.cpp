@@ -72,7 +72,11 @@ class FileDialog : public QFileDialog {
     // The program reports a missing file and asks about replacing one itself.
     setFileMode(QFileDialog::AnyFile);
     setOption(QFileDialog::DontConfirmOverwrite);
-    setWindowTitle(mode == AcceptOpen ? tr("Open") : tr("Save As"));
+    if (!request.title.isEmpty()) {
+      setWindowTitle(request.title);
+    } else {
+      setWindowTitle(mode == AcceptOpen ? tr("Open") : tr("Save As"));
+    }
 
     const QString filter = qtFileFilter(request.filter);
     if (!filter.isEmpty()) baseFilters_ = filter.split(QStringLiteral(";;"));
@@ -207,8 +211,8 @@ namespace {
 
 class QtProgressDialog : public ProgressDialog {
  public:
-  QtProgressDialog(const QString& text, const QString& caption)
-      : dialog_(text, QStringLiteral("Cancel"), 0, 1000, QApplication::activeWindow()) {
+  QtProgressDialog(const QString& text, const QString& caption, const QString& cancel)
+      : dialog_(text, cancel, 0, 1000, QApplication::activeWindow()) {
     dialog_.setWindowTitle(caption);
     dialog_.setWindowModality(Qt::WindowModal);
     dialog_.setMinimumDuration(0);
@@ -228,8 +232,9 @@ class QtProgressDialog : public ProgressDialog {
 
 }  // namespace
 
-std::unique_ptr<ProgressDialog> QtHost::showProgress(const QString& text, const QString& caption) {
-  return std::make_unique<QtProgressDialog>(text, caption);
+std::unique_ptr<ProgressDialog> QtHost::showProgress(const QString& text, const QString& caption,
+                                                     const QString& cancel) {
+  return std::make_unique<QtProgressDialog>(text, caption, cancel);
 }
 
 void QtHost::quit(int exitCode) {

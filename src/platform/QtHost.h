@@ -25,7 +25,8 @@ class QtHost : public Host {
   QSize displaySize() override;
   QString settingsFilePath() override;
   QString recentModelsPath() override;
-  std::unique_ptr<ProgressDialog> showProgress(const QString& text, const QString& caption) override;
+  std::unique_ptr<ProgressDialog> showProgress(const QString& text, const QString& caption,
+                                               const QString& cancel) override;
   void quit(int exitCode) override;
 
   HelpWindow* helpWindow() const { return help_; }  // null until help was shown

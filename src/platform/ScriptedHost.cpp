@@ -47,7 +47,7 @@ std::optional<T> popFront(std::deque<T>& queue) {
 
 MessageAnswer ScriptedHost::messageBox(const QString& text, const QString& caption, MessageButtons buttons,
                                        MessageIcon icon) {
-  Event event{Kind::Message, text, caption, buttons, icon, {}, 0, {}};
+  Event event{Kind::Message, text, caption, buttons, icon, {}, 0, {}, {}};
   events.push_back(event);
   const std::optional<MessageAnswer> answer = popFront(messageAnswers);
   if (answer && offers(buttons, *answer)) return *answer;
@@ -65,7 +65,7 @@ std::optional<QString> ScriptedHost::saveFileName(const FileDialogRequest& reque
 
 std::optional<QString> ScriptedHost::fileAnswer(Kind kind, const FileDialogRequest& request,
                                                 std::deque<std::optional<QString>>& answers) {
-  events.push_back(Event{kind, {}, {}, MessageButtons::Ok, MessageIcon::Information, request, 0, {}});
+  events.push_back(Event{kind, {}, {}, MessageButtons::Ok, MessageIcon::Information, request, 0, {}, {}});
   if (answers.empty()) {
     ++unscripted;
     return std::nullopt;
@@ -78,7 +78,8 @@ std::optional<QString> ScriptedHost::fileAnswer(Kind kind, const FileDialogReque
 }
 
 int ScriptedHost::execDialog(QDialog& dialog) {
-  Event event{Kind::Dialog, {}, {}, MessageButtons::Ok, MessageIcon::Information, {}, 0, dialog.objectName()};
+  Event event{Kind::Dialog,        {}, {}, MessageButtons::Ok, MessageIcon::Information, {}, 0,
+              dialog.objectName(), {}};
   events.push_back(event);
   if (auto script = popFront(dialogScripts)) return (*script)(dialog);
   ++unscripted;
@@ -86,12 +87,12 @@ int ScriptedHost::execDialog(QDialog& dialog) {
 }
 
 void ScriptedHost::beep() {
-  events.push_back(Event{Kind::Beep, {}, {}, MessageButtons::Ok, MessageIcon::Information, {}, 0, {}});
+  events.push_back(Event{Kind::Beep, {}, {}, MessageButtons::Ok, MessageIcon::Information, {}, 0, {}, {}});
 }
 
 void ScriptedHost::showHelp(const QString& helpFile, int context) {
   events.push_back(
-      Event{Kind::Help, helpFile, {}, MessageButtons::Ok, MessageIcon::Information, {}, context, {}});
+      Event{Kind::Help, helpFile, {}, MessageButtons::Ok, MessageIcon::Information, {}, context, {}, {}});
 }
 
 double ScriptedHost::monotonicSeconds() {
@@ -147,11 +148,13 @@ class ScriptedProgress : public ProgressDialog {
 
 }  // namespace
 
-std::unique_ptr<ProgressDialog> ScriptedHost::showProgress(const QString& text, const QString& caption) {
+std::unique_ptr<ProgressDialog> ScriptedHost::showProgress(const QString& text, const QString& caption,
+                                                           const QString& cancel) {
   Event e{};
   e.kind = Kind::Progress;
   e.text = text;
   e.caption = caption;
+  e.cancel = cancel;
   events.push_back(e);
   return std::make_unique<ScriptedProgress>(*this);
 }

@@ -24,6 +24,7 @@ class ScriptedHost : public Host {
     FileDialogRequest request;
     int context = 0;  // help context
     QString dialogName;
+    QString cancel;  // a progress window's button
   };
 
   std::vector<Event> events;
@@ -59,7 +60,8 @@ class ScriptedHost : public Host {
   QSize displaySize() override { return display; }
   QString settingsFilePath() override;
   QString recentModelsPath() override;
-  std::unique_ptr<ProgressDialog> showProgress(const QString& text, const QString& caption) override;
+  std::unique_ptr<ProgressDialog> showProgress(const QString& text, const QString& caption,
+                                               const QString& cancel) override;
   void quit(int exitCode) override;
 
   int count(Kind kind) const;

@@ -51,7 +51,9 @@ TEST_F(OpenModelTest, MenuOpensAMeshShowsItOnTheViewPageAndRemembersIt) {
   main().MenueDateiOeffnen->trigger();
 
   ASSERT_EQ(host.count(Kind::OpenFile), 1);
-  EXPECT_EQ(host.events[0].request.filter, QString::fromStdString(modelFileFilter()));
+  EXPECT_EQ(host.events[0].request.filter,
+            QString::fromStdString(modelFileFilter("Model files", "Kelmo model")));
+  EXPECT_EQ(host.events[0].request.title, QStringLiteral("Open Model"));
   EXPECT_TRUE(host.messageTexts().empty());
   EXPECT_EQ(edgesOf(WindowAccess::currentModel(main()).points()), 12u);
   EXPECT_EQ(WindowAccess::currentModel(main()).source(), QFile::encodeName(kCube).toStdString());

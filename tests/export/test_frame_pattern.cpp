@@ -20,43 +20,47 @@ TEST(FramePatternTest, NamesFramesWithTheirNumberPadded) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
-    QString error;
-    const auto pattern = FramePattern::parse(QString::fromUtf8(c.pattern), &error);
-    ASSERT_TRUE(pattern.has_value()) << error.toStdString();
+    ExportProblem problem;
+    const auto pattern = FramePattern::parse(QString::fromUtf8(c.pattern), &problem);
+    ASSERT_TRUE(pattern.has_value()) << EnglishText(problem).toStdString();
     EXPECT_EQ(pattern->fileName(c.frame), QString::fromUtf8(c.name));
-    EXPECT_TRUE(error.isEmpty());
+    EXPECT_TRUE(problem.empty());
   }
 }
 
 TEST(FramePatternTest, RefusesMalformedPlaceholdersWithAReason) {
+  using Code = ExportProblem::Code;
   const struct {
     const char* pattern;
+    Code code;
     const char* reason;  // part of the message
   } cases[] = {
-      {"f{frame.png", "closing brace"},
-      {"f{frame:}.png", "1 to 9"},
-      {"f{frame:0}.png", "1 to 9"},
-      {"f{frame:10}.png", "1 to 9"},
-      {"f{frame:x}.png", "1 to 9"},
-      {"f{frames}.png", "1 to 9"},
-      {"{frame}-{frame}.png", "more than one"},
-      {"dir{frame}/f.png", "folder"},
+      {"f{frame.png", Code::PatternUnclosed, "closing brace"},
+      {"f{frame:}.png", Code::PatternDigits, "1 to 9"},
+      {"f{frame:0}.png", Code::PatternDigits, "1 to 9"},
+      {"f{frame:10}.png", Code::PatternDigits, "1 to 9"},
+      {"f{frame:x}.png", Code::PatternDigits, "1 to 9"},
+      {"f{frames}.png", Code::PatternDigits, "1 to 9"},
+      {"{frame}-{frame}.png", Code::PatternTwice, "more than one"},
+      {"dir{frame}/f.png", Code::PatternInFolder, "folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
-    QString error;
+    ExportProblem problem;
     EXPECT_TRUE(LooksLikeFramePattern(QString::fromUtf8(c.pattern)));
-    EXPECT_FALSE(FramePattern::parse(QString::fromUtf8(c.pattern), &error).has_value());
+    EXPECT_FALSE(FramePattern::parse(QString::fromUtf8(c.pattern), &problem).has_value());
+    EXPECT_EQ(problem.code, c.code);
+    const QString error = EnglishText(problem);
     EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
     EXPECT_TRUE(error.contains(QString::fromUtf8(c.pattern))) << "the message names the pattern";
   }
 }
 
 TEST(FramePatternTest, ANameWithoutPlaceholderIsNoPattern) {
-  QString error;
+  ExportProblem problem;
   EXPECT_FALSE(LooksLikeFramePattern(QStringLiteral("clip.mp4")));
-  EXPECT_FALSE(FramePattern::parse(QStringLiteral("clip.mp4"), &error).has_value());
-  EXPECT_TRUE(error.isEmpty());
+  EXPECT_FALSE(FramePattern::parse(QStringLiteral("clip.mp4"), &problem).has_value());
+  EXPECT_TRUE(problem.empty());
 }
 
 }  // namespace

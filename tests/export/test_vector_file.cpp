@@ -82,9 +82,9 @@ TEST_P(VectorReadersTest, ReadersShowTheRasterPictureInItsColours) {
   for (const char* kind : {"svg", "pdf"}) {
     SCOPED_TRACE(kind);
     const QString path = dir.filePath(QStringLiteral("picture.") + QLatin1String(kind));
-    QString error;
-    ASSERT_TRUE(WritePicture(request, QSize(w, h), path, *PictureFormatOf(path), &error))
-        << error.toStdString();
+    ExportProblem problem;
+    ASSERT_TRUE(WritePicture(request, QSize(w, h), path, *PictureFormatOf(path), &problem))
+        << EnglishText(problem).toStdString();
     const QImage read = QLatin1String(kind) == QLatin1String("svg") ? SvgAsImage(path, dir.path())
                                                                     : PdfAsImage(path, dir.path());
     ASSERT_FALSE(read.isNull()) << "the reader refused the file";

@@ -40,6 +40,7 @@ struct FailCase {
   const char* file;
   std::string bytes;  // written unless the case is about a missing file or a folder
   enum { Write, Missing, Folder, Fifo } kind;
+  OpenedModel::Failure failure;
   std::string message;
 };
 
@@ -56,24 +57,29 @@ TEST_P(OpenFailureTest, GivesOneMessageNamingTheFileAndNoPoints) {
   }
   const OpenedModel m = openModel(at(c.file), c.file);
   EXPECT_EQ(m.status, OpenedModel::Status::Failed);
+  EXPECT_EQ(m.failure, c.failure);
   EXPECT_EQ(m.message, c.message);
   EXPECT_EQ(m.points.Count(), 0u);
 }
 
+using Failure = OpenedModel::Failure;
+
 INSTANTIATE_TEST_SUITE_P(
     Files, OpenFailureTest,
-    ::testing::Values(
-        FailCase{"missing_mesh", "gone.obj", "", FailCase::Missing,
-                 "Cannot open \"gone.obj\": No such file or directory."},
-        FailCase{"missing_model", "gone.dat", "", FailCase::Missing,
-                 "Cannot open \"gone.dat\": No such file or directory."},
-        FailCase{"folder", "models.stl", "", FailCase::Folder, "Cannot open \"models.stl\": it is a folder."},
-        FailCase{"fifo_is_refused_without_blocking", "pipe.obj", "", FailCase::Fifo,
-                 "Cannot open \"pipe.obj\": it is not a regular file."},
-        FailCase{"bad_token_names_line_and_token", "ship.dat", "1 2 3\n4 5 \xe9t\xe9\n", FailCase::Write,
-                 "Invalid numeric input in \"ship.dat\", line 2: \"\xc3\xa9t\xc3\xa9\"."},
-        FailCase{"points_only", "dots.obj", "v 0 0 0\nv 1 1 1\np 1 2\n", FailCase::Write,
-                 "\"dots.obj\" holds no polygons or lines to draw."}),
+    ::testing::Values(FailCase{"missing_mesh", "gone.obj", "", FailCase::Missing, Failure::CannotOpen,
+                               "Cannot open \"gone.obj\": No such file or directory."},
+                      FailCase{"missing_model", "gone.dat", "", FailCase::Missing, Failure::CannotOpen,
+                               "Cannot open \"gone.dat\": No such file or directory."},
+                      FailCase{"folder", "models.stl", "", FailCase::Folder, Failure::IsFolder,
+                               "Cannot open \"models.stl\": it is a folder."},
+                      FailCase{"fifo_is_refused_without_blocking", "pipe.obj", "", FailCase::Fifo,
+                               Failure::NotRegularFile,
+                               "Cannot open \"pipe.obj\": it is not a regular file."},
+                      FailCase{"bad_token_names_line_and_token", "ship.dat", "1 2 3\n4 5 \xe9t\xe9\n",
+                               FailCase::Write, Failure::InvalidNumber,
+                               "Invalid numeric input in \"ship.dat\", line 2: \"\xc3\xa9t\xc3\xa9\"."},
+                      FailCase{"points_only", "dots.obj", "v 0 0 0\nv 1 1 1\np 1 2\n", FailCase::Write,
+                               Failure::NothingToDraw, "\"dots.obj\" holds no polygons or lines to draw."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The library's own words follow the fixed start; they are not ours to pin.
@@ -81,6 +87,8 @@ TEST_F(ModelOpeningTest, LibraryFailureCarriesTheLibrarysReason) {
   write("noise.glb", "this is not glTF");
   const OpenedModel m = openModel(at("noise.glb"), "noise.glb");
   ASSERT_EQ(m.status, OpenedModel::Status::Failed);
+  EXPECT_EQ(m.failure, OpenedModel::Failure::NotAMesh);
+  EXPECT_FALSE(m.reason.empty());
   EXPECT_TRUE(m.message.starts_with("Cannot read \"noise.glb\" as a mesh: ")) << m.message;
   EXPECT_GT(m.message.size(), std::string("Cannot read \"noise.glb\" as a mesh: .").size()) << m.message;
   EXPECT_TRUE(m.message.ends_with(".")) << m.message;
@@ -136,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Names, MeshNameTest,
                                            NameCase{"x.obj.bak", false}, NameCase{"", false}));
 
 TEST(ModelFileFilter, OffersAllReadableFilesFirstThenEachFormat) {
-  const std::string filter = modelFileFilter();
+  const std::string filter = modelFileFilter("Model files", "Kelmo model");
   EXPECT_TRUE(
       filter.starts_with("Model files (*.dat *.obj *.stl *.ply *.off *.gltf *.glb *.3ds "
                          "*.dae)|*.dat;*.obj;*.stl;*.ply;*.off;*.gltf;"

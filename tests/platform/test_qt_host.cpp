@@ -228,7 +228,7 @@ TEST_F(QtHostTest, OpenDialogPreselectsTheWildcardListsMatchesAndTakesAnyName) {
     closeIfOpen(dialog);
   });
 
-  const std::optional<QString> chosen = host_.openFileName({"*.ani", ""});
+  const std::optional<QString> chosen = host_.openFileName({"*.ani", "", ""});
   EXPECT_EQ(chosen, inDir("missing.ani")) << "a name that does not exist is accepted";
   EXPECT_EQ(seen.nameBox, "*.ani");
   EXPECT_EQ(seen.folder, QDir(dir_.path()).absolutePath()) << "starts in the current folder";
@@ -257,7 +257,7 @@ TEST_F(QtHostTest, TypedWildcardFiltersTheListingInsteadOfClosing) {
     closeIfOpen(dialog);
   });
 
-  EXPECT_EQ(host_.openFileName({"*.ani", ""}), inDir("pic.bmp"));
+  EXPECT_EQ(host_.openFileName({"*.ani", "", ""}), inDir("pic.bmp"));
   EXPECT_TRUE(seen.stayedOpen);
   EXPECT_EQ(seen.nameFilter, "*.bmp");
   EXPECT_TRUE(seen.listed.contains("pic.bmp")) << seen.listed.join(' ').toStdString();
@@ -267,14 +267,16 @@ TEST_F(QtHostTest, TypedWildcardFiltersTheListingInsteadOfClosing) {
 TEST_F(QtHostTest, SaveDialogReplacesWithoutAskingAndAddsNoSuffix) {
   struct Seen {
     QStringList filters;
-    QString nameFilter;
+    QString nameFilter, title;
     bool saveMode = false;
     bool asked = false;
   } seen;
   QPointer<QTimer> questionWatch;
-  auto saveAs = [this, &seen, &questionWatch](const QString& preset, const QString& typed) {
+  auto saveAs = [this, &seen, &questionWatch](const QString& preset, const QString& typed,
+                                              const QString& title = {}) {
     whenModal<QFileDialog>([&seen, &questionWatch, typed](QFileDialog* dialog) {
       seen.filters = dialog->nameFilters();
+      seen.title = dialog->windowTitle();
       seen.nameFilter = dialog->selectedNameFilter();
       seen.saveMode = dialog->acceptMode() == QFileDialog::AcceptSave;
       // Qt's own overwrite question would open inside accept(); answer it No.
@@ -286,7 +288,7 @@ TEST_F(QtHostTest, SaveDialogReplacesWithoutAskingAndAddsNoSuffix) {
       pressEnter(dialog);
       closeIfOpen(dialog);
     });
-    std::optional<QString> chosen = host_.saveFileName({preset, "Bitmap (*.bmp)|*.bmp"});
+    std::optional<QString> chosen = host_.saveFileName({preset, "Bitmap (*.bmp)|*.bmp", title});
     delete questionWatch.data();  // no question came: call the watch off
     return chosen;
   };
@@ -296,22 +298,27 @@ TEST_F(QtHostTest, SaveDialogReplacesWithoutAskingAndAddsNoSuffix) {
   EXPECT_TRUE(seen.saveMode);
   EXPECT_EQ(seen.filters, QStringList{"Bitmap (*.bmp)"}) << "the preset wildcard is the filter's own";
   EXPECT_EQ(seen.nameFilter, "Bitmap (*.bmp)");
+  EXPECT_EQ(seen.title, "Save As") << "a request without a title keeps the toolkit's";
 
   // An animation is saved through the same dialog: its wildcard comes first.
   EXPECT_EQ(saveAs("*.ani", "noext"), inDir("noext"));
   EXPECT_EQ(seen.filters, (QStringList{"*.ani", "Bitmap (*.bmp)"}));
   EXPECT_EQ(seen.nameFilter, "*.ani");
+
+  // A request's own title, in the language the window shows.
+  EXPECT_EQ(saveAs("bild.bmp", "bild.bmp", QStringLiteral("Bild exportieren")), inDir("bild.bmp"));
+  EXPECT_EQ(seen.title, "Bild exportieren");
 }
 
 TEST_F(QtHostTest, CancelledDialogGivesNoName) {
   whenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
-  EXPECT_EQ(host_.openFileName({"*.ani", ""}), std::nullopt);
+  EXPECT_EQ(host_.openFileName({"*.ani", "", ""}), std::nullopt);
   whenModal<QFileDialog>([](QFileDialog* dialog) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(dialog, &escape);
     if (dialog->isVisible()) static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
   });
-  EXPECT_EQ(host_.saveFileName({"*.bmp", "Bitmap (*.bmp)|*.bmp"}), std::nullopt);
+  EXPECT_EQ(host_.saveFileName({"*.bmp", "Bitmap (*.bmp)|*.bmp", ""}), std::nullopt);
 }
 
 // ---- the rest of the desktop ----

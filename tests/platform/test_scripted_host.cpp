@@ -21,8 +21,8 @@ TEST(ScriptedHostTest, RecordsEveryCallInOrderWithItsDetails) {
 
   EXPECT_EQ(host.messageBox("Overwrite?", "KELMO - kELMO", MessageButtons::YesNo, MessageIcon::Question),
             MessageAnswer::Yes);
-  EXPECT_EQ(host.openFileName({"*.ani", ""}), QStringLiteral("/tmp/a.ani"));
-  EXPECT_EQ(host.saveFileName({"*.bmp", "Bitmap (*.bmp)|*.bmp"}), std::nullopt);
+  EXPECT_EQ(host.openFileName({"*.ani", "", ""}), QStringLiteral("/tmp/a.ani"));
+  EXPECT_EQ(host.saveFileName({"*.bmp", "Bitmap (*.bmp)|*.bmp", ""}), std::nullopt);
   host.beep();
   host.showHelp("kelmovwr.hlp", 102);
   host.quit(3);
@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ScriptedHostSafeAnswerTest,
 TEST(ScriptedHostTest, UnscriptedFileDialogsAndDialogsAreCancelled) {
   ScriptedHost host;
   QDialog dialog;
-  EXPECT_EQ(host.openFileName({"*.ani", ""}), std::nullopt);
-  EXPECT_EQ(host.saveFileName({"*.ani", ""}), std::nullopt);
+  EXPECT_EQ(host.openFileName({"*.ani", "", ""}), std::nullopt);
+  EXPECT_EQ(host.saveFileName({"*.ani", "", ""}), std::nullopt);
   EXPECT_EQ(host.execDialog(dialog), QDialog::Rejected);
   EXPECT_EQ(host.unscripted, 3);
   EXPECT_EQ(host.count(Kind::OpenFile), 1);

@@ -53,11 +53,11 @@ bool isMeshFileName(std::string_view path) {
   });
 }
 
-std::string modelFileFilter() {
+std::string modelFileFilter(std::string_view allModels, std::string_view ownFormat) {
   std::vector<std::string_view> all{"dat"};
   for (const MeshFormat& f : table()) all.insert(all.end(), f.extensions.begin(), f.extensions.end());
-  std::string filter = "Model files (" + patterns(all, " ") + ")|" + patterns(all, ";");
-  filter += "|Kelmo model (*.dat)|*.dat";
+  std::string filter = std::string(allModels) + " (" + patterns(all, " ") + ")|" + patterns(all, ";");
+  filter += "|" + std::string(ownFormat) + " (*.dat)|*.dat";
   for (const MeshFormat& f : table()) {
     filter += "|" + std::string(f.caption) + " (" + patterns(f.extensions, " ") + ")|" +
               patterns(f.extensions, ";");

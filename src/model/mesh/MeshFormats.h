@@ -20,8 +20,10 @@ std::span<const MeshFormat> meshFormats();
 // True when the file name ends in one of the extensions, in any case.
 bool isMeshFileName(std::string_view path);
 
-// "Model files (*.dat *.obj ...)|*.dat;*.obj;...|Wavefront OBJ (*.obj)|*.obj|..."
-// in the host's pipe-separated filter style, our own format first.
-std::string modelFileFilter();
+// "Model files (*.dat *.obj ...)|*.dat;*.obj;...|Kelmo model (*.dat)|*.dat|
+// Wavefront OBJ (*.obj)|*.obj|..." in the host's pipe-separated filter style,
+// our own format first. The two captions of our own come in from the caller
+// in its language; the formats' names are the same in every language.
+std::string modelFileFilter(std::string_view allModels, std::string_view ownFormat);
 
 }  // namespace kelmo

@@ -1,6 +1,7 @@
 #include "model/mesh/ModelOpening.h"
 
 #include <cstring>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -28,41 +29,68 @@ std::string latin1ToUtf8(const std::string& bytes) {
   return out;
 }
 
-// Why the file cannot be read, or empty when it can.
+// Why the file cannot be read (None when it can) and the system's words.
 // Opened without blocking and only as a regular file: a FIFO would stop the
 // program for good, a device might never end.
-std::string whyUnreadable(const std::string& path) {
+std::pair<OpenedModel::Failure, std::string> whyUnreadable(const std::string& path) {
+  using Failure = OpenedModel::Failure;
   const OpenedFile file = openRegularFile(path);
   switch (file.status) {
     case ReadStatus::Ok:
-      return "";
+      return {Failure::None, ""};
     case ReadStatus::NotRegular:
-      return S_ISDIR(file.info.st_mode) ? "it is a folder" : "it is not a regular file";
+      return {S_ISDIR(file.info.st_mode) ? Failure::IsFolder : Failure::NotRegularFile, ""};
     default:
-      return std::strerror(file.systemError != 0 ? file.systemError : EIO);
+      return {Failure::CannotOpen, std::strerror(file.systemError != 0 ? file.systemError : EIO)};
   }
 }
 
-OpenedModel failed(std::string message) {
+OpenedModel failed(OpenedModel::Failure failure, std::string reason = {}) {
   OpenedModel m;
   m.status = OpenedModel::Status::Failed;
-  m.message = std::move(message);
+  m.failure = failure;
+  m.reason = std::move(reason);
   return m;
 }
 
-}  // namespace
+std::string englishMessage(const OpenedModel& m, const std::string& shownName) {
+  using Failure = OpenedModel::Failure;
+  const std::string name = quoted(shownName);
+  switch (m.failure) {
+    case Failure::CannotOpen:
+      return "Cannot open " + name + ": " + m.reason + ".";
+    case Failure::IsFolder:
+      return "Cannot open " + name + ": it is a folder.";
+    case Failure::NotRegularFile:
+      return "Cannot open " + name + ": it is not a regular file.";
+    case Failure::CannotRead:
+      return "Cannot read " + name + ".";
+    case Failure::InvalidNumber:
+      return "Invalid numeric input in " + name + ", line " + std::to_string(m.line) + ": " +
+             quoted(m.token) + ".";
+    case Failure::NothingToDraw:
+      return name + " holds no polygons or lines to draw.";
+    case Failure::NotAMesh:
+      return "Cannot read " + name + " as a mesh" + (m.reason.empty() ? "" : ": " + m.reason) + ".";
+    case Failure::None:
+      break;
+  }
+  return {};
+}
 
-OpenedModel openModel(const std::string& path, const std::string& shownName, const LoadProgress& progress) {
-  if (const std::string why = whyUnreadable(path); !why.empty()) {
-    return failed("Cannot open " + quoted(shownName) + ": " + why + ".");
+OpenedModel read(const std::string& path, const LoadProgress& progress) {
+  if (const auto [why, reason] = whyUnreadable(path); why != OpenedModel::Failure::None) {
+    return failed(why, reason);
   }
   OpenedModel model;
   if (!isMeshFileName(path)) {
     const std::optional<ModelLoadResult> loaded = loadModelFromFile(path, model.points);
-    if (!loaded) return failed("Cannot read " + quoted(shownName) + ".");
+    if (!loaded) return failed(OpenedModel::Failure::CannotRead);
     if (!loaded->ok) {
-      return failed("Invalid numeric input in " + quoted(shownName) + ", line " +
-                    std::to_string(loaded->line) + ": " + quoted(latin1ToUtf8(loaded->token)) + ".");
+      OpenedModel bad = failed(OpenedModel::Failure::InvalidNumber);
+      bad.line = loaded->line;
+      bad.token = latin1ToUtf8(loaded->token);
+      return bad;
     }
     return model;
   }
@@ -77,15 +105,22 @@ OpenedModel openModel(const std::string& path, const std::string& shownName, con
       return cancelled;
     }
     case MeshReadResult::Status::NothingToDraw:
-      return failed(quoted(shownName) + " holds no polygons or lines to draw.");
+      return failed(OpenedModel::Failure::NothingToDraw);
     case MeshReadResult::Status::Unreadable:
       break;
   }
   std::string detail = read.detail;
   while (!detail.empty() && (detail.back() == '\n' || detail.back() == '.' || detail.back() == ' '))
     detail.pop_back();
-  return failed("Cannot read " + quoted(shownName) + " as a mesh" + (detail.empty() ? "" : ": " + detail) +
-                ".");
+  return failed(OpenedModel::Failure::NotAMesh, detail);
+}
+
+}  // namespace
+
+OpenedModel openModel(const std::string& path, const std::string& shownName, const LoadProgress& progress) {
+  OpenedModel model = read(path, progress);
+  if (model.status == OpenedModel::Status::Failed) model.message = englishMessage(model, shownName);
+  return model;
 }
 
 }  // namespace kelmo

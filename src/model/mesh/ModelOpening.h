@@ -11,8 +11,23 @@ namespace kelmo {
 
 struct OpenedModel {
   enum class Status { Ok, Failed, Cancelled };
+  // Why a Failed file was not read, so a window can say it in its language.
+  enum class Failure {
+    None,
+    CannotOpen,      // reason: the system's words
+    IsFolder,        // could not be opened: a folder
+    NotRegularFile,  // could not be opened: a FIFO, device or socket
+    CannotRead,      // our format, not readable after opening
+    InvalidNumber,   // our format: line and token
+    NothingToDraw,   // a mesh without polygons or lines
+    NotAMesh,        // reason: the mesh library's words, may be empty
+  };
   Status status = Status::Ok;
-  std::string message;  // for Failed: one sentence naming the file, UTF-8
+  Failure failure = Failure::None;
+  std::string reason;  // UTF-8, without a final full stop
+  std::size_t line = 0;
+  std::string token;    // UTF-8
+  std::string message;  // for Failed: the same as one English sentence naming the file, UTF-8
   TObjectDataList points;
   bool mesh = false;  // read as a mesh (and fitted), not in our format
 };

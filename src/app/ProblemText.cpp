@@ -1,0 +1,98 @@
+#include "app/ProblemText.h"
+
+namespace kelmo {
+namespace {
+
+QString ReasonText(const ExportProblem& p, const DialogCaptions& c) {
+  using Reason = ExportProblem::Reason;
+  switch (p.reason) {
+    case Reason::None:
+    case Reason::System:
+      return p.detail;
+    case Reason::FolderMissing:
+      return c.folderMissing.arg(p.folder);
+    case Reason::NotAFolder:
+      return c.notAFolder.arg(p.folder);
+    case Reason::FolderNotWritable:
+      return c.folderNotWritable.arg(p.folder);
+    case Reason::IsFolder:
+      return c.isFolder;
+    case Reason::CannotEncode:
+      return c.cannotEncode;
+    case Reason::VideoNeedsEvenSize:
+      return c.videoNeedsEvenSize;
+    case Reason::VideoTooSmall:
+      return c.videoTooSmall;
+    case Reason::NoEncoder:
+      return c.noEncoder.arg(p.detail);
+    case Reason::NothingMoreWritten:
+      return c.nothingMoreWritten;
+  }
+  return p.detail;
+}
+
+}  // namespace
+
+QString ExportProblemText(const ExportProblem& p, const DialogCaptions& c) {
+  using Code = ExportProblem::Code;
+  const auto [a, b, n] = p.numbers;
+  switch (p.code) {
+    case Code::None:
+      return {};
+    case Code::NoFrames:
+      return c.noFrames;
+    case Code::RangeOutside:
+      return c.rangeOutside.arg(a).arg(b).arg(n);
+    case Code::SizeOutside:
+      return c.sizeOutside.arg(a).arg(b).arg(n);
+    case Code::FrameRateOutside:
+      return c.frameRateOutside.arg(a);
+    case Code::PatternUnclosed:
+      return c.patternUnclosed.arg(p.file);
+    case Code::PatternDigits:
+      return c.patternDigits.arg(p.file);
+    case Code::PatternInFolder:
+      return c.patternInFolder.arg(p.file);
+    case Code::PatternTwice:
+      return c.patternTwice.arg(p.file);
+    case Code::PatternExtension:
+      return c.patternExtension.arg(p.file);
+    case Code::NeitherPatternNorVideo:
+      return c.neitherPatternNorVideo.arg(p.file);
+    case Code::CannotWrite:
+      return c.cannotWrite.arg(p.file, ReasonText(p, c));
+    case Code::CouldNotWrite:
+      return c.couldNotWrite.arg(p.file, p.detail);
+    case Code::Cancelled:
+      return c.exportCancelled.arg(p.file);
+    case Code::Stated:
+      return p.detail;
+  }
+  return p.detail;
+}
+
+QString OpenFailureText(const OpenedModel& m, const QString& shownName, const DialogCaptions& c) {
+  using Failure = OpenedModel::Failure;
+  const QString reason = QString::fromStdString(m.reason);
+  switch (m.failure) {
+    case Failure::None:
+      break;
+    case Failure::CannotOpen:
+      return c.cannotOpen.arg(shownName, reason);
+    case Failure::IsFolder:
+      return c.cannotOpen.arg(shownName, c.isFolder);
+    case Failure::NotRegularFile:
+      return c.cannotOpen.arg(shownName, c.notRegularFile);
+    case Failure::CannotRead:
+      return c.cannotRead.arg(shownName);
+    case Failure::InvalidNumber:
+      return c.invalidNumber.arg(shownName, QString::number(m.line), QString::fromStdString(m.token));
+    case Failure::NothingToDraw:
+      return c.nothingToDraw.arg(shownName);
+    case Failure::NotAMesh:
+      return reason.isEmpty() ? c.notAMesh.arg(shownName) : c.notAMeshBecause.arg(shownName, reason);
+  }
+  return QString::fromStdString(m.message);
+}
+
+}  // namespace kelmo

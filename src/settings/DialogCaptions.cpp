@@ -1,0 +1,252 @@
+#include "settings/DialogCaptions.h"
+
+// German quotes a name as „name“, Spanish as «name»; the English sentences
+// are the ones the command line prints.
+
+namespace kelmo {
+namespace {
+
+const DialogCaptions& englishDialogs() {
+  static const DialogCaptions captions{
+      .exportPictureTitle = QStringLiteral("Export Picture"),
+      .exportAnimationTitle = QStringLiteral("Export Animation"),
+      .fileLabel = QStringLiteral("&File:"),
+      .filePatternLabel = QStringLiteral("&File or pattern:"),
+      .browseButton = QStringLiteral("&Browse..."),
+      .kindLabel = QStringLiteral("&Kind:"),
+      .sizeLabel = QStringLiteral("&Size (pixels):"),
+      .framesPerSecondLabel = QStringLiteral("F&rames per second:"),
+      .framePatternHint = QStringLiteral("Numbered pictures: {frame} in the name is the frame number,\n"
+                                         "{frame:4} the number with four digits."),
+      .kindPng = QStringLiteral("PNG picture"),
+      .kindSvg = QStringLiteral("SVG drawing"),
+      .kindPdf = QStringLiteral("PDF document"),
+      .kindFrames = QStringLiteral("Numbered PNG pictures"),
+      .kindMp4 = QStringLiteral("MP4 video (H.264)"),
+      .kindWebm = QStringLiteral("WebM video (VP9)"),
+      .kindGif = QStringLiteral("GIF animation"),
+      .pictureFilter =
+          QStringLiteral("PNG picture (*.png)|*.png|SVG drawing (*.svg)|*.svg|PDF document (*.pdf)|*.pdf"),
+      .animationFilter = QStringLiteral("MP4 video (*.mp4)|*.mp4|WebM video (*.webm)|*.webm|GIF animation "
+                                        "(*.gif)|*.gif|Numbered PNG pictures (*.png)|*.png"),
+      .okButton = QStringLiteral("OK"),
+      .cancelButton = QStringLiteral("Cancel"),
+      .frameOf = QStringLiteral("Frame %1 of %2"),
+      .frameOfTimeLeft = QStringLiteral("Frame %1 of %2, about %3 left"),
+      .chooseAnimationFirst = QStringLiteral(
+          "Choose an animation on the settings page first: by increments or from an animation file."),
+      .noFrames = QStringLiteral("The animation has no frames."),
+      .rangeOutside = QStringLiteral("The frame range %1-%2 lies outside the animation's frames 1-%3."),
+      .sizeOutside = QStringLiteral("The size %1x%2 is not between 1x1 and %3x%3."),
+      .frameRateOutside = QStringLiteral("The frame rate %1 is not between 1 and 240."),
+      .patternUnclosed = QStringLiteral("The frame pattern \"%1\" has no closing brace after {frame."),
+      .patternDigits =
+          QStringLiteral("The frame pattern \"%1\" needs {frame} or {frame:N} with N from 1 to 9."),
+      .patternInFolder = QStringLiteral(
+          "The frame pattern \"%1\" has {frame} in a folder name; it belongs in the file name."),
+      .patternTwice = QStringLiteral("The frame pattern \"%1\" has more than one {frame}."),
+      .patternExtension =
+          QStringLiteral("The frame pattern \"%1\" needs the extension .png, .bmp, .svg or .pdf."),
+      .neitherPatternNorVideo = QStringLiteral(
+          "\"%1\" is neither a frame pattern with {frame} or {frame:N} nor a .mp4, .webm or .gif file."),
+      .cannotWrite = QStringLiteral("Cannot write \"%1\": %2."),
+      .couldNotWrite = QStringLiteral("Could not write \"%1\": %2."),
+      .exportCancelled = QStringLiteral("The export to \"%1\" was cancelled; nothing was written."),
+      .folderMissing = QStringLiteral("the folder \"%1\" does not exist"),
+      .notAFolder = QStringLiteral("\"%1\" is not a folder"),
+      .folderNotWritable = QStringLiteral("the folder \"%1\" is not writable"),
+      .isFolder = QStringLiteral("it is a folder"),
+      .cannotEncode = QStringLiteral("the picture cannot be encoded"),
+      .videoNeedsEvenSize = QStringLiteral("MP4 and WebM videos need an even width and height"),
+      .videoTooSmall = QStringLiteral("the size or frame rate is too small"),
+      .noEncoder = QStringLiteral("this FFmpeg has no %1 encoder"),
+      .nothingMoreWritten = QStringLiteral("nothing more could be written"),
+      .openModelTitle = QStringLiteral("Open Model"),
+      .allModelFiles = QStringLiteral("Model files"),
+      .ownModelFormat = QStringLiteral("Kelmo model"),
+      .readingModel = QStringLiteral("Reading \"%1\"..."),
+      .cannotOpen = QStringLiteral("Cannot open \"%1\": %2."),
+      .notRegularFile = QStringLiteral("it is not a regular file"),
+      .cannotRead = QStringLiteral("Cannot read \"%1\"."),
+      .invalidNumber = QStringLiteral("Invalid numeric input in \"%1\", line %2: \"%3\"."),
+      .nothingToDraw = QStringLiteral("\"%1\" holds no polygons or lines to draw."),
+      .notAMesh = QStringLiteral("Cannot read \"%1\" as a mesh."),
+      .notAMeshBecause = QStringLiteral("Cannot read \"%1\" as a mesh: %2."),
+  };
+  return captions;
+}
+
+const DialogCaptions& germanDialogs() {
+  static const DialogCaptions captions{
+      .exportPictureTitle = QStringLiteral("Bild exportieren"),
+      .exportAnimationTitle = QStringLiteral("Animation exportieren"),
+      .fileLabel = QStringLiteral("&Datei:"),
+      .filePatternLabel = QStringLiteral("&Datei oder Muster:"),
+      .browseButton = QStringLiteral("Aus&w\u00e4hlen..."),
+      .kindLabel = QStringLiteral("&Typ:"),
+      .sizeLabel = QStringLiteral("&Gr\u00f6\u00dfe (Pixel):"),
+      .framesPerSecondLabel = QStringLiteral("&Bilder pro Sekunde:"),
+      .framePatternHint =
+          QStringLiteral("Nummerierte Bilder: {frame} im Namen steht f\u00fcr die Bildnummer,\n"
+                         "{frame:4} f\u00fcr die Nummer mit vier Ziffern."),
+      .kindPng = QStringLiteral("PNG-Bild"),
+      .kindSvg = QStringLiteral("SVG-Zeichnung"),
+      .kindPdf = QStringLiteral("PDF-Dokument"),
+      .kindFrames = QStringLiteral("Nummerierte PNG-Bilder"),
+      .kindMp4 = QStringLiteral("MP4-Video (H.264)"),
+      .kindWebm = QStringLiteral("WebM-Video (VP9)"),
+      .kindGif = QStringLiteral("GIF-Animation"),
+      .pictureFilter =
+          QStringLiteral("PNG-Bild (*.png)|*.png|SVG-Zeichnung (*.svg)|*.svg|PDF-Dokument (*.pdf)|*.pdf"),
+      .animationFilter = QStringLiteral("MP4-Video (*.mp4)|*.mp4|WebM-Video (*.webm)|*.webm|GIF-Animation "
+                                        "(*.gif)|*.gif|Nummerierte PNG-Bilder (*.png)|*.png"),
+      .okButton = QStringLiteral("OK"),
+      .cancelButton = QStringLiteral("Abbrechen"),
+      .frameOf = QStringLiteral("Bild %1 von %2"),
+      .frameOfTimeLeft = QStringLiteral("Bild %1 von %2, noch etwa %3"),
+      .chooseAnimationFirst =
+          QStringLiteral("W\u00e4hlen Sie zuerst auf der Einstellungsseite eine Animation: "
+                         "durch Inkrementieren oder aus einer Animationsdatei."),
+      .noFrames = QStringLiteral("Die Animation hat keine Bilder."),
+      .rangeOutside =
+          QStringLiteral("Der Bildbereich %1-%2 liegt au\u00dferhalb der Bilder 1-%3 der Animation."),
+      .sizeOutside = QStringLiteral("Die Gr\u00f6\u00dfe %1x%2 liegt nicht zwischen 1x1 und %3x%3."),
+      .frameRateOutside = QStringLiteral("Die Bildrate %1 liegt nicht zwischen 1 und 240."),
+      .patternUnclosed =
+          QStringLiteral("Im Bildmuster \u201e%1\u201c fehlt nach {frame die schlie\u00dfende Klammer."),
+      .patternDigits =
+          QStringLiteral("Das Bildmuster \u201e%1\u201c braucht {frame} oder {frame:N} mit N von 1 bis 9."),
+      .patternInFolder = QStringLiteral("Das Bildmuster \u201e%1\u201c hat {frame} in einem Ordnernamen; es "
+                                        "geh\u00f6rt in den Dateinamen."),
+      .patternTwice = QStringLiteral("Das Bildmuster \u201e%1\u201c enth\u00e4lt mehr als ein {frame}."),
+      .patternExtension =
+          QStringLiteral("Das Bildmuster \u201e%1\u201c braucht die Endung .png, .bmp, .svg oder .pdf."),
+      .neitherPatternNorVideo = QStringLiteral(
+          "\u201e%1\u201c ist weder ein Bildmuster mit {frame} oder {frame:N} noch eine .mp4-, .webm- oder "
+          ".gif-Datei."),
+      .cannotWrite = QStringLiteral("\u201e%1\u201c kann nicht geschrieben werden: %2."),
+      .couldNotWrite = QStringLiteral("\u201e%1\u201c konnte nicht geschrieben werden: %2."),
+      .exportCancelled =
+          QStringLiteral("Der Export nach \u201e%1\u201c wurde abgebrochen; es wurde nichts geschrieben."),
+      .folderMissing = QStringLiteral("der Ordner \u201e%1\u201c existiert nicht"),
+      .notAFolder = QStringLiteral("\u201e%1\u201c ist kein Ordner"),
+      .folderNotWritable = QStringLiteral("in den Ordner \u201e%1\u201c darf nicht geschrieben werden"),
+      .isFolder = QStringLiteral("es ist ein Ordner"),
+      .cannotEncode = QStringLiteral("das Bild kann nicht kodiert werden"),
+      .videoNeedsEvenSize = QStringLiteral("MP4- und WebM-Videos brauchen eine gerade Breite und H\u00f6he"),
+      .videoTooSmall = QStringLiteral("Gr\u00f6\u00dfe oder Bildrate sind zu klein"),
+      .noEncoder = QStringLiteral("diesem FFmpeg fehlt der Kodierer f\u00fcr %1"),
+      .nothingMoreWritten = QStringLiteral("es konnte nichts mehr geschrieben werden"),
+      .openModelTitle = QStringLiteral("Modell \u00f6ffnen"),
+      .allModelFiles = QStringLiteral("Modelldateien"),
+      .ownModelFormat = QStringLiteral("Kelmo-Modell"),
+      .readingModel = QStringLiteral("\u201e%1\u201c wird gelesen..."),
+      .cannotOpen = QStringLiteral("\u201e%1\u201c kann nicht ge\u00f6ffnet werden: %2."),
+      .notRegularFile = QStringLiteral("es ist keine normale Datei"),
+      .cannotRead = QStringLiteral("\u201e%1\u201c kann nicht gelesen werden."),
+      .invalidNumber = QStringLiteral("Ung\u00fcltige Zahl in \u201e%1\u201c, Zeile %2: \u201e%3\u201c."),
+      .nothingToDraw = QStringLiteral("\u201e%1\u201c enth\u00e4lt keine Polygone oder Linien zum Zeichnen."),
+      .notAMesh = QStringLiteral("\u201e%1\u201c kann nicht als Netz gelesen werden."),
+      .notAMeshBecause = QStringLiteral("\u201e%1\u201c kann nicht als Netz gelesen werden: %2."),
+  };
+  return captions;
+}
+
+const DialogCaptions& spanishDialogs() {
+  static const DialogCaptions captions{
+      .exportPictureTitle = QStringLiteral("Exportar imagen"),
+      .exportAnimationTitle = QStringLiteral("Exportar animaci\u00f3n"),
+      .fileLabel = QStringLiteral("&Fichero:"),
+      .filePatternLabel = QStringLiteral("&Fichero o patr\u00f3n:"),
+      .browseButton = QStringLiteral("&Examinar..."),
+      .kindLabel = QStringLiteral("&Tipo:"),
+      .sizeLabel = QStringLiteral("Ta&ma\u00f1o (p\u00edxeles):"),
+      .framesPerSecondLabel = QStringLiteral("Fotogramas por &segundo:"),
+      .framePatternHint =
+          QStringLiteral("Im\u00e1genes numeradas: {frame} en el nombre es el n\u00famero de fotograma,\n"
+                         "{frame:4} el n\u00famero con cuatro cifras."),
+      .kindPng = QStringLiteral("Imagen PNG"),
+      .kindSvg = QStringLiteral("Dibujo SVG"),
+      .kindPdf = QStringLiteral("Documento PDF"),
+      .kindFrames = QStringLiteral("Im\u00e1genes PNG numeradas"),
+      .kindMp4 = QStringLiteral("V\u00eddeo MP4 (H.264)"),
+      .kindWebm = QStringLiteral("V\u00eddeo WebM (VP9)"),
+      .kindGif = QStringLiteral("Animaci\u00f3n GIF"),
+      .pictureFilter =
+          QStringLiteral("Imagen PNG (*.png)|*.png|Dibujo SVG (*.svg)|*.svg|Documento PDF (*.pdf)|*.pdf"),
+      .animationFilter =
+          QStringLiteral("V\u00eddeo MP4 (*.mp4)|*.mp4|V\u00eddeo WebM (*.webm)|*.webm|Animaci\u00f3n GIF "
+                         "(*.gif)|*.gif|Im\u00e1genes PNG numeradas (*.png)|*.png"),
+      .okButton = QStringLiteral("Aceptar"),
+      .cancelButton = QStringLiteral("Cancelar"),
+      .frameOf = QStringLiteral("Fotograma %1 de %2"),
+      .frameOfTimeLeft = QStringLiteral("Fotograma %1 de %2, quedan unos %3"),
+      .chooseAnimationFirst =
+          QStringLiteral("Elija primero una animaci\u00f3n en la p\u00e1gina de ajustes: por incrementos o "
+                         "desde un fichero de animaci\u00f3n."),
+      .noFrames = QStringLiteral("La animaci\u00f3n no tiene fotogramas."),
+      .rangeOutside = QStringLiteral(
+          "El intervalo de fotogramas %1-%2 queda fuera de los fotogramas 1-%3 de la animaci\u00f3n."),
+      .sizeOutside = QStringLiteral("El tama\u00f1o %1x%2 no est\u00e1 entre 1x1 y %3x%3."),
+      .frameRateOutside = QStringLiteral("La velocidad de fotogramas %1 no est\u00e1 entre 1 y 240."),
+      .patternUnclosed = QStringLiteral(
+          "Al patr\u00f3n de fotogramas \u00ab%1\u00bb le falta la llave de cierre tras {frame."),
+      .patternDigits = QStringLiteral(
+          "El patr\u00f3n de fotogramas \u00ab%1\u00bb necesita {frame} o {frame:N} con N de 1 a 9."),
+      .patternInFolder =
+          QStringLiteral("El patr\u00f3n de fotogramas \u00ab%1\u00bb tiene {frame} en el nombre de una "
+                         "carpeta; debe ir en el nombre del fichero."),
+      .patternTwice =
+          QStringLiteral("El patr\u00f3n de fotogramas \u00ab%1\u00bb tiene m\u00e1s de un {frame}."),
+      .patternExtension = QStringLiteral(
+          "El patr\u00f3n de fotogramas \u00ab%1\u00bb necesita la extensi\u00f3n .png, .bmp, .svg o .pdf."),
+      .neitherPatternNorVideo =
+          QStringLiteral("\u00ab%1\u00bb no es ni un patr\u00f3n de fotogramas con {frame} o {frame:N} ni un "
+                         "fichero .mp4, .webm o .gif."),
+      .cannotWrite = QStringLiteral("No se puede escribir \u00ab%1\u00bb: %2."),
+      .couldNotWrite = QStringLiteral("No se pudo escribir \u00ab%1\u00bb: %2."),
+      .exportCancelled =
+          QStringLiteral("Se cancel\u00f3 la exportaci\u00f3n a \u00ab%1\u00bb; no se escribi\u00f3 nada."),
+      .folderMissing = QStringLiteral("la carpeta \u00ab%1\u00bb no existe"),
+      .notAFolder = QStringLiteral("\u00ab%1\u00bb no es una carpeta"),
+      .folderNotWritable = QStringLiteral("no se puede escribir en la carpeta \u00ab%1\u00bb"),
+      .isFolder = QStringLiteral("es una carpeta"),
+      .cannotEncode = QStringLiteral("no se puede codificar la imagen"),
+      .videoNeedsEvenSize =
+          QStringLiteral("los v\u00eddeos MP4 y WebM necesitan una anchura y una altura pares"),
+      .videoTooSmall =
+          QStringLiteral("el tama\u00f1o o la velocidad de fotogramas es demasiado peque\u00f1o"),
+      .noEncoder = QStringLiteral("este FFmpeg no tiene codificador para %1"),
+      .nothingMoreWritten = QStringLiteral("no se pudo escribir nada m\u00e1s"),
+      .openModelTitle = QStringLiteral("Abrir modelo"),
+      .allModelFiles = QStringLiteral("Ficheros de modelo"),
+      .ownModelFormat = QStringLiteral("Modelo de Kelmo"),
+      .readingModel = QStringLiteral("Leyendo \u00ab%1\u00bb..."),
+      .cannotOpen = QStringLiteral("No se puede abrir \u00ab%1\u00bb: %2."),
+      .notRegularFile = QStringLiteral("no es un fichero normal"),
+      .cannotRead = QStringLiteral("No se puede leer \u00ab%1\u00bb."),
+      .invalidNumber = QStringLiteral(
+          "Entrada num\u00e9rica no v\u00e1lida en \u00ab%1\u00bb, l\u00ednea %2: \u00ab%3\u00bb."),
+      .nothingToDraw =
+          QStringLiteral("\u00ab%1\u00bb no contiene pol\u00edgonos ni l\u00edneas que dibujar."),
+      .notAMesh = QStringLiteral("No se puede leer \u00ab%1\u00bb como malla."),
+      .notAMeshBecause = QStringLiteral("No se puede leer \u00ab%1\u00bb como malla: %2."),
+  };
+  return captions;
+}
+
+}  // namespace
+
+const DialogCaptions& dialogCaptionsFor(Language language) {
+  switch (language) {
+    case Language::Deutsch:
+      return germanDialogs();
+    case Language::Spanish:
+      return spanishDialogs();
+    case Language::English:
+      break;
+  }
+  return englishDialogs();
+}
+
+}  // namespace kelmo

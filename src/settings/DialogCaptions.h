@@ -1,0 +1,38 @@
+#pragma once
+// Captions and messages of opening model files and of exporting pictures and
+// animations, in the three interface languages. %1, %2, %3 are filled in by
+// the window; an "&" marks the accelerator, which is unique within a dialog.
+#include "settings/LanguageTable.h"
+
+namespace kelmo {
+
+struct DialogCaptions {
+  // The export dialogs; the titles are those of their file dialogs too.
+  QString exportPictureTitle, exportAnimationTitle;
+  QString fileLabel, filePatternLabel, browseButton, kindLabel, sizeLabel, framesPerSecondLabel;
+  QString framePatternHint;
+  QString kindPng, kindSvg, kindPdf;               // pictures
+  QString kindFrames, kindMp4, kindWebm, kindGif;  // animations
+  QString pictureFilter, animationFilter;          // "Caption (*.png)|*.png|..."
+  QString okButton, cancelButton;
+  QString frameOf, frameOfTimeLeft;  // progress: frame, total (, time left)
+  QString chooseAnimationFirst;
+
+  // Why an export cannot run or did not finish.
+  QString noFrames, rangeOutside, sizeOutside, frameRateOutside;
+  QString patternUnclosed, patternDigits, patternInFolder, patternTwice, patternExtension;
+  QString neitherPatternNorVideo;
+  QString cannotWrite, couldNotWrite, exportCancelled;  // file, reason
+  QString folderMissing, notAFolder, folderNotWritable, isFolder, cannotEncode;
+  QString videoNeedsEvenSize, videoTooSmall, noEncoder, nothingMoreWritten;
+
+  // Opening a model.
+  QString openModelTitle, allModelFiles, ownModelFormat;
+  QString readingModel;
+  QString cannotOpen, notRegularFile, cannotRead, invalidNumber, nothingToDraw;
+  QString notAMesh, notAMeshBecause;
+};
+
+const DialogCaptions& dialogCaptionsFor(Language language);
+
+}  // namespace kelmo
