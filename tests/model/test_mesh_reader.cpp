@@ -2,10 +2,15 @@
 // fit, and the files that cannot be drawn.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "MeshTestSupport.h"
 #include "model/mesh/MeshReader.h"
@@ -109,6 +114,47 @@ INSTANTIATE_TEST_SUITE_P(
                   {m(2, 1, 0), m(2, 0, 0)},
                   {m(2, 0, 3), m(2, 0, 5)}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// 3DS files are binary chunks: a little-endian id and length (the six bytes
+// of the header included), then the chunk's data and its sub-chunks.
+std::string littleEndian(std::uint32_t value, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+  return out;
+}
+std::string chunk(std::uint16_t id, const std::string& body) {
+  return littleEndian(id, 2) + littleEndian(static_cast<std::uint32_t>(body.size() + 6), 4) + body;
+}
+std::string word(std::uint16_t v) { return littleEndian(v, 2); }
+std::string single(float v) { return littleEndian(std::bit_cast<std::uint32_t>(v), 4); }
+
+// One object of two triangles that share the side from corner 0 to corner
+// 2; the corners differ on every axis, so a swapped axis shows.
+std::string twoTriangles3ds() {
+  const float corners[4][3] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 3}};
+  std::string vertices = word(4);
+  for (const auto& c : corners) vertices += single(c[0]) + single(c[1]) + single(c[2]);
+  std::string faces = word(2);
+  for (const auto& f : {std::array<std::uint16_t, 3>{0, 1, 2}, std::array<std::uint16_t, 3>{0, 2, 3}})
+    faces += word(f[0]) + word(f[1]) + word(f[2]) + word(0);  // the last word: edge flags
+  const std::string mesh = chunk(0x4100, chunk(0x4110, vertices) + chunk(0x4120, faces));
+  const std::string object = chunk(0x4000, std::string("pair\0", 5) + mesh);  // name with its terminator
+  return chunk(0x4D4D, chunk(0x0002, littleEndian(3, 4)) + chunk(0x3D3D, object));
+}
+
+// 3DS holds triangles only, so a quad comes as two with their diagonal.
+TEST(MeshFile, ThreeDsTrianglesGiveTheirSidesAndTheSharedOneOnce) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("kelmo-two-triangles-" + std::to_string(::getpid()) + ".3ds");
+  std::ofstream(path, std::ios::binary) << twoTriangles3ds();
+  const MeshWireResult r = readMeshWireframe(path.string());
+  std::filesystem::remove(path);
+  ASSERT_EQ(r.status, MeshReadResult::Status::Ok) << r.detail;
+  // The file's z is up; the library turns it into the scene's y.
+  auto corner = [](double x, double y, double z) { return m(x, z, -y); };
+  const Point c0 = corner(0, 0, 0), c1 = corner(2, 0, 0), c2 = corner(2, 1, 0), c3 = corner(0, 1, 3);
+  EXPECT_EQ(segmentsOfWire(r.wire), segmentsOf({{c0, c1}, {c1, c2}, {c2, c0}, {c2, c3}, {c3, c0}}));
+}
 
 TEST(MeshFit, CubeIsCentredAndItsBoundingSphereHasRadius13000) {
   TObjectDataList list;
