@@ -30,7 +30,12 @@ void THauptformular::MenueDateiExportBildClick() {
         return host_.saveFileName(FileDialogRequest{current, texts.pictureFilter, texts.exportPictureTitle});
       },
       this);
-  dialog.setValues(exportChoices_.picture, Panel1->contentsRect().size(), 25);
+  // Every page of the notebook gets the same area, so the current page tells
+  // the picture's size even before the view page has first been shown (or
+  // after the window was resized on another page).
+  const int frame = 2 * Panel1->frameWidth();
+  const QSize viewSize = Register->currentWidget()->size() - QSize(frame, frame);
+  dialog.setValues(exportChoices_.picture, viewSize.expandedTo(QSize(1, 1)), 25);
   if (host_.execDialog(dialog) != QDialog::Accepted) return;
   QString path = dialog.fileName();
   if (path.isEmpty()) return;

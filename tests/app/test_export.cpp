@@ -111,6 +111,23 @@ TEST_F(ExportTest, AnExportedPictureOfTheViewIsTheScreenPicture) {
   EXPECT_EQ(picture(QStringLiteral("big.png")), expected);
 }
 
+// Before the Viewing page was ever shown its picture has no size yet; the
+// dialog still offers the size that picture gets.
+TEST_F(ExportTest, FromAnotherPageTheDialogOffersTheViewPicturesSize) {
+  start();
+  QSize offered;
+  host.dialogScripts.push_back([&](QDialog& dialog) {
+    const auto& d = dynamic_cast<TExportDialog&>(dialog);
+    offered = QSize(d.PictureWidth->value(), d.PictureHeight->value());
+    return int(QDialog::Rejected);
+  });
+  main().MenueDateiExportBildClick();
+  main().Register->setCurrentIndex(1);
+  EXPECT_EQ(offered, main().Panel1->contentsRect().size());
+  EXPECT_GT(offered.width(), 200);
+  EXPECT_EQ(entries(), QStringList{QStringLiteral("Kelmo.dat")}) << "a cancelled dialog writes nothing";
+}
+
 TEST_F(ExportTest, AnExportedAnimationHoldsTheFramesTheViewingPageDraws) {
   start();
   chooseIncrements(12);
