@@ -37,6 +37,35 @@ inline void Run(std::uint32_t* bits, std::ptrdiff_t at, std::ptrdiff_t majorStep
   }
 }
 
+// The same n pixels from the closed form itself: the minor offset of step i
+// is the top half of the 32.32 fixed-point sum 1/2 + i * slope, with slope
+// m/n rounded up. For n up to kFixedPointSteps the sum's excess over
+// i*m/n + 1/2 stays below 1/(2n), the least distance from that value up to
+// the next integer, so the offsets are exact. No step depends on the one
+// before and none branches, so short lines of any slope run at full speed.
+inline constexpr std::int64_t kFixedPointSteps = std::int64_t{1} << 15;
+
+template <PenMode M>
+inline void FixedPointRun(std::uint32_t* bits, std::ptrdiff_t at, std::ptrdiff_t majorStep,
+                          std::ptrdiff_t minorStep, std::int64_t n, std::int64_t m, std::uint32_t colour) {
+  if (n <= 0) return;
+  const auto un = static_cast<std::uint64_t>(n);
+  const std::uint64_t slope = ((static_cast<std::uint64_t>(m) << 32) + un - 1) / un;
+  std::uint64_t sum = std::uint64_t{1} << 31;
+  std::uint32_t* p = bits + at;
+  // The last pixel on its own and the others in pairs, half the steps; with
+  // n even the last is set twice, which copy and OR alike leave as once.
+  const std::uint64_t lastSum = sum + static_cast<std::uint64_t>(n - 1) * slope;
+  Plot<M>(p, (n - 1) * majorStep + static_cast<std::ptrdiff_t>(lastSum >> 32) * minorStep, colour);
+  for (std::int64_t pairs = n / 2; pairs > 0; --pairs) {
+    Plot<M>(p, static_cast<std::ptrdiff_t>(sum >> 32) * minorStep, colour);
+    sum += slope;
+    Plot<M>(p + majorStep, static_cast<std::ptrdiff_t>(sum >> 32) * minorStep, colour);
+    sum += slope;
+    p += 2 * majorStep;
+  }
+}
+
 // Lines with a pixel outside the image; defined in LineRaster.cpp.
 template <PenMode M>
 void DrawClippedLine(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t x1,
@@ -53,6 +82,12 @@ inline void DrawLineT(const RasterTarget& t, std::int64_t x0, std::int64_t y0, s
                       std::int64_t y1, std::uint32_t colour) {
   if (!(Inside(x0, t.width) && Inside(x1, t.width) && Inside(y0, t.height, t.top) &&
         Inside(y1, t.height, t.top))) {
+    // Every pixel of a line lies between its ends, so one with both ends
+    // beside the same edge sets none; most lines outside are such.
+    const std::int64_t bottom = std::int64_t{t.top} + t.height;
+    if ((x0 < 0 && x1 < 0) || (x0 >= t.width && x1 >= t.width) || (y0 < t.top && y1 < t.top) ||
+        (y0 >= bottom && y1 >= bottom))
+      return;
     DrawClippedLine<M>(t, x0, y0, x1, y1, colour);
     return;
   }
@@ -65,10 +100,16 @@ inline void DrawLineT(const RasterTarget& t, std::int64_t x0, std::int64_t y0, s
   const std::ptrdiff_t stepY = dy < 0 ? -t.stride : t.stride;
   const std::ptrdiff_t at =
       static_cast<std::ptrdiff_t>(y0 - t.top) * t.stride + static_cast<std::ptrdiff_t>(x0);
-  if (ax >= ay) {
-    Run<M, std::int64_t>(t.bits, at, stepX, stepY, ax, 2 * ay, 2 * ax, ax, colour);
+  // The major axis picked by a mask, not a branch: which axis it is changes
+  // from line to line at random.
+  const std::ptrdiff_t xMajor = -static_cast<std::ptrdiff_t>(ax >= ay);
+  const std::int64_t n = ay ^ ((ax ^ ay) & xMajor), m = ax ^ ay ^ n;
+  const std::ptrdiff_t majorStep = stepY ^ ((stepX ^ stepY) & xMajor);
+  const std::ptrdiff_t minorStep = stepX ^ stepY ^ majorStep;
+  if (n <= kFixedPointSteps) {
+    FixedPointRun<M>(t.bits, at, majorStep, minorStep, n, m, colour);
   } else {
-    Run<M, std::int64_t>(t.bits, at, stepY, stepX, ay, 2 * ax, 2 * ay, ay, colour);
+    Run<M, std::int64_t>(t.bits, at, majorStep, minorStep, n, 2 * m, 2 * n, n, colour);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "render/LineRaster.h"
+#include "render/LineRasterInline.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -218,6 +219,47 @@ TEST(DrawLineTest, MergeOrsThePenIntoThePixelsCopyReplacesThem) {
   EXPECT_EQ(c.at(8, 1), blue) << "copy replaces";
   EXPECT_EQ(c.at(1, 0), 0xff000000u);
   EXPECT_TRUE(c.paddingUntouched(0xff000000u));
+}
+
+// The minor offsets q(0..n-1) that a fixed-point run sets: with major
+// steps of 2 and minor steps of 1 step i sets word 2i + q(i), and as q grows
+// by 0 or 1 a step those words come in the steps' order.
+std::vector<std::int64_t> FixedPointOffsets(std::int64_t n, std::int64_t m) {
+  std::vector<std::uint32_t> words(static_cast<std::size_t>(2 * n + m + 1), 0);
+  raster_detail::FixedPointRun<PenMode::Copy>(words.data(), 0, 2, 1, n, m, kPen);
+  std::vector<std::int64_t> q;
+  for (std::size_t at = 0; at < words.size(); ++at)
+    if (words[at] != 0) q.push_back(static_cast<std::int64_t>(at) - 2 * static_cast<std::int64_t>(q.size()));
+  return q;
+}
+
+void ExpectClosedFormOffsets(std::int64_t n, std::int64_t m) {
+  const std::vector<std::int64_t> q = FixedPointOffsets(n, m);
+  ASSERT_EQ(q.size(), static_cast<std::size_t>(n)) << "n " << n << " m " << m;
+  for (std::int64_t i = 0; i < n; ++i)
+    ASSERT_EQ(q[static_cast<std::size_t>(i)], (2 * i * m + n) / (2 * n))
+        << "n " << n << " m " << m << " i " << i;
+}
+
+TEST(DrawLineTest, FixedPointStepsKeepTheClosedFormUpToTheirLimit) {
+  for (std::int64_t n = 1; n <= 160; ++n)
+    for (std::int64_t m = 0; m <= n; ++m) ExpectClosedFormOffsets(n, m);
+  // The longest lines, where the fixed-point sum's excess comes nearest the
+  // margin the rounding leaves.
+  constexpr std::int64_t kLimit = raster_detail::kFixedPointSteps;
+  std::mt19937_64 random(77);
+  for (const std::int64_t n :
+       {kLimit, kLimit - 1, std::int64_t{32749}, std::int64_t{30031}, std::int64_t{4097}}) {
+    std::uniform_int_distribution<std::int64_t> anyM(0, n);
+    std::vector<std::int64_t> ms = {0, 1, 2, n / 3, n / 2, n / 2 + 1, n - 2, n - 1, n};
+    for (int k = 0; k < 24; ++k) ms.push_back(anyM(random));
+    for (const std::int64_t m : ms) ExpectClosedFormOffsets(n, m);
+  }
+  // A line longer than that, wholly inside, takes the error-term steps.
+  EXPECT_EQ(Drawn(kLimit + 9001, 4, 0, 0, kLimit + 9000, 3),
+            Reference(kLimit + 9001, 4, 0, 0, kLimit + 9000, 3));
+  EXPECT_EQ(Drawn(kLimit + 9001, 4, kLimit + 9000, 3, 0, 0),
+            Reference(kLimit + 9001, 4, kLimit + 9000, 3, 0, 0));
 }
 
 TEST(DrawLineTest, EmptyTargetsDrawNothing) {
