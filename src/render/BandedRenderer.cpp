@@ -64,6 +64,8 @@ ChunkEnds WalkChunk(const TModelPoint* points, const Job& job, const PointProjec
   ChunkEnds ends;
   bool moveNext = false;
   Point64 pen;
+  // A step's entry is at most the one after the step's own.
+  ProjectedRun pixels(projector, points, job.stepEnd + 1);
   for (std::size_t k = job.firstStep; k < job.stepEnd;) {
     std::size_t entry = k++;
     bool move = false;
@@ -71,7 +73,7 @@ ChunkEnds WalkChunk(const TModelPoint* points, const Job& job, const PointProjec
       entry = k++;
       move = true;
     }
-    const ProjectedPoint p = projector.project(points[entry]);
+    const PixelPoint& p = pixels.at(entry);
     if (!p.valid) {
       moveNext = true;
       continue;

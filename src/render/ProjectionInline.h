@@ -2,6 +2,7 @@
 // The per-point projection, inline so the renderer's walk keeps it in
 // registers; ProjectPoint is the same code behind a plain function.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -12,12 +13,20 @@ namespace kelmo {
 // Truncation toward zero that stays defined for every double: values beyond
 // the 64-bit range saturate, NaN gives 0 (callers mark such points invalid).
 inline std::int64_t TruncateSaturated(double v) {
+  constexpr double kTwo62 = 4611686018427387904.0;
+  if (std::fabs(v) < kTwo62) return static_cast<std::int64_t>(v);  // the common case in one test
   constexpr double kTwo63 = 9223372036854775808.0;
   if (v >= kTwo63) return std::numeric_limits<std::int64_t>::max();
   if (v <= -kTwo63) return std::numeric_limits<std::int64_t>::min();
   if (v != v) return 0;
   return static_cast<std::int64_t>(v);
 }
+
+// What the raster takes from a projection.
+struct PixelPoint {
+  std::int64_t px = 0, py = 0;
+  bool valid = true;
+};
 
 class PointProjector {
  public:
@@ -56,11 +65,84 @@ class PointProjector {
     return r;
   }
 
+  // px, py and valid of project() for points[0, n), by the same operations
+  // on the values they depend on.
+  void pixels(const TModelPoint* points, std::size_t n, PixelPoint* out) const {
+    if (vanishing_) {
+      for (std::size_t i = 0; i < n; ++i) {
+        const ProjectedPoint r = project(points[i]);
+        out[i] = {r.px, r.py, r.valid};
+      }
+      return;
+    }
+    // Parallel: F is 1, and a product with 1 is its other factor,
+    // infinities and NaN included. Two points at a time, one in each lane.
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) parallelPair(points + i, out + i);
+    if (i < n) {
+      const TModelPoint twice[2] = {points[i], points[i]};
+      PixelPoint pair[2];
+      parallelPair(twice, pair);
+      out[i] = pair[0];
+    }
+  }
+  PixelPoint pixel(const TModelPoint& p) const {
+    PixelPoint out;
+    pixels(&p, 1, &out);
+    return out;
+  }
+
  private:
+  using Pair = double __attribute__((vector_size(16)));
+
+  void parallelPair(const TModelPoint* p, PixelPoint* out) const {
+    const Pair x{p[0].X, p[1].X}, y{p[0].Y, p[1].Y}, z{p[0].Z, p[1].Z};
+    const Pair h = m_.m21 * x - m_.m22 * y + m_.m23 * z + Y_;
+    const Pair v = m_.m31 * x - m_.m32 * y + m_.m33 * z + Z_;
+    const Pair sx = frame_.cx + h * frame_.S;
+    const Pair sy = frame_.cy - v * frame_.S;
+    // x - x is 0 for a finite x and NaN for any other.
+    const Pair finite = (h - h) + (v - v);
+    for (int k = 0; k < 2; ++k)
+      out[k] = {TruncateSaturated(sx[k]), TruncateSaturated(sy[k]),
+                finite[k] == 0.0 && !std::isunordered(sx[k], sy[k])};
+  }
+
   ViewMatrixEntries m_;
   double X_, Y_, Z_;
   bool vanishing_;
   PictureFrameValues frame_;
+};
+
+// The pixels of a run of entries, projected ahead of the walk that reads
+// them. Every line the walk draws ends in a branch the processor cannot
+// foresee (the line's length); with the next point's arithmetic done
+// beforehand, the restart after that branch has only the next line to set up.
+class ProjectedRun {
+ public:
+  static constexpr std::size_t kEntries = 64;
+  // Entries [0, count) of points can be asked for.
+  ProjectedRun(const PointProjector& projector, const TModelPoint* points, std::size_t count)
+      : projector_(projector), points_(points), count_(count) {}
+
+  // entry is never before the one asked for last.
+  const PixelPoint& at(std::size_t entry) {
+    if (entry - first_ >= filled_) fill(entry);
+    return run_[entry - first_];
+  }
+
+ private:
+  void fill(std::size_t entry) {
+    first_ = entry;
+    filled_ = count_ - entry < kEntries ? count_ - entry : kEntries;
+    projector_.pixels(points_ + entry, filled_, run_);
+  }
+
+  const PointProjector& projector_;
+  const TModelPoint* points_;
+  std::size_t count_;
+  std::size_t first_ = 0, filled_ = 0;
+  PixelPoint run_[kEntries];
 };
 
 }  // namespace kelmo

@@ -51,14 +51,16 @@ struct Pen {
 };
 
 // Sinks see every projected point of the walk; kRaster says whether the
-// walk also draws the pixels.
+// walk also draws the pixels; kPixelsOnly, that the sink needs no more of a
+// point than its pixel.
 struct NoPostScript {
   static constexpr bool kRaster = true;
-  bool point(bool, std::size_t, const ProjectedPoint&) { return true; }
+  static constexpr bool kPixelsOnly = true;
 };
 
 struct ToPostScript {
   static constexpr bool kRaster = true;
+  static constexpr bool kPixelsOnly = false;
   PostScriptWriter* writer;
   bool point(bool move, std::size_t entry, const ProjectedPoint& p) {
     return writer->point(move, entry, p.h * p.F, p.v * p.F);
@@ -69,6 +71,7 @@ struct ToPostScript {
 // picture to the next just like the raster pen.
 struct ToVector {
   static constexpr bool kRaster = false;
+  static constexpr bool kPixelsOnly = false;
   VectorPicture* picture;
   QPointF pen{0, 0};
   bool point(bool move, std::size_t, const ProjectedPoint& p) {
@@ -91,6 +94,7 @@ template <PenMode M, class Sink>
 bool WalkPicture(const TModelPoint* points, std::size_t count, const PointProjector& projector,
                  const RasterTarget& target, std::uint32_t colour, Pen& pen, Sink& sink) {
   if (count < 2) return true;  // a lone entry is the last one and draws nothing
+  ProjectedRun pixels(projector, points, count);
   std::size_t k = 0;
   bool moveNext = false;  // set by a point that has no projection
   for (;;) {
@@ -100,7 +104,13 @@ bool WalkPicture(const TModelPoint* points, std::size_t count, const PointProjec
       entry = k++;
       move = true;
     }
-    const ProjectedPoint p = projector.project(points[entry]);
+    ProjectedPoint p;
+    if constexpr (Sink::kPixelsOnly) {
+      const PixelPoint& at = pixels.at(entry);
+      p.px = at.px, p.py = at.py, p.valid = at.valid;
+    } else {
+      p = projector.project(points[entry]);
+    }
     if (!p.valid) {
       moveNext = true;
     } else {
@@ -111,7 +121,9 @@ bool WalkPicture(const TModelPoint* points, std::size_t count, const PointProjec
         pen.x = p.px;
         pen.y = p.py;
       }
-      if (!sink.point(move, entry, p)) return false;
+      if constexpr (!Sink::kPixelsOnly) {
+        if (!sink.point(move, entry, p)) return false;
+      }
     }
     if (k >= count - 1) return true;
   }

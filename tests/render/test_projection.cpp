@@ -4,8 +4,12 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "render/ProjectionInline.h"
 
 namespace kelmo {
 namespace {
@@ -161,6 +165,39 @@ TEST(ProjectPointTest, FarPositionsSaturate) {
   const ProjectedPoint t =
       Project(0, 0, 0, Pt(0, -5e9, 0), ProjectionMode::Parallel, PictureFrameValues{0, 0, 1});
   EXPECT_EQ(t.px, 5000000000);
+}
+
+TEST(ProjectPointTest, PixelIsTheProjectionsPixel) {
+  // The raster's own projection must give exactly the pixel and validity of
+  // the full one, for every kind of value a model file can hold.
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<TModelPoint> points = {
+      Pt(0, 0, 0),        Pt(-0.0, -0.0, -0.0),  Pt(99999, 99999, 99999),
+      Pt(-75000, 1, 1),   Pt(inf, 0, 0),         Pt(0, -inf, inf),
+      Pt(nan, 1, 2),      Pt(1, 2, nan),         Pt(1.7e308, -1.7e308, 1.7e308),
+      Pt(0, -5e9, 5e9),   Pt(0, 4e18, -4e18),    Pt(0, 1e19, 1e19),
+      Pt(0.5, -0.5, 0.5), Pt(1e-310, -1e-310, 0)};
+  std::mt19937_64 random(2718);
+  for (const double scale : {1.0, 1e3, 1e6, 1e12, 1e200}) {
+    std::uniform_real_distribution<double> coordinate(-scale, scale);
+    for (int i = 0; i < 300; ++i)
+      points.push_back(Pt(coordinate(random), coordinate(random), coordinate(random)));
+  }
+  const PictureFrameValues frames[] = {
+      kUnitFrame, {960, 540, 1080.0 / 26000}, {0, 0, 1e300}, {319.5, 0.25, 3}};
+  for (const ProjectionMode mode : {ProjectionMode::Parallel, ProjectionMode::VanishingPoint})
+    for (const PictureFrameValues& frame : frames)
+      for (const Vec& turn : {Vec{0, 0, 0}, Vec{210, 20, -10}, Vec{-25, -10, 0}, Vec{90, 90, 90}}) {
+        const PointProjector projector(ViewMatrix(turn[0], turn[1], turn[2]), 3, -4, 5, mode, frame);
+        for (const TModelPoint& p : points) {
+          SCOPED_TRACE(testing::Message() << p.X << " " << p.Y << " " << p.Z << " turn " << turn[0]);
+          const ProjectedPoint full = projector.project(p);
+          const PixelPoint pixel = projector.pixel(p);
+          ASSERT_EQ(pixel.valid, full.valid);
+          ASSERT_EQ(pixel.px, full.px);
+          ASSERT_EQ(pixel.py, full.py);
+        }
+      }
 }
 
 TEST(StereoYawTest, PairDiffersByThreeDegrees) {
