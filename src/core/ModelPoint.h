@@ -1,5 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -26,6 +29,27 @@ struct TModelPoint {
   bool isPenUp() const { return X == kPenUp && Y == kPenUp && Z == kPenUp; }
 };
 
+// Makes new points by resize without touching their memory, so that the
+// threads that fill a long list also take its page faults, instead of one
+// thread setting gigabytes to zero first. Points are objects whose life
+// needs no constructor; copies and moves are made as usual.
+template <class T>
+struct UnsetPointAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetPointAllocator<U>;
+  };
+  UnsetPointAllocator() = default;
+  template <class U>
+  explicit UnsetPointAllocator(const UnsetPointAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U*) noexcept {}
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+
 // The model: points in file order, contiguous, append-only.
 class TObjectDataList {
  public:
@@ -37,8 +61,9 @@ class TObjectDataList {
   void reserve(std::size_t n) { points_.reserve(n); }
   void shrink_to_fit() { points_.shrink_to_fit(); }
   void clear() { points_.clear(); }
-  // n all-zero points at the end, filled in place by a reader of many threads.
-  TModelPoint* appendZeroed(std::size_t n) {
+  // n points at the end whose coordinates are not set yet: the caller (a
+  // reader of many threads) sets every one before anything reads them.
+  TModelPoint* appendUnset(std::size_t n) {
     const std::size_t at = points_.size();
     points_.resize(at + n);
     return points_.data() + at;
@@ -49,7 +74,7 @@ class TObjectDataList {
   }
 
  private:
-  std::vector<TModelPoint> points_;
+  std::vector<TModelPoint, UnsetPointAllocator<TModelPoint>> points_;
 };
 
 inline void AddModelPoint(TObjectDataList& list, double x, double y, double z) {

@@ -29,6 +29,12 @@ struct ChunkRead {
   bool readFailed = false, changed = false;
 };
 
+// Number `slot` of those that follow points, three per point.
+double& Slot(TModelPoint* points, std::size_t slot) {
+  TModelPoint& p = points[slot / 3];
+  return slot % 3 == 0 ? p.X : slot % 3 == 1 ? p.Y : p.Z;
+}
+
 // Reads exactly [offset, offset + size) unless the data end first.
 bool ReadBlock(const ReadAt& read, std::size_t offset, std::string& buffer, std::size_t size,
                std::size_t& got) {
@@ -117,9 +123,7 @@ void ReadChunk(const ReadAt& read, const ChunkCount& c, std::size_t firstLine, s
       out.changed = true;
       return;
     }
-    const std::size_t slot = first + local;
-    TModelPoint& p = points[slot / 3];
-    (slot % 3 == 0 ? p.X : slot % 3 == 1 ? p.Y : p.Z) = v;
+    Slot(points, first + local) = v;
   };
   while (scanner.tokens() < c.tokens && !out.changed) {
     if (at >= dataEnd) {
@@ -205,7 +209,7 @@ ChunkedLoad LoadModelChunked(const ReadAt& read, std::size_t size, TObjectDataLi
   const std::size_t records = (tokens + 2) / 3 + (tokens % 3 == 0 && trailingSeparator ? 1 : 0);
 
   const std::size_t before = list.Count();
-  TModelPoint* points = list.appendZeroed(records);
+  TModelPoint* points = list.appendUnset(records);
   std::vector<ChunkRead> reads(chunks.size());
   pool.run(chunks.size(), [&](std::size_t i) {
     ReadChunk(read, chunks[i], firstLine[i], dataEnd, blockBytes, points, firstToken[i], reads[i]);
@@ -223,6 +227,9 @@ ChunkedLoad LoadModelChunked(const ReadAt& read, std::size_t size, TObjectDataLi
       return ChunkedLoad::Done;
     }
   }
+  // The slots no token sets: the rest of an incomplete last record, and the
+  // record that separators after the last number start.
+  for (std::size_t slot = tokens; slot < 3 * records; ++slot) Slot(points, slot) = 0;
   result = ModelLoadResult{};
   return ChunkedLoad::Done;
 }

@@ -85,6 +85,10 @@ TEST(ChunkedModelReaderTest, EqualsTheOnePassReaderOnEveryShape) {
       SCOPED_TRACE(testing::Message() << shape.name << ", chunks of " << layout.chunkBytes << ", blocks of "
                                       << layout.blockBytes);
       TObjectDataList chunked;
+      // Room that held other points before: any coordinate the reader
+      // leaves unset shows as one of theirs.
+      for (int i = 0; i < 2000; ++i) AddModelPoint(chunked, -1, -2, -3);
+      chunked.truncate(0);
       AddModelPoint(chunked, 7, 8, 9);
       ModelLoadResult result;
       ASSERT_EQ(LoadModelChunked(ReadFrom(shape.bytes), shape.bytes.size(), chunked, result, pool, layout),
