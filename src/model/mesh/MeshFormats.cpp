@@ -56,12 +56,18 @@ bool isMeshFileName(std::string_view path) {
 std::string modelFileFilter(std::string_view allModels, std::string_view ownFormat) {
   std::vector<std::string_view> all{"dat"};
   for (const MeshFormat& f : table()) all.insert(all.end(), f.extensions.begin(), f.extensions.end());
-  std::string filter = std::string(allModels) + " (" + patterns(all, " ") + ")|" + patterns(all, ";");
-  filter += "|" + std::string(ownFormat) + " (*.dat)|*.dat";
-  for (const MeshFormat& f : table()) {
-    filter += "|" + std::string(f.caption) + " (" + patterns(f.extensions, " ") + ")|" +
-              patterns(f.extensions, ";");
-  }
+  // Appended piece by piece: GCC 12's -Wrestrict misreads chains of
+  // operator+ on temporaries here in optimised builds.
+  std::string filter;
+  const auto entry = [&filter](std::string_view caption, const std::string& shown,
+                               const std::string& matched) {
+    if (!filter.empty()) filter += '|';
+    filter.append(caption).append(" (").append(shown).append(")|").append(matched);
+  };
+  entry(allModels, patterns(all, " "), patterns(all, ";"));
+  entry(ownFormat, "*.dat", "*.dat");
+  for (const MeshFormat& f : table())
+    entry(f.caption, patterns(f.extensions, " "), patterns(f.extensions, ";"));
   return filter;
 }
 
