@@ -123,7 +123,14 @@ void ClipAndRun(const RasterTarget& t, Int x0, Int y0, Int x1, Int y1, std::uint
   MinorRange<Int, UInt>(a, b, n, m, lo, hi);
   if (lo > hi) return;
 
-  const StepState<Int> first = StateAt<Int, UInt>(lo, n, m);
+  // Short lines take the closed form, exact at every step and free of the
+  // loop's branch; it gives the first step's minor offset as well.
+  const bool fixedPoint = n <= Int{kFixedPointSteps};
+  const std::uint64_t slope =
+      fixedPoint ? FixedPointSlope(static_cast<std::int64_t>(n), static_cast<std::int64_t>(m)) : 0;
+  const std::uint64_t sum = (std::uint64_t{1} << 31) + static_cast<std::uint64_t>(lo) * slope;
+  const StepState<Int> first =
+      fixedPoint ? StepState<Int>{static_cast<Int>(sum >> 32), 0} : StateAt<Int, UInt>(lo, n, m);
   // The sums fit Int, and the clipped pixel coordinates fit 64 bits.
   const Int uFirst = u0 + su * lo, wFirst = w0 + sw * first.q;
   const auto u = static_cast<std::int64_t>(uFirst);
@@ -135,6 +142,10 @@ void ClipAndRun(const RasterTarget& t, Int x0, Int y0, Int x1, Int y1, std::uint
   const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * t.stride + static_cast<std::ptrdiff_t>(x);
   const Int runLength = hi - lo + 1, twoM = 2 * m, twoN = 2 * n;
   const auto count = static_cast<std::int64_t>(runLength);
+  if (fixedPoint) {
+    FixedPointSteps<M>(t.bits + at, majorStep, minorStep, sum & 0xffffffffU, slope, count, colour);
+    return;
+  }
   if constexpr (sizeof(Int) == sizeof(Int128)) {
     if (n >= kNarrowLoopLimit) {
       Run<M, Int128>(t.bits, at, majorStep, minorStep, first.r, twoM, twoN, count, colour);

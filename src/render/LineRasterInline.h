@@ -45,25 +45,37 @@ inline void Run(std::uint32_t* bits, std::ptrdiff_t at, std::ptrdiff_t majorStep
 // before and none branches, so short lines of any slope run at full speed.
 inline constexpr std::int64_t kFixedPointSteps = std::int64_t{1} << 15;
 
-template <PenMode M>
-inline void FixedPointRun(std::uint32_t* bits, std::ptrdiff_t at, std::ptrdiff_t majorStep,
-                          std::ptrdiff_t minorStep, std::int64_t n, std::int64_t m, std::uint32_t colour) {
-  if (n <= 0) return;
+inline std::uint64_t FixedPointSlope(std::int64_t n, std::int64_t m) {  // 0 < n <= kFixedPointSteps
   const auto un = static_cast<std::uint64_t>(n);
-  const std::uint64_t slope = ((static_cast<std::uint64_t>(m) << 32) + un - 1) / un;
-  std::uint64_t sum = std::uint64_t{1} << 31;
-  std::uint32_t* p = bits + at;
+  return ((static_cast<std::uint64_t>(m) << 32) + un - 1) / un;
+}
+
+// `count` steps from the pixel at p, whose sum (its integer part taken off,
+// as the offsets are relative to p) is `sum`.
+template <PenMode M>
+inline void FixedPointSteps(std::uint32_t* p, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep,
+                            std::uint64_t sum, std::uint64_t slope, std::int64_t count,
+                            std::uint32_t colour) {
+  if (count <= 0) return;
   // The last pixel on its own and the others in pairs, half the steps; with
-  // n even the last is set twice, which copy and OR alike leave as once.
-  const std::uint64_t lastSum = sum + static_cast<std::uint64_t>(n - 1) * slope;
-  Plot<M>(p, (n - 1) * majorStep + static_cast<std::ptrdiff_t>(lastSum >> 32) * minorStep, colour);
-  for (std::int64_t pairs = n / 2; pairs > 0; --pairs) {
+  // an even count the last is set twice, which copy and OR alike leave as once.
+  const std::uint64_t lastSum = sum + static_cast<std::uint64_t>(count - 1) * slope;
+  Plot<M>(p, (count - 1) * majorStep + static_cast<std::ptrdiff_t>(lastSum >> 32) * minorStep, colour);
+  for (std::int64_t pairs = count / 2; pairs > 0; --pairs) {
     Plot<M>(p, static_cast<std::ptrdiff_t>(sum >> 32) * minorStep, colour);
     sum += slope;
     Plot<M>(p + majorStep, static_cast<std::ptrdiff_t>(sum >> 32) * minorStep, colour);
     sum += slope;
     p += 2 * majorStep;
   }
+}
+
+template <PenMode M>
+inline void FixedPointRun(std::uint32_t* bits, std::ptrdiff_t at, std::ptrdiff_t majorStep,
+                          std::ptrdiff_t minorStep, std::int64_t n, std::int64_t m, std::uint32_t colour) {
+  if (n <= 0) return;
+  FixedPointSteps<M>(bits + at, majorStep, minorStep, std::uint64_t{1} << 31, FixedPointSlope(n, m), n,
+                     colour);
 }
 
 // Lines with a pixel outside the image; defined in LineRaster.cpp.

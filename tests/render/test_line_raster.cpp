@@ -106,7 +106,8 @@ TEST(DrawLineTest, KnownPixelsWithoutTheEndPixel) {
 
 TEST(DrawLineTest, MatchesTheClosedFormForRandomLines) {
   std::mt19937_64 random(12345);
-  const std::int64_t spans[] = {40, 2000, 3'000'000'000, 1LL << 61, kMax - 100};
+  // 30000: clipped lines on both sides of the fixed-point run's step limit.
+  const std::int64_t spans[] = {40, 2000, 30000, 3'000'000'000, 1LL << 61, kMax - 100};
   std::uniform_int_distribution<int> insideX(0, 63), insideY(0, 47);
   for (const std::int64_t span : spans) {
     std::uniform_int_distribution<std::int64_t> coord(-span, span);
