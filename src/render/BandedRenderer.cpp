@@ -52,6 +52,7 @@ struct JobOutput {
 // once the first has sized it.
 struct Scratch {
   std::vector<JobOutput> jobs;
+  std::vector<std::size_t> bandWork, bandOrder;
 };
 
 constexpr std::size_t kWindowJobs = 64;  // jobs whose segments are held at once
@@ -251,9 +252,22 @@ void RenderPictureBanded(QImage& image, const RenderRequest& request, ThreadPool
       std::size_t groupEnd = groupStart;
       while (groupEnd < windowEnd && jobs[groupEnd].picture == jobs[groupStart].picture) ++groupEnd;
       const int groupPicture = jobs[groupStart].picture;
+      // The bands of a pass are handed out busiest first, so that no thread
+      // is left with a busy band when the others are done.
+      scratch.bandWork.assign(bandCount, 0);
+      for (std::size_t j = groupStart; j < groupEnd; ++j) {
+        const JobOutput& out = scratch.jobs[j - windowStart];
+        for (std::size_t b = 0; b < bandCount; ++b)
+          scratch.bandWork[b] += out.whole[b].size() + 2 * out.cut[b].size();
+      }
       for (const std::size_t parity : {0u, 1u}) {
-        pool.run((bandCount + 1 - parity) / 2, [&](std::size_t half) {
-          const std::size_t b = 2 * half + parity;
+        scratch.bandOrder.clear();
+        for (std::size_t b = parity; b < bandCount; b += 2) scratch.bandOrder.push_back(b);
+        std::stable_sort(
+            scratch.bandOrder.begin(), scratch.bandOrder.end(),
+            [&](std::size_t l, std::size_t r) { return scratch.bandWork[l] > scratch.bandWork[r]; });
+        pool.run(scratch.bandOrder.size(), [&](std::size_t task) {
+          const std::size_t b = scratch.bandOrder[task];
           const int top = static_cast<int>(b) * bandRows;
           RasterTarget band = target;
           band.bits += static_cast<std::ptrdiff_t>(top) * target.stride;
