@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace kelmo::bench {
@@ -91,6 +93,26 @@ std::string AtLeast(const Ratio& r, double limit) {
   if (r.low >= limit) return "MET";
   if (r.high < limit) return "NOT MET";
   return "undecided (spread)";
+}
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return a + " " + b + " " + c;
+}
+
+RoundsAndFilters ParseRoundsAndFilters(int argc, char** argv) {
+  RoundsAndFilters parsed;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--rounds" && i + 1 < argc) {
+      parsed.rounds = std::max(5, std::atoi(argv[++i]));
+    } else {
+      parsed.filters.push_back(arg);
+    }
+  }
+  return parsed;
 }
 
 }  // namespace kelmo::bench

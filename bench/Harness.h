@@ -47,6 +47,17 @@ struct Ratio {
 };
 Ratio RatioOf(const Harness& h, const std::string& a, const std::string& b);
 
+// The machine's 1, 5 and 15 minute load averages, as the kernel prints them.
+std::string LoadAverage();
+
+// The command line of a benchmark driver: "--rounds N" (at least 5) and
+// case-name filters.
+struct RoundsAndFilters {
+  int rounds = 7;
+  std::vector<std::string> filters;
+};
+RoundsAndFilters ParseRoundsAndFilters(int argc, char** argv);
+
 // "MET" when the upper quartile of the per-round ratios is at or below limit,
 // "NOT MET" when the lower quartile is above it, otherwise undecided.
 std::string AtMost(const Ratio& r, double limit);

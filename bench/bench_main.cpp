@@ -39,13 +39,6 @@ struct FrameModel {
   double zoom = 1;
 };
 
-std::string Uptime() {
-  std::ifstream in("/proc/loadavg");
-  std::string a, b, c;
-  in >> a >> b >> c;
-  return a + " " + b + " " + c;
-}
-
 std::string Cpu() {
   std::ifstream in("/proc/cpuinfo");
   std::string line;
@@ -116,21 +109,14 @@ int main(int argc, char** argv) {
   using namespace kelmo::bench;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  int rounds = 7;
-  std::vector<std::string> filters;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--rounds" && i + 1 < argc) {
-      rounds = std::max(5, std::atoi(argv[++i]));
-    } else {
-      filters.push_back(arg);
-    }
-  }
+  const RoundsAndFilters args = ParseRoundsAndFilters(argc, argv);
+  const int rounds = args.rounds;
+  const std::vector<std::string>& filters = args.filters;
   utsname host{};
   uname(&host);
   const int machine = ThreadPool::machineThreads();
   std::printf("Machine: %s, %d cores (%s); load average at start %s\n", Cpu().c_str(), machine, host.release,
-              Uptime().c_str());
+              LoadAverage().c_str());
   std::printf("Rounds: %d, every case once per round, rounds interleaved\n\n", rounds);
 
   // Models.
@@ -299,6 +285,6 @@ int main(int argc, char** argv) {
     line("load " + shape + ": ns per byte at 100 MB / at 25 MB <= 1.25", r, AtMost(r, 1.25));
   }
   PrintExportResults(h, exportShares);
-  std::printf("\nLoad average at the end: %s\n", Uptime().c_str());
+  std::printf("\nLoad average at the end: %s\n", LoadAverage().c_str());
   return 0;
 }

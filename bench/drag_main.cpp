@@ -180,26 +180,16 @@ int main(int argc, char** argv) {
   using namespace kelmo::bench;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  int rounds = 7;
-  std::vector<std::string> filters;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--rounds" && i + 1 < argc) {
-      rounds = std::max(5, std::atoi(argv[++i]));
-    } else {
-      filters.push_back(arg);
-    }
-  }
+  const RoundsAndFilters args = ParseRoundsAndFilters(argc, argv);
+  const int rounds = args.rounds;
+  const std::vector<std::string>& filters = args.filters;
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
   const int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
-  std::ifstream loadavg("/proc/loadavg");
-  std::string load1, load5;
-  loadavg >> load1 >> load5;
+  const std::string load = LoadAverage();
   std::printf(
-      "Drag replay: %d cores usable, renderer pool %d threads, picture %dx%d, %d rounds; load average %s "
-      "%s\n",
-      usable, ThreadPool::shared().threads(), kWidth, kHeight, rounds, load1.c_str(), load5.c_str());
+      "Drag replay: %d cores usable, renderer pool %d threads, picture %dx%d, %d rounds; load average %s\n",
+      usable, ThreadPool::shared().threads(), kWidth, kHeight, rounds, load.c_str());
 
   QTemporaryDir folder;
   const QString dir = folder.path();

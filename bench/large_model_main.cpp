@@ -52,13 +52,6 @@ bool ResetPeak() {
   return static_cast<bool>(out);
 }
 
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string a, b, c;
-  in >> a >> b >> c;
-  return a + " " + b + " " + c;
-}
-
 int Generate(const std::string& path, std::size_t segments) {
   std::ofstream out(path, std::ios::binary);
   if (!out) {

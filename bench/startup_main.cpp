@@ -55,13 +55,6 @@ double Seconds() {
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string a, b, c;
-  in >> a >> b >> c;
-  return a + " " + b + " " + c;
-}
-
 // Reports the first paint event of the main window and ends the process:
 // its teardown is not part of the start.
 class FirstPaint : public QObject {

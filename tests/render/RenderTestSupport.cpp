@@ -43,6 +43,17 @@ DisplayOptions Anaglyph(int brilleIndex, bool reversed) {
   return o;
 }
 
+std::vector<ModeCase> EveryDisplayMode() {
+  return {{"flat", Flat()},
+          {"prism", Prism()},
+          {"prism reversed", Prism(true)},
+          {"red-green", Anaglyph(1)},
+          {"red-green reversed", Anaglyph(1, true)},
+          {"red-blue", Anaglyph(2)},
+          {"red-blue reversed", Anaglyph(2, true)},
+          {"no glasses chosen", Anaglyph(-1)}};
+}
+
 RenderRequest Request(const TObjectDataList& model, const DisplayOptions& options, double zoom) {
   RenderRequest r;
   r.model = &model;

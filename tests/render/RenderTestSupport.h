@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include <QImage>
 
@@ -31,6 +32,14 @@ TObjectDataList ModelOf(std::initializer_list<TModelPoint> points);
 DisplayOptions Flat();
 DisplayOptions Prism(bool reversed = false);
 DisplayOptions Anaglyph(int brilleIndex, bool reversed = false);
+
+// Every display choice (flat, prism, both anaglyphs, each also reversed, and
+// no glasses chosen), with the parallel projection.
+struct ModeCase {
+  const char* name;
+  DisplayOptions options;
+};
+std::vector<ModeCase> EveryDisplayMode();
 
 RenderRequest Request(const TObjectDataList& model, const DisplayOptions& options, double zoom = kFlatZoom);
 QImage Surface(QRgb fill = 0xff123456u);

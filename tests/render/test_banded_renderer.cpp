@@ -46,20 +46,8 @@ TObjectDataList RandomModel(unsigned seed, std::size_t entries) {
   return model;
 }
 
-struct ModeCase {
-  const char* name;
-  DisplayOptions options;
-};
-
 std::vector<ModeCase> EveryMode() {
-  std::vector<ModeCase> modes = {{"flat", Flat()},
-                                 {"prism", Prism()},
-                                 {"prism reversed", Prism(true)},
-                                 {"red-green", Anaglyph(1)},
-                                 {"red-green reversed", Anaglyph(1, true)},
-                                 {"red-blue", Anaglyph(2)},
-                                 {"red-blue reversed", Anaglyph(2, true)},
-                                 {"no glasses chosen", Anaglyph(-1)}};
+  std::vector<ModeCase> modes = EveryDisplayMode();
   const std::size_t parallel = modes.size();
   for (std::size_t i = 0; i < parallel; ++i) {
     ModeCase vanishing = modes[i];

@@ -98,20 +98,8 @@ QImage ReferencePicture(const RenderRequest& request, int width, int height) {
   return image;
 }
 
-struct Mode {
-  const char* name;
-  DisplayOptions options;
-};
-
 TEST(RendererReference, RandomModelsInEveryModeMatchTheReference) {
-  std::vector<Mode> modes = {{"flat", Flat()},
-                             {"prism", Prism()},
-                             {"prism reversed", Prism(true)},
-                             {"red-green", Anaglyph(1)},
-                             {"red-green reversed", Anaglyph(1, true)},
-                             {"red-blue", Anaglyph(2)},
-                             {"red-blue reversed", Anaglyph(2, true)},
-                             {"no glasses", Anaglyph(-1)}};
+  const std::vector<ModeCase> modes = EveryDisplayMode();
   std::mt19937 random(20261222);
   std::uniform_real_distribution<double> coordinate(-26000, 26000);
   std::uniform_real_distribution<double> angle(-360, 360);
@@ -135,7 +123,7 @@ TEST(RendererReference, RandomModelsInEveryModeMatchTheReference) {
     }
     const int width = side(random);
     const int height = side(random);
-    for (Mode m : modes) {
+    for (ModeCase m : modes) {
       for (const int persp : {0, 1}) {
         m.options.perspIndex = persp;
         RenderRequest request = Request(model, m.options, zoom(random));
