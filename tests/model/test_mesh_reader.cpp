@@ -34,10 +34,44 @@ std::multiset<Segment> segmentsOfWire(const Wireframe& wire) {
   return out;
 }
 
+using Corners = std::array<Point, 3>;  // ascending
+
+std::multiset<Corners> trianglesOfWire(const Wireframe& wire) {
+  std::multiset<Corners> out;
+  for (const Triangle& t : wire.triangles) {
+    Corners c{wire.vertices[t[0]], wire.vertices[t[1]], wire.vertices[t[2]]};
+    std::sort(c.begin(), c.end());
+    out.insert(c);
+  }
+  return out;
+}
+
+// A polygon's corners in the file's order, as the triangles of a fan from
+// the first one.
+std::vector<Corners> fan(const std::vector<Point>& polygon) {
+  std::vector<Corners> out;
+  for (std::size_t k = 1; k + 1 < polygon.size(); ++k) {
+    Corners c{polygon[0], polygon[k], polygon[k + 1]};
+    std::sort(c.begin(), c.end());
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<Corners> fans(const std::vector<std::vector<Point>>& polygons) {
+  std::vector<Corners> out;
+  for (const auto& p : polygons) {
+    const std::vector<Corners> f = fan(p);
+    out.insert(out.end(), f.begin(), f.end());
+  }
+  return out;
+}
+
 struct FileCase {
   const char* name;
   const char* file;
   std::vector<Segment> segments;  // in scene coordinates mapped to model axes
+  std::vector<Corners> triangles;
 };
 
 std::ostream& operator<<(std::ostream& os, const FileCase& c) { return os << c.name; }
@@ -64,13 +98,25 @@ TEST_P(MeshFileTest, GivesEveryEdgeOfTheFilesOwnPolygonsOnce) {
   const MeshWireResult r = readMeshWireframe(fixture(c.file));
   ASSERT_EQ(r.status, MeshReadResult::Status::Ok) << r.detail;
   EXPECT_EQ(segmentsOfWire(r.wire), segmentsOf(c.segments));
+  EXPECT_EQ(trianglesOfWire(r.wire), std::multiset<Corners>(c.triangles.begin(), c.triangles.end()));
+}
+
+// The cube's quads as cube.obj lists them.
+std::vector<Corners> cubeTriangles() {
+  auto c = [](int x, int y, int z) { return m(2.0 * x, 2.0 * y, 2.0 * z); };
+  return fans({{c(0, 0, 0), c(1, 0, 0), c(1, 1, 0), c(0, 1, 0)},
+               {c(0, 0, 1), c(1, 0, 1), c(1, 1, 1), c(0, 1, 1)},
+               {c(0, 0, 0), c(1, 0, 0), c(1, 0, 1), c(0, 0, 1)},
+               {c(1, 0, 0), c(1, 1, 0), c(1, 1, 1), c(1, 0, 1)},
+               {c(1, 1, 0), c(0, 1, 0), c(0, 1, 1), c(1, 1, 1)},
+               {c(0, 1, 0), c(0, 0, 0), c(0, 0, 1), c(0, 1, 1)}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, MeshFileTest,
     ::testing::Values(
         // Quads stay four sides; the cube's 24 face sides are 12 edges.
-        FileCase{"obj_cube_of_quads", "cube.obj", cubeEdges()},
+        FileCase{"obj_cube_of_quads", "cube.obj", cubeEdges(), cubeTriangles()},
         // Every triangle has its own copies of its corners: welded, 6 edges.
         FileCase{"stl_binary_tetrahedron",
                  "tetra.stl",
@@ -79,32 +125,41 @@ INSTANTIATE_TEST_SUITE_P(
                   {m(0, 0, 0), m(0, 0, 4)},
                   {m(4, 0, 0), m(0, 4, 0)},
                   {m(4, 0, 0), m(0, 0, 4)},
-                  {m(0, 4, 0), m(0, 0, 4)}}},
+                  {m(0, 4, 0), m(0, 0, 4)}},
+                 fans({{m(0, 0, 0), m(4, 0, 0), m(0, 4, 0)},
+                       {m(0, 0, 0), m(4, 0, 0), m(0, 0, 4)},
+                       {m(0, 0, 0), m(0, 4, 0), m(0, 0, 4)},
+                       {m(4, 0, 0), m(0, 4, 0), m(0, 0, 4)}})},
         FileCase{"stl_ascii_triangle",
                  "triangle-ascii.stl",
-                 {{m(0, 0, 0), m(3, 0, 0)}, {m(3, 0, 0), m(0, 3, 0)}, {m(0, 3, 0), m(0, 0, 0)}}},
+                 {{m(0, 0, 0), m(3, 0, 0)}, {m(3, 0, 0), m(0, 3, 0)}, {m(0, 3, 0), m(0, 0, 0)}},
+                 fan({m(0, 0, 0), m(3, 0, 0), m(0, 3, 0)})},
         // The shared side from (1,0,0) to (1,1,0) is drawn once: 4 + 3 - 1.
-        FileCase{"ply_quad_and_triangle_share_an_edge",
-                 "quad-and-triangle.ply",
-                 {{m(0, 0, 0), m(1, 0, 0)},
-                  {m(1, 0, 0), m(1, 1, 0)},
-                  {m(1, 1, 0), m(0, 1, 0)},
-                  {m(0, 1, 0), m(0, 0, 0)},
-                  {m(1, 0, 0), m(2, 0.5, 0)},
-                  {m(2, 0.5, 0), m(1, 1, 0)}}},
+        FileCase{
+            "ply_quad_and_triangle_share_an_edge",
+            "quad-and-triangle.ply",
+            {{m(0, 0, 0), m(1, 0, 0)},
+             {m(1, 0, 0), m(1, 1, 0)},
+             {m(1, 1, 0), m(0, 1, 0)},
+             {m(0, 1, 0), m(0, 0, 0)},
+             {m(1, 0, 0), m(2, 0.5, 0)},
+             {m(2, 0.5, 0), m(1, 1, 0)}},
+            fans({{m(0, 0, 0), m(1, 0, 0), m(1, 1, 0), m(0, 1, 0)}, {m(1, 0, 0), m(2, 0.5, 0), m(1, 1, 0)}})},
         FileCase{"off_pentagon_without_diagonals",
                  "pentagon.off",
                  {{m(0, 0, 0), m(2, 0, 0)},
                   {m(2, 0, 0), m(3, 1, 0)},
                   {m(3, 1, 0), m(1, 2, 0)},
                   {m(1, 2, 0), m(-1, 1, 0)},
-                  {m(-1, 1, 0), m(0, 0, 0)}}},
+                  {m(-1, 1, 0), m(0, 0, 0)}},
+                 fan({m(0, 0, 0), m(2, 0, 0), m(3, 1, 0), m(1, 2, 0), m(-1, 1, 0)})},
         FileCase{"collada_polylist_quad_moved_by_its_node",
                  "quad.dae",
                  {{m(0, 0, 1), m(1, 0, 1)},
                   {m(1, 0, 1), m(1, 1, 1)},
                   {m(1, 1, 1), m(0, 1, 1)},
-                  {m(0, 1, 1), m(0, 0, 1)}}},
+                  {m(0, 1, 1), m(0, 0, 1)}},
+                 fan({m(0, 0, 1), m(1, 0, 1), m(1, 1, 1), m(0, 1, 1)})},
         // Node 0 moves its triangle by (2,0,0) and skips its point; node 1,
         // its child, scales its line by 2 and moves it by (0,0,3) on top.
         FileCase{"gltf_two_nodes_with_their_transforms",
@@ -112,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{m(2, 0, 0), m(3, 0, 0)},
                   {m(3, 0, 0), m(2, 1, 0)},
                   {m(2, 1, 0), m(2, 0, 0)},
-                  {m(2, 0, 3), m(2, 0, 5)}}}),
+                  {m(2, 0, 3), m(2, 0, 5)}},
+                 // The line adds no face.
+                 fan({m(2, 0, 0), m(3, 0, 0), m(2, 1, 0)})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // 3DS files are binary chunks: a little-endian id and length (the six bytes
@@ -185,6 +242,22 @@ TEST(MeshFit, CubeIsCentredAndItsBoundingSphereHasRadius13000) {
     if (!list[i].isPenUp()) farthest = std::max(farthest, std::hypot(list[i].X, list[i].Y, list[i].Z));
   }
   EXPECT_NEAR(farthest, 13000, 1e-6);
+
+  // The faces' corners are the drawn points themselves, bit for bit, so a
+  // face and its own edges project alike.
+  ASSERT_EQ(r.faces.triangles.size(), 12u);
+  std::set<std::array<double, 3>> drawn;
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    if (!list[i].isPenUp()) drawn.insert({list[i].X, list[i].Y, list[i].Z});
+  }
+  std::set<std::array<double, 3>> corners;
+  for (const auto& t : r.faces.triangles) {
+    for (std::uint32_t v : t) {
+      ASSERT_LT(v, r.faces.vertices.size());
+      corners.insert(r.faces.vertices[v]);
+    }
+  }
+  EXPECT_EQ(corners, drawn);
 }
 
 TEST(MeshFit, GltfIsCentredOnItsBoxNotOnItsFarthestPoint) {

@@ -100,6 +100,7 @@ TEST_F(ModelOpeningTest, OwnFormatIsReadAsItIsWithoutAFit) {
   EXPECT_FALSE(m.mesh);
   ASSERT_EQ(m.points.Count(), 4u);
   EXPECT_EQ(m.points[2].X, 40000);
+  EXPECT_TRUE(m.faces.empty());
 }
 
 TEST_F(ModelOpeningTest, MeshByExtensionInAnyCaseIsFitted) {
@@ -107,6 +108,7 @@ TEST_F(ModelOpeningTest, MeshByExtensionInAnyCaseIsFitted) {
   ASSERT_EQ(m.status, OpenedModel::Status::Ok) << m.message;
   EXPECT_TRUE(m.mesh);
   EXPECT_EQ(drawingOf(m.points).segments.size(), 3u);
+  EXPECT_EQ(m.faces.triangles.size(), 1u);
 }
 
 TEST_F(ModelOpeningTest, AnotherExtensionIsOurFormat) {

@@ -66,6 +66,7 @@ MeshReadResult readMeshFile(const std::string& path, TObjectDataList& list, cons
   result.fit = fitOf(read.wire);
   result.edges = read.wire.edges.size();
   appendPolylines(read.wire, result.fit, list);
+  result.faces = facesOf(read.wire, result.fit);
   return result;
 }
 

@@ -20,6 +20,9 @@ struct MeshReadResult {
   std::string detail;  // the library's own words for Unreadable
   MeshFit fit;
   std::size_t edges = 0;
+  // The polygons as triangles (fanned), placed by the same fit as the
+  // edges in the list; empty for a file of lines only.
+  ModelFaces faces;
 };
 
 // Asked now and then with the fraction done, 0 to 1; false stops the reading.

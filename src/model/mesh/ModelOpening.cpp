@@ -95,9 +95,10 @@ OpenedModel read(const std::string& path, const LoadProgress& progress) {
     return model;
   }
   model.mesh = true;
-  const MeshReadResult read = readMeshFile(path, model.points, progress);
+  MeshReadResult read = readMeshFile(path, model.points, progress);
   switch (read.status) {
     case MeshReadResult::Status::Ok:
+      model.faces = std::move(read.faces);
       return model;
     case MeshReadResult::Status::Cancelled: {
       OpenedModel cancelled;

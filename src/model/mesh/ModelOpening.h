@@ -29,6 +29,7 @@ struct OpenedModel {
   std::string token;    // UTF-8
   std::string message;  // for Failed: the same as one English sentence naming the file, UTF-8
   TObjectDataList points;
+  ModelFaces faces;   // a mesh's polygons as triangles; none for our own format
   bool mesh = false;  // read as a mesh (and fitted), not in our format
 };
 

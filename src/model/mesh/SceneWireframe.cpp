@@ -66,6 +66,10 @@ void addMesh(const aiMesh& mesh, const Matrix& world, WireframeBuilder& builder)
       const unsigned int next = k + 1 == face.mNumIndices ? 0 : k + 1;
       builder.edge(vertexAt(face.mIndices[k]), vertexAt(face.mIndices[next]));
     }
+    // A fan from the first corner: exact for the convex polygons files hold.
+    const std::uint32_t first = vertexAt(face.mIndices[0]);
+    for (unsigned int k = 1; k + 1 < face.mNumIndices; ++k)
+      builder.triangle(first, vertexAt(face.mIndices[k]), vertexAt(face.mIndices[k + 1]));
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The edges of a scene the mesh library has read: every mesh placed by the
 // transforms of the nodes that hold it, polygon sides and line primitives as
-// edges, point primitives left out.
+// edges, point primitives left out; polygons also as triangles.
 #include "model/mesh/Wireframe.h"
 
 struct aiScene;

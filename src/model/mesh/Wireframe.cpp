@@ -33,11 +33,38 @@ void WireframeBuilder::edge(std::uint32_t a, std::uint32_t b) {
   wire_.edges.emplace_back(std::min(a, b), std::max(a, b));
 }
 
+void WireframeBuilder::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  if (a == kNoVertex || b == kNoVertex || c == kNoVertex || a == b || b == c || a == c) return;
+  Triangle t{a, b, c};
+  std::sort(t.begin(), t.end());
+  wire_.triangles.push_back(t);
+}
+
+namespace {
+
+template <class T>
+void sortUnique(std::vector<T>& items) {
+  std::sort(items.begin(), items.end());
+  items.erase(std::unique(items.begin(), items.end()), items.end());
+}
+
+}  // namespace
+
 Wireframe WireframeBuilder::finish() && {
-  std::sort(wire_.edges.begin(), wire_.edges.end());
-  wire_.edges.erase(std::unique(wire_.edges.begin(), wire_.edges.end()), wire_.edges.end());
+  sortUnique(wire_.edges);
+  sortUnique(wire_.triangles);
   index_.clear();
   return std::move(wire_);
+}
+
+ModelFaces facesOf(const Wireframe& wire, const MeshFit& fit) {
+  ModelFaces faces;
+  if (wire.triangles.empty()) return faces;
+  faces.vertices.reserve(wire.vertices.size());
+  for (const Vertex& v : wire.vertices)
+    faces.vertices.push_back({fit.place(v[0], 0), fit.place(v[1], 1), fit.place(v[2], 2)});
+  faces.triangles = wire.triangles;
+  return faces;
 }
 
 MeshFit fitOf(const Wireframe& wire) {

@@ -1,23 +1,28 @@
 #pragma once
 // A mesh's edges as the viewer draws them: vertices welded by position, and
 // every edge of the file's own polygons and lines once, however many faces
-// share it.
+// share it; and its faces as triangles on the same welded vertices.
 #include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "core/ModelFaces.h"
 #include "core/ModelPoint.h"
 
 namespace kelmo {
 
 using Vertex = std::array<double, 3>;
 using Edge = std::pair<std::uint32_t, std::uint32_t>;  // first < second
+// Corners in ascending order: a face hides from both sides, so its winding
+// does not matter.
+using Triangle = std::array<std::uint32_t, 3>;
 
 struct Wireframe {
   std::vector<Vertex> vertices;
-  std::vector<Edge> edges;  // sorted, no duplicates
+  std::vector<Edge> edges;          // sorted, no duplicates
+  std::vector<Triangle> triangles;  // sorted, no duplicates
 };
 
 // Collects welded vertices and edges. Mesh libraries give each face its own
@@ -32,6 +37,8 @@ class WireframeBuilder {
   std::uint32_t vertex(const Vertex& position);
   // Edges from a vertex to itself (after welding) are not lines.
   void edge(std::uint32_t a, std::uint32_t b);
+  // A triangle with two corners the same (after welding) covers nothing.
+  void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
   Wireframe finish() &&;
 
  private:
@@ -55,6 +62,10 @@ struct MeshFit {
   double place(double value, int c) const { return (value / 2 - centre[c] / 2) * halfScale; }
 };
 MeshFit fitOf(const Wireframe& wire);
+
+// The triangles on the vertices after the fit, so their corners are exactly
+// the points the edges are drawn at.
+ModelFaces facesOf(const Wireframe& wire, const MeshFit& fit);
 
 // Appends the edges as polylines, each after a pen-up marker, and one more
 // marker at the end, so the list's walk draws every edge exactly once and no
