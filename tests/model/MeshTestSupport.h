@@ -53,7 +53,7 @@ inline Drawing drawingOf(const TObjectDataList& list, double unit = 1e-6) {
   }
 }
 
-inline std::multiset<Segment> segmentsOf(std::vector<Segment> list) {
+inline std::multiset<Segment> segmentsOf(const std::vector<Segment>& list) {
   std::multiset<Segment> out;
   for (auto [a, b] : list) out.insert(a < b ? Segment{a, b} : Segment{b, a});
   return out;
