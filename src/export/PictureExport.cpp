@@ -13,7 +13,7 @@
 namespace kelmo {
 namespace {
 
-constexpr int kPngQuality = 90;  // Qt's scale: 100 is zlib level 0, 0 is level 9
+constexpr int kPngQuality = 85;  // Qt's scale: zlib level (100 - 85) * 9 / 91 = 1
 
 }  // namespace
 
