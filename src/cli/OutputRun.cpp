@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include "animation/AnimationTable.h"
 #include "animation/CellValue.h"
 #include "animation/PoseSequence.h"
+#include "cli/StopSignals.h"
 #include "export/AnimationExport.h"
 #include "export/FramePattern.h"
 #include "export/PictureExport.h"
@@ -28,7 +28,7 @@ namespace kelmo {
 namespace {
 
 constexpr int kDefaultWidth = 1920, kDefaultHeight = 1080, kMaxSide = 8192;
-constexpr int kExitFailed = 1, kExitCancelled = 130;
+constexpr int kExitFailed = 1, kExitUsage = 2;
 
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
   int value = 0;
@@ -59,9 +59,12 @@ constexpr std::string_view kOutputOnly[] = {
     "--size", "--mode",      "--reverse",    "--projection", "--roll", "--pitch",      "--yaw",
     "--zoom", "--animation", "--increments", "--frames",     "--fps",  "--frame-range"};
 
-std::atomic<bool> interrupted{false};
-
-extern "C" void OnInterrupt(int) { interrupted.store(true); }
+void PrintCancelled(std::FILE* to, const QString& output) {
+  ExportProblem problem;
+  problem.code = ExportProblem::Code::Cancelled;
+  problem.file = ShownPath(output);
+  PrintLine(to, EnglishText(problem));
+}
 
 }  // namespace
 
@@ -213,21 +216,28 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
   return PlanResult{std::move(plan), {}};
 }
 
-int RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progress,
-                  const std::atomic<bool>& cancel) {
-  const OpenedModel model = openModel(QFile::encodeName(plan.model).toStdString(), plan.model.toStdString());
+RunEnd RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progress,
+                     const std::atomic<bool>& cancel) {
+  const OpenedModel model = openModel(QFile::encodeName(plan.model).toStdString(), plan.model.toStdString(),
+                                      [&cancel](double) { return !cancel.load(); });
+  // A cancel during the read ends the run before anything is written.
+  if (model.status == OpenedModel::Status::Cancelled || cancel.load()) {
+    PrintCancelled(errors, plan.output);
+    return RunEnd::Cancelled;
+  }
   if (model.status != OpenedModel::Status::Ok) {
     PrintLine(errors, model.message.empty() ? QStringLiteral("cannot read the model \"%1\"").arg(plan.model)
                                             : FromUtf8(model.message));
-    return kExitFailed;
+    return RunEnd::Failed;
   }
   const RenderRequest request = renderRequestFor(plan.view, model.points);
   const QSize size(plan.view.picture.width, plan.view.picture.height);
   if (!plan.animation) {
     ExportProblem problem;
-    if (WritePicture(request, size, plan.output, *PictureFormatOf(plan.output), &problem)) return 0;
+    if (WritePicture(request, size, plan.output, *PictureFormatOf(plan.output), &problem))
+      return RunEnd::Done;
     PrintLine(errors, EnglishText(problem));
-    return kExitFailed;
+    return RunEnd::Failed;
   }
 
   AnimationExportRequest job;
@@ -240,7 +250,7 @@ int RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progress
       PrintLine(errors,
                 QStringLiteral("Cannot read the animation file \"%1\": %2.")
                     .arg(QString::fromStdString(Shown(name)), QString::fromLocal8Bit(bytes.reason())));
-      return kExitFailed;
+      return RunEnd::Failed;
     }
     const AnimationFileContent content = parseAnimationFile(bytes.bytes);
     // The table as the editor holds it: every number in the cell text the
@@ -260,7 +270,7 @@ int RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progress
     if (frames < 3) {
       PrintLine(errors, QStringLiteral("The animation file \"%1\" holds fewer than three valid data sets.")
                             .arg(QString::fromStdString(Shown(name))));
-      return kExitFailed;
+      return RunEnd::Failed;
     }
     if (unreadable > 0)
       PrintLine(errors, QStringLiteral("warning: %1 data sets of \"%2\" could not be read and are left out.")
@@ -283,24 +293,31 @@ int RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progress
         std::fflush(progress);
       },
       cancel);
-  if (outcome.ok) return 0;
+  if (outcome.ok) return RunEnd::Done;
   if (progress != nullptr) std::fputc('\n', progress);
   PrintLine(errors, outcome.message);
-  return outcome.cancelled ? kExitCancelled : kExitFailed;
+  return outcome.cancelled ? RunEnd::Cancelled : RunEnd::Failed;
 }
 
 int RunOutputCommand(const CommandLine& line) {
+  // From here on a stop signal cancels: the work stops and removes what it
+  // began, and the exit status says which signal it was.
+  catchStopSignals();
   const SettingsValues settings = readSettings(IniFile(defaultSettingsFilePath()), SettingsValues{});
   const PlanResult planned = PlanOutput(line, settings);
   if (!planned.plan) {
     std::fprintf(stderr, "kelmo: %s\n", planned.usageError.c_str());
-    return 2;
+    return kExitUsage;
   }
-  // Ctrl+C stops between frames and removes what was written so far.
-  interrupted.store(false);
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
-  return RunOutputPlan(*planned.plan, stderr, ::isatty(STDERR_FILENO) ? stderr : nullptr, interrupted);
+  switch (RunOutputPlan(*planned.plan, stderr, ::isatty(STDERR_FILENO) ? stderr : nullptr, stopRequested())) {
+    case RunEnd::Done:
+      return 0;
+    case RunEnd::Failed:
+      return kExitFailed;
+    case RunEnd::Cancelled:
+      break;
+  }
+  return stopExitCode();
 }
 
 }  // namespace kelmo

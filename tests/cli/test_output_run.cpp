@@ -1,6 +1,7 @@
 // The installed kind of run: the real program with --output, started with
 // no display at all, checked against the renderer's own pictures.
 #include <csignal>
+#include <cstring>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -201,26 +202,39 @@ TEST(OutputRunTest, FailuresAreOneLineNamingTheFileAndUsageErrorsExitTwo) {
   }
 }
 
-// Ctrl+C during a long export is a cancel: exit 130, the reason on standard
-// error, and no file left, not even the temporary one.
-TEST(OutputRunTest, AnInterruptCancelsAndLeavesNothing) {
-  QTemporaryDir dir;
-  QProcess process;
-  StartKelmo(
-      process, dir,
-      {kModel, "--output", "clip.mp4", "--increments", "1,1,1", "--frames", "720", "--size", "1280x720"});
-  ASSERT_TRUE(process.waitForStarted());
-  QElapsedTimer clock;
-  clock.start();
-  // Interrupt once the temporary file beside the target shows up.
-  while (Entries(dir.path()).filter(QStringLiteral(".clip.mp4")).isEmpty() && clock.elapsed() < 20000)
-    QThread::msleep(10);
-  ASSERT_FALSE(Entries(dir.path()).filter(QStringLiteral(".clip.mp4")).isEmpty());
-  ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-  ASSERT_TRUE(process.waitForFinished(20000));
-  EXPECT_EQ(process.exitCode(), 130);
-  EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError()).contains(QStringLiteral("cancelled")));
-  EXPECT_EQ(Entries(dir.path()), QStringList());
+// A stop signal during a long export is a cancel: the status is 128 + the
+// signal's number, the reason is on standard error, and no file is left, not
+// even the temporary file or folder the export was writing into.
+TEST(OutputRunTest, EveryStopSignalCancelsWithItsStatusAndLeavesNothing) {
+  const struct {
+    int signal;
+    const char* output;
+    const char* temporary;  // what shows beside the target while it is written
+  } cases[] = {
+      {SIGINT, "clip.mp4", ".clip.mp4."},           {SIGTERM, "clip.mp4", ".clip.mp4."},
+      {SIGHUP, "clip.mp4", ".clip.mp4."},           {SIGQUIT, "clip.mp4", ".clip.mp4."},
+      {SIGHUP, "f{frame:3}.png", ".kelmo-frames."}, {SIGQUIT, "f{frame:3}.png", ".kelmo-frames."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + " during " + c.output);
+    QTemporaryDir dir;
+    QProcess process;
+    StartKelmo(
+        process, dir,
+        {kModel, "--output", c.output, "--increments", "1,1,1", "--frames", "720", "--size", "1280x720"});
+    ASSERT_TRUE(process.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    const QString temporary = QLatin1String(c.temporary);
+    while (Entries(dir.path()).filter(temporary).isEmpty() && clock.elapsed() < 20000) QThread::msleep(10);
+    ASSERT_FALSE(Entries(dir.path()).filter(temporary).isEmpty());
+    ::kill(static_cast<pid_t>(process.processId()), c.signal);
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 128 + c.signal);
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError()).contains(QStringLiteral("cancelled")));
+    EXPECT_EQ(Entries(dir.path()), QStringList());
+  }
 }
 
 }  // namespace
