@@ -1,9 +1,9 @@
 #pragma once
 // What the renderer is measured against, written as a speed-aware user would:
-// a plain octant Bresenham stepping a pixel pointer over segments clipped to
-// the image beforehand; QPainter with a clip rect and no antialiasing, the
-// anaglyph as two pictures merged by one OR composition; and the whole file
-// read at once, then std::from_chars on every token.
+// an octant Bresenham stepping a pixel pointer with conditional moves, over
+// segments clipped to the image beforehand or projected and drawn in one pass; QPainter with a clip rect and
+// no antialiasing, the anaglyph as two pictures merged by one OR composition; and the whole file read at
+// once, then std::from_chars on every token.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include <QPoint>
 
 #include "core/ModelPoint.h"
+#include "render/Projection.h"
 
 namespace kelmo::bench {
 
@@ -27,6 +28,13 @@ std::vector<ClippedSegment> ClipToImage(const Polylines& polylines, int width, i
 // End pixel left out, like the renderer; orMode: pixel |= colour.
 void BresenhamSegments(QImage& image, const std::vector<ClippedSegment>& segments, std::uint32_t colour,
                        bool orMode);
+
+// The model's points projected as the renderer projects them and each
+// segment drawn as it comes, in one pass: segments with an end outside the
+// image rejected when beside one edge, else cut to it first.
+void ProjectAndDraw(QImage& image, const TObjectDataList& model, const ViewMatrixEntries& matrix, double X,
+                    double Y, double Z, ProjectionMode projection, const PictureFrameValues& frame,
+                    std::uint32_t colour, bool orMode);
 
 // drawPolyline with a solid 1-pixel pen, clipped to the image.
 void PainterPolylines(QImage& image, const Polylines& polylines, QRgb colour);

@@ -168,6 +168,21 @@ int main(int argc, char** argv) {
         BresenhamSegments(out, in.firstClipped, mode.pen1, false);
         if (rg) BresenhamSegments(out, in.secondClipped, mode.pen2, true);
       });
+      h.add("project-bresenham/" + kind, [&in, &out, mode, rg, &m] {
+        out.fill(mode.background);
+        const Pose& pose = in.request.pose;
+        for (int i = 1; i <= mode.pictures; ++i) {
+          const ViewMatrixEntries matrix =
+              ViewMatrix(StereoYaw(pose.Yaw, mode.pictures, i), pose.Pitch, pose.Roll);
+          const PictureFrameValues frame =
+              PictureFrame(kWidth, kHeight, in.request.screenWidth, in.request.screenHeight, mode.stacked, i,
+                           false, pose.Zoom);
+          const ProjectionMode projection =
+              in.request.options.perspIndex == 1 ? ProjectionMode::Parallel : ProjectionMode::VanishingPoint;
+          ProjectAndDraw(out, m.model, matrix, pose.X, pose.Y, pose.Z, projection, frame,
+                         i == 1 ? mode.pen1 : mode.pen2, i == 2 && rg);
+        }
+      });
       QImage& second = image(kind + "/second");
       h.add("qpainter/" + kind, [&in, &out, &second, mode, rg] {
         out.fill(mode.background);
@@ -242,7 +257,10 @@ int main(int argc, char** argv) {
     for (const std::string k : {"flat", "redgreen"}) {
       const Ratio r =
           RatioOf(h, Joined({"frame/", m, "/", k, "/threads-1"}), Joined({"bresenham/", m, "/", k}));
-      line(Joined({m, " ", k, ": one thread / fair Bresenham <= 0.9"}), r, AtMost(r, 0.9));
+      line(Joined({m, " ", k, ": one thread / Bresenham on projected segments <= 0.9"}), r, AtMost(r, 0.9));
+      const Ratio p =
+          RatioOf(h, Joined({"frame/", m, "/", k, "/threads-1"}), Joined({"project-bresenham/", m, "/", k}));
+      line(Joined({m, " ", k, ": one thread / projecting Bresenham <= 0.9"}), p, AtMost(p, 0.9));
     }
   for (const std::string m : {"long", "realistic", "clipping"}) {
     const std::string one = "frame/" + m + "/redgreen/threads-1", base = "frame/" + m + "/redgreen/banded-";
