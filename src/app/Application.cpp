@@ -44,6 +44,7 @@ int runKelmo(QApplication& app, const QString& startModel) {
   QGuiApplication::setDesktopFileName(QStringLiteral("kelmo"));
   QtHost host;
   KelmoWindows windows = createKelmoWindows(host, startModel);
+  host.setOwnerWindow(windows.main.get());
   windows.main->show();
   return app.exec();
 }

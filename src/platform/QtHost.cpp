@@ -66,7 +66,7 @@ bool isWildcard(const QString& name) {
 // dialog open.
 class FileDialog : public QFileDialog {
  public:
-  FileDialog(const FileDialogRequest& request, AcceptMode mode) {
+  FileDialog(const FileDialogRequest& request, AcceptMode mode, QWidget* parent) : QFileDialog(parent) {
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(mode);
     // The program reports a missing file and asks about replacing one itself.
@@ -130,8 +130,9 @@ class FileDialog : public QFileDialog {
   QStringList baseFilters_;
 };
 
-std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
-  FileDialog dialog(request, mode);
+std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode,
+                                     QWidget* parent) {
+  FileDialog dialog(request, mode, parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
@@ -144,10 +145,17 @@ QtHost::QtHost() { clock_.start(); }
 
 QtHost::~QtHost() { delete help_.data(); }
 
+QWidget* QtHost::dialogParent() const {
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible())
+    return modal;
+  if (owner_ && owner_->isVisible()) return owner_;
+  return nullptr;
+}
+
 MessageAnswer QtHost::messageBox(const QString& text, const QString& caption, MessageButtons buttons,
                                  MessageIcon icon) {
   const ButtonSet set = qtButtons(buttons);
-  QMessageBox box(qtIcon(icon), caption, text, set.buttons);
+  QMessageBox box(qtIcon(icon), caption, text, set.buttons, dialogParent());
   box.setDefaultButton(set.defaultButton);
   box.setEscapeButton(set.escapeButton);
   box.exec();
@@ -166,11 +174,11 @@ MessageAnswer QtHost::messageBox(const QString& text, const QString& caption, Me
 }
 
 std::optional<QString> QtHost::openFileName(const FileDialogRequest& request) {
-  return runFileDialog(request, QFileDialog::AcceptOpen);
+  return runFileDialog(request, QFileDialog::AcceptOpen, dialogParent());
 }
 
 std::optional<QString> QtHost::saveFileName(const FileDialogRequest& request) {
-  return runFileDialog(request, QFileDialog::AcceptSave);
+  return runFileDialog(request, QFileDialog::AcceptSave, dialogParent());
 }
 
 int QtHost::execDialog(QDialog& dialog) { return dialog.exec(); }
@@ -211,8 +219,8 @@ namespace {
 
 class QtProgressDialog : public ProgressDialog {
  public:
-  QtProgressDialog(const QString& text, const QString& caption, const QString& cancel)
-      : dialog_(text, cancel, 0, 1000, QApplication::activeWindow()) {
+  QtProgressDialog(const QString& text, const QString& caption, const QString& cancel, QWidget* parent)
+      : dialog_(text, cancel, 0, 1000, parent) {
     dialog_.setWindowTitle(caption);
     dialog_.setWindowModality(Qt::WindowModal);
     dialog_.setMinimumDuration(0);
@@ -234,7 +242,7 @@ class QtProgressDialog : public ProgressDialog {
 
 std::unique_ptr<ProgressDialog> QtHost::showProgress(const QString& text, const QString& caption,
                                                      const QString& cancel) {
-  return std::make_unique<QtProgressDialog>(text, caption, cancel);
+  return std::make_unique<QtProgressDialog>(text, caption, cancel, dialogParent());
 }
 
 void QtHost::quit(int exitCode) {

@@ -31,7 +31,14 @@ class QtHost : public Host {
 
   HelpWindow* helpWindow() const { return help_; }  // null until help was shown
 
+  // The window the program's questions belong to (the main window). Boxes
+  // and file dialogs open over the modal dialog shown at the time, else over
+  // this window while it is shown; before it is shown they stand alone.
+  void setOwnerWindow(QWidget* window) { owner_ = window; }
+  QWidget* dialogParent() const;
+
  private:
+  QPointer<QWidget> owner_;
   QElapsedTimer clock_;
   QPointer<HelpWindow> help_;  // made on first use
 };

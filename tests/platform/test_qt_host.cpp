@@ -208,6 +208,54 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{MessageButtons::YesNoCancel, MessageIcon::Question, Press::Escape,
                                   MessageAnswer::Cancel, QMessageBox::Question, kYesNoCancel}));
 
+// A box opens over the window it belongs to: the modal dialog shown at the
+// time, else the owner window while that is shown, else on its own (before
+// the main window is first shown).
+TEST_F(QtHostTest, BoxesAndFileDialogsOpenOverTheWindowTheyBelongTo) {
+  QWidget owner;
+  owner.resize(300, 200);
+  host_.setOwnerWindow(&owner);
+  QDialog dialog(&owner);
+  enum class Shown { Nothing, Owner, OwnerAndDialog };
+  const struct {
+    const char* name;
+    Shown shown;
+    QWidget* expected;
+  } cases[] = {{"owner hidden", Shown::Nothing, nullptr},
+               {"owner shown", Shown::Owner, &owner},
+               {"a modal dialog over the owner", Shown::OwnerAndDialog, &dialog}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    owner.setVisible(c.shown != Shown::Nothing);
+    QWidget* boxParent = &owner;  // overwritten by what the box sees
+    QWidget* fileParent = &owner;
+    auto ask = [&] {
+      whenModal<QMessageBox>([&boxParent](QMessageBox* box) {
+        boxParent = box->parentWidget();
+        box->done(QMessageBox::Ok);
+      });
+      host_.messageBox("text", "caption", MessageButtons::Ok, MessageIcon::Information);
+      whenModal<QFileDialog>([&fileParent](QFileDialog* files) {
+        fileParent = files->parentWidget();
+        files->reject();
+      });
+      host_.openFileName({"*.ani", "", ""});
+    };
+    if (c.shown == Shown::OwnerAndDialog) {
+      QTimer::singleShot(0, &dialog, [&] {
+        ask();
+        dialog.reject();
+      });
+      dialog.exec();
+    } else {
+      ask();
+    }
+    EXPECT_EQ(boxParent, c.expected);
+    EXPECT_EQ(fileParent, c.expected);
+  }
+  owner.hide();
+}
+
 // ---- file dialogs ----
 
 TEST_F(QtHostTest, OpenDialogPreselectsTheWildcardListsMatchesAndTakesAnyName) {
