@@ -6,6 +6,7 @@
 #include <new>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QShortcutEvent>
 #include <QTabBar>
@@ -59,6 +60,7 @@ void THauptformular::FormCreate() {
     OpenedModel opened = openModel(path, startModel_.toStdString());
     if (opened.status == OpenedModel::Status::Ok) {
       model_.replace(std::move(opened.points), path);
+      openedModel_ = startModel_;
     } else {
       host_.messageBox(OpenFailureText(opened, startModel_, dialogCaptionsFor(language_)),
                        QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Stop);
@@ -111,10 +113,18 @@ void THauptformular::finishStart() {
 
   selectPageQuietly(0);
   RadioGrpBrille->setEnabled(RadioGrpDim->itemIndex() == 1);
-  setWindowTitle(FMainTitle);
+  showTitle();
   ApplyLanguage(QStringLiteral("English"));
   MenueOptionenDeutsch->setEnabled(false);
   MenueOptionenSpanish->setEnabled(false);
+}
+
+void THauptformular::showTitle() {
+  if (openedModel_.isEmpty()) {
+    setWindowTitle(FMainTitle);
+  } else {
+    setWindowTitle(QFileInfo(openedModel_).fileName() + QStringLiteral(" - ") + FMainTitle);
+  }
 }
 
 void THauptformular::RadioGrpDimClick() { RadioGrpBrille->setEnabled(RadioGrpDim->itemIndex() == 1); }

@@ -319,6 +319,11 @@ class THauptformular : public QMainWindow {
 
   Host& host_;
   QString startModel_;
+  // The model file the user opened (command line, Open Model, Recent Models,
+  // a drop); empty while the settings' own model is shown.
+  QString openedModel_;
+  // The window's title: FMainTitle, led by the name of an opened model.
+  void showTitle();
   CurrentModel model_;
   TAboutBox* aboutBox_ = nullptr;
   TBtnRightDlg* frameDelayDialog_ = nullptr;

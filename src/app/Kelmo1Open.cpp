@@ -128,6 +128,8 @@ void THauptformular::finishOpen(OpenedModel opened, const QString& path) {
     return;
   }
   model_.replace(std::move(opened.points), QFile::encodeName(path).toStdString());
+  openedModel_ = path;
+  showTitle();
 
   recentModels_ = withRecentModel(recentModels_, QFileInfo(path).absoluteFilePath());
   rebuildRecentMenu();

@@ -46,6 +46,7 @@ class OpenModelTest : public KelmoWindowTest {
 
 TEST_F(OpenModelTest, MenuOpensAMeshShowsItOnTheViewPageAndRemembersIt) {
   createWindows();
+  EXPECT_EQ(main().windowTitle(), QStringLiteral("KELMO - kELMO")) << "the settings' own model";
   const QByteArray settingsBefore = settingsText();
   host.openAnswers.push_back(kCube);
   main().MenueDateiOeffnen->trigger();
@@ -59,6 +60,7 @@ TEST_F(OpenModelTest, MenuOpensAMeshShowsItOnTheViewPageAndRemembersIt) {
   EXPECT_EQ(WindowAccess::currentModel(main()).source(), QFile::encodeName(kCube).toStdString());
   EXPECT_EQ(main().Register->currentIndex(), 1);
   ASSERT_NE(main().FDrawSurface, nullptr);
+  EXPECT_EQ(main().windowTitle(), QStringLiteral("cube.obj - KELMO - kELMO"));
 
   EXPECT_EQ(readRecentModels(host.recentPath), QStringList{kCube});
   ASSERT_EQ(main().MenueDateiZuletzt->actions().size(), 1);
@@ -98,6 +100,7 @@ TEST_P(BadFileTest, OneMessageNamingTheFileAndThePreviousModelKept) {
   EXPECT_EQ(host.messageTexts(), std::vector<QString>{c.message.arg(file)});
   EXPECT_EQ(WindowAccess::currentModel(main()).points().Count(), startCount());
   EXPECT_EQ(WindowAccess::currentModel(main()).source(), "Kelmo.dat");
+  EXPECT_EQ(main().windowTitle(), QStringLiteral("KELMO - kELMO"));
   EXPECT_TRUE(WindowAccess::recentModels(main()).isEmpty());
 }
 

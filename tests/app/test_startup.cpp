@@ -147,6 +147,9 @@ TEST_F(StartupTest, ModelFromTheCommandLineIsReadInsteadOfTheSettingsFile) {
   EXPECT_EQ((*main().FModelPoints)[1].Y, 5);
   EXPECT_EQ(main().FDataFileName, QStringLiteral("Kelmo.dat"));
   EXPECT_EQ(main().size(), QSize(640, 480));
+  // The title names the file shown; the settings keep their own title.
+  EXPECT_EQ(main().windowTitle(), QStringLiteral("given.dat - KELMO - kELMO"));
+  EXPECT_EQ(main().FMainTitle, QStringLiteral("KELMO - kELMO"));
   EXPECT_EQ(settingsText(), settingsBefore);
 }
 
@@ -184,6 +187,7 @@ TEST_P(CommandLineFailureTest, ShowsOneMessageAndStartsWithNoModel) {
   windows = createKelmoWindows(host, QString::fromLatin1(c.file));
   EXPECT_EQ(host.messageTexts(), std::vector<QString>{c.message});
   EXPECT_EQ(main().FModelPoints->Count(), 0u);
+  EXPECT_EQ(main().windowTitle(), QStringLiteral("KELMO - kELMO")) << "no file shown, none named";
   // The rest of the start runs as with a good model.
   EXPECT_EQ(main().size(), QSize(640, 480));
   EXPECT_FALSE(main().MenueOptionenDeutsch->isEnabled());
