@@ -24,8 +24,8 @@ int incrementFrameCount(const Increments& increments, int frames) {
   return std::max(frames, 0);
 }
 
-// The still pose's terms with the increments added; kept in this order so a
-// frame is bit for bit what the driver has always drawn.
+// The still pose's terms with the increments added, in this order: a
+// different order would round differently and move a frame by a bit.
 Pose incrementPose(const ViewAngles& angles, const Increments& increments, int frame) {
   const double j = frame;
   return Pose{0,

@@ -24,7 +24,7 @@ struct KelmoWindows {
 // startModel, when not empty, is shown instead of the settings' model file.
 KelmoWindows createKelmoWindows(Host& host, const QString& startModel = {});
 
-// The whole program: windows, show, message loop.
+// The whole program: windows, show, event loop.
 int runKelmo(QApplication& app, const QString& startModel = {});
 
 }  // namespace kelmo

@@ -22,7 +22,7 @@ QFont pixelFont(const QFont& base, int pixels, bool bold) {
   return font;
 }
 
-// The design sizes the explanation's box for a narrow face; a wider one is
+// The explanation's box is sized for a narrow face; a wider one is
 // narrowed step by step until the whole text fits, rather than cut off.
 QFont fittingFont(QFont font, const QString& text, QSize box) {
   constexpr int kNarrowest = 70;

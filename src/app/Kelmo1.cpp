@@ -89,8 +89,8 @@ void THauptformular::FormCreate() {
     return;
   }
   if (!loaded->ok) {
-    // The points before the bad token stay; the window keeps its design
-    // state, as when the file is missing.
+    // The points before the bad token stay; the controls keep their first
+    // values, as when the file is missing.
     host_.messageBox(QStringLiteral("Invalid numeric input in \"%1\", line %2: \"%3\".")
                          .arg(FDataFileName)
                          .arg(loaded->line)

@@ -30,7 +30,7 @@ void THauptformular::MenueDateiExportBildClick() {
         return host_.saveFileName(FileDialogRequest{current, texts.pictureFilter, texts.exportPictureTitle});
       },
       this);
-  // Every page of the notebook gets the same area, so the current page tells
+  // Every tab page gets the same area, so the current page tells
   // the picture's size even before the view page has first been shown (or
   // after the window was resized on another page).
   const int frame = 2 * Panel1->frameWidth();

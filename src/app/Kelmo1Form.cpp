@@ -1,4 +1,4 @@
-// The window's design: pages, controls with their design values and places,
+// Building the window: pages, controls with their first values and places,
 // menus, help contexts and the binding of each control to its handler.
 // Pages 0 and 2 place their controls absolutely, because the resize rules
 // compute every position themselves.
@@ -272,7 +272,7 @@ void THauptformular::buildMenus() {
   setMenuBar(Menue);
 
   MenueDatei = named(Menue->addMenu(QStringLiteral("&Datei")), "MenueDatei");
-  // Opening models comes first, before the items the menu has always had.
+  // Opening models comes first, before exporting, saving and exiting.
   MenueDateiOeffnen = makeAction(MenueDatei, "MenueDateiOeffnen", QStringLiteral("Modell \u00f6&ffnen..."));
   MenueDateiOeffnen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   MenueDateiZuletzt = named(MenueDatei->addMenu(QStringLiteral("&Letzte Modelle")), "MenueDateiZuletzt");
@@ -341,7 +341,7 @@ void THauptformular::connectHandlers() {
 
   connect(RadioGrpDim, &TRadioGroup::clicked, this, [this] { RadioGrpDimClick(); });
 
-  // The notebook's click: the user picking a tab, by mouse or keyboard, also
+  // A click on the tabs: the user picking a tab, by mouse or keyboard, also
   // the tab already shown; never a page change made by the program.
   connect(Register, &QTabWidget::currentChanged, this, [this] {
     if (!programPageChange_) RegisterClick();

@@ -17,7 +17,7 @@ void THauptformular::drawHandPicture(const ViewAngles& angles, bool full) {
     SetViewMenusEnabled(true);
     return;
   }
-  // In the middle of a drag: no PostScript file and no hourglass, and the
+  // In the middle of a drag: no PostScript file and no busy cursor, and the
   // visible surface only changes its picture.
   handPicture_ = true;
   RenderView(Panel1, pose);

@@ -41,7 +41,7 @@ class Host {
   virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;
   // Shows a dialog of ours modally; returns its QDialog result code.
   virtual int execDialog(QDialog& dialog) = 0;
-  virtual void beep() = 0;  // the exclamation sound
+  virtual void beep() = 0;  // the warning sound of a refused command
   virtual void showHelp(const QString& helpFile, int context) = 0;
   virtual double monotonicSeconds() = 0;  // never goes backwards
   virtual void sleepMilliseconds(int ms) = 0;
@@ -53,7 +53,7 @@ class Host {
   // button's caption.
   virtual std::unique_ptr<ProgressDialog> showProgress(const QString& text, const QString& caption,
                                                        const QString& cancel) = 0;
-  // Ends the message loop; the program then exits with exitCode.
+  // Ends the event loop; the program then exits with exitCode.
   virtual void quit(int exitCode) = 0;
 };
 

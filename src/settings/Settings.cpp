@@ -9,7 +9,7 @@
 
 #include <QStandardPaths>
 
-#include "settings/ProfileInteger.h"
+#include "settings/SettingsInteger.h"
 
 namespace kelmo {
 namespace {
@@ -21,7 +21,7 @@ const QString kOptions = QStringLiteral("Options");
 
 std::optional<int> readInteger(const IniFile& ini, const QString& section, const QString& key,
                                const QString& defaultText) {
-  const std::optional<std::int16_t> value = parseProfileInteger(ini.read(section, key, defaultText));
+  const std::optional<std::int16_t> value = parseSettingsInteger(ini.read(section, key, defaultText));
   if (!value) return std::nullopt;
   return int{*value};
 }

@@ -61,7 +61,7 @@ QString defaultSettingsFilePath();
 // result holds what the controls get before their own range limits apply:
 // nothing here is clamped (a zoom of 500 stays 500, a frame delay of -50
 // stays -50, a dimension value of 9 gives index 7). Integer keys go through
-// parseProfileInteger(); an invalid or out-of-16-bit text takes the fallback.
+// parseSettingsInteger(); an invalid or out-of-16-bit text takes the fallback.
 SettingsValues readSettings(const IniFile& ini, const SettingsValues& current);
 
 // Writes every key in table order in one replacement of the file (the bytes

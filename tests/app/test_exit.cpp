@@ -89,7 +89,7 @@ TEST_P(ExitCases, Sequence) {
   EXPECT_EQ(aboutBoxes(), c.ends ? 1 : 0);
   EXPECT_EQ(main().FSuppressRedraw, c.ends);
   EXPECT_EQ(main().isVisible(), !(c.ends && way == Way::CloseBox));
-  // Both ways end the message loop, whatever other window is still open.
+  // Both ways end the event loop, whatever other window is still open.
   EXPECT_EQ(host.quits, c.ends ? std::vector<int>{0} : std::vector<int>{});
   // The close box always asks a running animation to stop; the menu cannot
   // be reached while one runs.
@@ -237,7 +237,7 @@ TEST_F(ExitTest, ClosingTheMainWindowEndsTheProgramWhileHelpIsOpen) {
     aboutBoxOk.start();
     stillRunning.start(10000);
 
-    EXPECT_EQ(QApplication::exec(), 0) << "the message loop went on after the main window closed";
+    EXPECT_EQ(QApplication::exec(), 0) << "the event loop went on after the main window closed";
     EXPECT_TRUE(helpShownAtClose);
     EXPECT_FALSE(real.main->isVisible());
   }

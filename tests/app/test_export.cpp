@@ -71,7 +71,7 @@ TEST_F(ExportTest, TheItemsComeFirstInTheFileMenuWithAcceleratorsOfTheirOwn) {
     SCOPED_TRACE(c.language);
     main().ApplyLanguage(QString::fromUtf8(c.language));
     const QList<QAction*> items = main().MenueDatei->actions();
-    // After the items that open models, before the ones the menu always had.
+    // After the items that open models, before saving and exiting.
     const qsizetype first = items.indexOf(main().MenueDateiExportBild);
     ASSERT_GE(first, 0);
     ASSERT_GE(items.size(), first + 3);

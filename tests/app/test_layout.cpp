@@ -26,7 +26,7 @@ class LayoutTest : public KelmoWindowTest {
     processEvents();
   }
 
-  // Lays out for a notebook of W x H, as after a size change that made it so.
+  // Lays out for tab pages of W x H, as after a size change that made it so.
   void arrangeFor(int W, int H) {
     main().Register->resize(W, H);
     main().ArrangeControls();
@@ -73,7 +73,7 @@ class LayoutTest : public KelmoWindowTest {
   }
 };
 
-TEST_F(LayoutTest, NotebookOf660By474) {
+TEST_F(LayoutTest, TabPagesOf660By474) {
   const QRect rollen = main().Rollen->geometry();
   main().AnimateGrid->setColumnWidth(3, 200);  // a dragged width is reset
   arrangeFor(660, 474);

@@ -275,7 +275,7 @@ TEST_F(StartupTest, DimensionChoiceEnablesTheGlassesGroup) {
 }
 
 // Every control the other parts of the program reach by name exists under
-// that name, and the fixed design values are in place.
+// that name, and the controls start with their fixed values.
 TEST_F(StartupTest, DesignNamesAndValues) {
   writeModel();
   createWindows();

@@ -77,7 +77,7 @@ class KelmoWindowTest : public ::testing::Test {
   QByteArray settingsText() const;                               // empty when missing
   IniFile settings() const { return IniFile(host.settingsPath); }
 
-  void createWindows();  // the entry's steps 1-5: title, help file, windows
+  void createWindows();  // as main() does: title, help file, the windows
   void showMain();       // shows the main window and lets the events settle
   void activateMain();   // shown, active and focused, for key presses
   static void processEvents();

@@ -1,4 +1,4 @@
-#include "settings/ProfileInteger.h"
+#include "settings/SettingsInteger.h"
 
 #include <limits>
 
@@ -19,7 +19,7 @@ int digitValue(QChar c, int base) {
 
 }  // namespace
 
-std::optional<std::int16_t> parseProfileInteger(const QString& text) {
+std::optional<std::int16_t> parseSettingsInteger(const QString& text) {
   qsizetype pos = 0;
   const qsizetype size = text.size();
   while (pos < size && (text[pos] == u' ' || text[pos] == u'\t')) ++pos;

@@ -1,4 +1,4 @@
-#include "settings/ProfileInteger.h"
+#include "settings/SettingsInteger.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@ struct IntegerCase {
 
 void PrintTo(const IntegerCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
-class ProfileIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
+class SettingsIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
 
-TEST_P(ProfileIntegerTest, Converts) {
-  const std::optional<std::int16_t> value = parseProfileInteger(QString::fromUtf8(GetParam().text));
+TEST_P(SettingsIntegerTest, Converts) {
+  const std::optional<std::int16_t> value = parseSettingsInteger(QString::fromUtf8(GetParam().text));
   if (GetParam().expected) {
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(*value, *GetParam().expected);
@@ -26,14 +26,14 @@ TEST_P(ProfileIntegerTest, Converts) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Decimal, ProfileIntegerTest,
+INSTANTIATE_TEST_SUITE_P(Decimal, SettingsIntegerTest,
                          ::testing::Values(IntegerCase{"0", 0}, IntegerCase{"7", 7}, IntegerCase{"-10", -10},
                                            IntegerCase{"+25", 25}, IntegerCase{"   20", 20},
                                            IntegerCase{"\t20", 20}, IntegerCase{"  -5", -5},
                                            IntegerCase{"007", 7}, IntegerCase{"-0", 0},
                                            IntegerCase{"00000000000000000000001", 1}));
 
-INSTANTIATE_TEST_SUITE_P(Hexadecimal, ProfileIntegerTest,
+INSTANTIATE_TEST_SUITE_P(Hexadecimal, SettingsIntegerTest,
                          ::testing::Values(IntegerCase{"$10", 16}, IntegerCase{"$ff", 255},
                                            IntegerCase{"$FF", 255}, IntegerCase{"-$10", -16},
                                            IntegerCase{"+$7FFF", 32767}, IntegerCase{"  $1a", 26},
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Hexadecimal, ProfileIntegerTest,
                                            IntegerCase{"ff", std::nullopt}, IntegerCase{"0x10", std::nullopt},
                                            IntegerCase{"$8000", std::nullopt}));
 
-INSTANTIATE_TEST_SUITE_P(Invalid, ProfileIntegerTest,
+INSTANTIATE_TEST_SUITE_P(Invalid, SettingsIntegerTest,
                          ::testing::Values(IntegerCase{"", std::nullopt}, IntegerCase{"   ", std::nullopt},
                                            IntegerCase{"-", std::nullopt}, IntegerCase{"+", std::nullopt},
                                            IntegerCase{"abc", std::nullopt}, IntegerCase{"20x", std::nullopt},
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Invalid, ProfileIntegerTest,
 
 // Values outside 16 bits are refused like invalid text, whether or not they fit 32 bits.
 INSTANTIATE_TEST_SUITE_P(
-    Limits, ProfileIntegerTest,
+    Limits, SettingsIntegerTest,
     ::testing::Values(IntegerCase{"32767", 32767}, IntegerCase{"-32768", -32768},
                       IntegerCase{"32768", std::nullopt}, IntegerCase{"-32769", std::nullopt},
                       IntegerCase{"70000", std::nullopt}, IntegerCase{"2147483647", std::nullopt},

@@ -11,6 +11,6 @@ namespace kelmo {
 // digits, trailing characters, outside 32 bits) gives nullopt; a valid value
 // outside -32768..32767 is refused the same way, since the program keeps
 // these values as 16-bit numbers.
-std::optional<std::int16_t> parseProfileInteger(const QString& text);
+std::optional<std::int16_t> parseSettingsInteger(const QString& text);
 
 }  // namespace kelmo
