@@ -95,4 +95,22 @@ std::vector<KeyFrame> AnimationTable::keyFrames() const {
   return frames;
 }
 
+TableFill fillTable(AnimationTable& table, const AnimationFileContent& content) {
+  TableFill fill;
+  table.setTitles();
+  for (const AnimationFileItem& item : content.items) {
+    if (item.readError) {
+      ++fill.unreadable;
+      if (!fill.full) ++fill.unreadableBeforeFull;
+    } else if (fill.rows >= kMaxAnimationRows) {
+      fill.full = true;
+    } else {
+      ++fill.rows;
+      table.setRowCount(fill.rows + 1);
+      table.setKeyFrame(fill.rows, item.frame);
+    }
+  }
+  return fill;
+}
+
 }  // namespace kelmo

@@ -64,4 +64,16 @@ class AnimationTable : public CellSource {
   std::vector<Row> rows_;
 };
 
+// What filling a table from a file's content found.
+struct TableFill {
+  int rows = 0;                  // valid data sets now in the table's data rows
+  int unreadable = 0;            // data sets that could not be read, in the whole file
+  int unreadableBeforeFull = 0;  // of those, the ones met before the table was full
+  bool full = false;             // more valid data sets than the table holds; the rest are left out
+};
+
+// The titles, then every valid data set as a data row (the table grows one
+// row per set, so a file without one keeps the rows the table had).
+TableFill fillTable(AnimationTable& table, const AnimationFileContent& content);
+
 }  // namespace kelmo

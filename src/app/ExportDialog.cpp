@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "export/AnimationExport.h"
 #include "export/FramePattern.h"
 #include "settings/DialogCaptions.h"
 
@@ -38,8 +39,6 @@ std::span<const KindEntry> KindsOf(TExportDialog::Purpose purpose) {
   if (purpose == TExportDialog::Purpose::Picture) return kPictureKinds;
   return kAnimationKinds;
 }
-
-constexpr int kMaxSide = 8192;
 
 }  // namespace
 
@@ -88,8 +87,8 @@ TExportDialog::TExportDialog(Purpose purpose, const DialogCaptions& captions,
     s->setRange(low, high);
     return s;
   };
-  PictureWidth = spin("PictureWidth", 1, kMaxSide);
-  PictureHeight = spin("PictureHeight", 1, kMaxSide);
+  PictureWidth = spin("PictureWidth", 1, kMaxPictureSide);
+  PictureHeight = spin("PictureHeight", 1, kMaxPictureSide);
   auto* sizeRow = new QHBoxLayout;
   sizeRow->addWidget(PictureWidth);
   sizeRow->addWidget(new QLabel(QStringLiteral("x"), this));
@@ -107,7 +106,7 @@ TExportDialog::TExportDialog(Purpose purpose, const DialogCaptions& captions,
   form->addRow(label(captions.kindLabel, Kind), Kind);
   form->addRow(label(captions.sizeLabel, PictureWidth), sizeRow);
   if (!picture) {
-    FramesPerSecond = spin("FramesPerSecond", 1, 240);
+    FramesPerSecond = spin("FramesPerSecond", 1, kMaxFramesPerSecond);
     FramesPerSecond->setValue(25);
     form->addRow(label(captions.framesPerSecondLabel, FramesPerSecond), FramesPerSecond);
     auto* hint = new QLabel(captions.framePatternHint, this);

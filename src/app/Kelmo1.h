@@ -1,7 +1,7 @@
 #pragma once
-// The main window: three notebook pages (settings, view, animation editor),
-// the menus and every handler. Its methods are spread over Kelmo1*.cpp by
-// concern; the design (controls, menus, pages) is built in Kelmo1Form.cpp.
+// The main window: three tab pages (settings, view, animation editor), the
+// menus and every handler. Its methods are spread over Kelmo1*.cpp by
+// concern; the controls, menus and pages are built in Kelmo1Form.cpp.
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,7 +62,7 @@ class THauptformular : public QMainWindow {
   AnimationTable table_;
 
  public:
-  // Builds the design and runs FormCreate, as the window's creation does.
+  // Builds the pages, controls and menus, then runs FormCreate.
   // startModel, when given, is read instead of the settings' model file; the
   // settings keep naming their own.
   explicit THauptformular(Host& host, QWidget* parent = nullptr, QString startModel = {});
@@ -71,7 +71,7 @@ class THauptformular : public QMainWindow {
   // The windows the entry creates after this one.
   void setDialogs(TAboutBox* aboutBox, TBtnRightDlg* frameDelayDialog);
 
-  // ---- design: controls keep the names they have as object names ----
+  // ---- controls, each with its own name as object name ----
   QTabWidget* Register = nullptr;
   QWidget* RegisterPage0 = nullptr;
   QWidget* RegisterPage1 = nullptr;
@@ -189,6 +189,7 @@ class THauptformular : public QMainWindow {
   // ---- pictures (Kelmo1Render.cpp) ----
   void RenderView(QWidget* target, const Pose& pose);
   ViewAngles viewAngles() const;  // orientation and zoom of the settings page
+  Increments increments() const;  // the increment animation's edits, read by the number rule
   void RecreateDisplaySurface(QWidget* panel);
   void PresentPicture();
   void MenuReverseRGClick();
@@ -217,7 +218,6 @@ class THauptformular : public QMainWindow {
   // ---- animation editor (Kelmo1Editor.cpp) ----
   void NewAnimation();
   bool AskSaveAnimation();
-  double CellValue(int column, int row) const;
   Pose PoseFromTable(int row) const;
   void btnAnimateFileNewClick();
   void btnAnimateFileLoadClick();
@@ -281,7 +281,6 @@ class THauptformular : public QMainWindow {
   // The one place where the controls become a picture's request; read anew
   // for every picture.
   ViewRequest viewRequest(QWidget* target, const Pose& pose) const;
-  Increments increments() const;  // the increment animation's edits
   DisplayOptions displayOptions() const;
 
   // ---- exports (Kelmo1Export.cpp) ----

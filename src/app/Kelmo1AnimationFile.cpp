@@ -59,30 +59,20 @@ void THauptformular::LoadAnimationFile() {
 
   const AnimationFileContent content = parseAnimationFile(bytes.bytes);
   if (content.flightPathAlign) cbFlightpathAlign->setChecked(*content.flightPathAlign);
-  table_.setTitles();
-  showRows(0, 0);
-
-  int n = 0;
-  for (const AnimationFileItem& item : content.items) {
-    if (item.readError) {
-      host_.messageBox(QStringLiteral("Error reading data from animation file!"), caption, MessageButtons::Ok,
-                       MessageIcon::Exclamation);
-      continue;
-    }
-    if (n >= kMaxAnimationRows) {
-      host_.messageBox(
-          QStringLiteral("Animation file holds more than %1 data sets; only the first %1 were read.")
-              .arg(kMaxAnimationRows),
-          caption, MessageButtons::Ok, MessageIcon::Exclamation);
-      break;
-    }
-    ++n;
-    table_.setRowCount(n + 1);
-    table_.setKeyFrame(n, item.frame);
-    showRows(n, n);
+  const TableFill fill = fillTable(table_, content);
+  showRows(0, table_.rowCount() - 1);
+  for (int i = 0; i < fill.unreadableBeforeFull; ++i) {
+    host_.messageBox(QStringLiteral("Error reading data from animation file!"), caption, MessageButtons::Ok,
+                     MessageIcon::Exclamation);
+  }
+  if (fill.full) {
+    host_.messageBox(
+        QStringLiteral("Animation file holds more than %1 data sets; only the first %1 were read.")
+            .arg(kMaxAnimationRows),
+        caption, MessageButtons::Ok, MessageIcon::Exclamation);
   }
 
-  if (n < 3) {
+  if (fill.rows < 3) {
     host_.messageBox(QStringLiteral("Animation file contains too few valid data sets!"), caption,
                      MessageButtons::Ok, MessageIcon::Exclamation);
     FAnimationLoaded = false;

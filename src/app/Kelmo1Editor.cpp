@@ -96,8 +96,6 @@ void THauptformular::showRows(int first, int last) {
 
 void THauptformular::showFileName() { AnimateFileName->setText(table_.fileName); }
 
-double THauptformular::CellValue(int column, int row) const { return table_.cellValue(column, row); }
-
 Pose THauptformular::PoseFromTable(int row) const {
   return kelmo::PoseFromTable(table_, row, cbFlightpathAlign->isChecked());
 }

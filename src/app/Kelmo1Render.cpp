@@ -22,7 +22,7 @@ namespace kelmo {
 
 namespace {
 
-// The hourglass for the duration of one picture. It ends before a message
+// The busy cursor for the duration of one picture. It ends before a message
 // box about a failure, so that the box shows the normal cursor.
 class WaitCursor {
  public:
@@ -91,7 +91,7 @@ void THauptformular::RecreateDisplaySurface(QWidget* panel) {
 
 void THauptformular::PresentPicture() {
   if (FDisplaySurface == nullptr || FDrawSurface == nullptr) return;
-  // The rectangle is the main window's client area, in the screen's own
+  // The rectangle is the area below the menu bar, in the screen's own
   // pixels as the bitmaps are; both bitmaps are smaller and the copy is
   // clipped to them.
   const QWidget* client = centralWidget() != nullptr ? centralWidget() : this;

@@ -46,7 +46,7 @@ QString ExportProblemText(const ExportProblem& p, const DialogCaptions& c) {
     case Code::SizeOutside:
       return c.sizeOutside.arg(a).arg(b).arg(n);
     case Code::FrameRateOutside:
-      return c.frameRateOutside.arg(a);
+      return c.frameRateOutside.arg(a).arg(b);
     case Code::PatternUnclosed:
       return c.patternUnclosed.arg(p.file);
     case Code::PatternDigits:

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSpinBox>
@@ -12,16 +11,10 @@
 #include <QWheelEvent>
 
 #include "app/Kelmo1.h"
-#include "model/NumberGrammar.h"
 
 namespace kelmo {
 
 namespace {
-
-double incrementOf(const QLineEdit* edit) {
-  const QByteArray bytes = edit->text().toLatin1();
-  return numberTextValue(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
 
 ZoomSteps zoomStepsOf(const QSpinBox* zoom) {
   return ZoomSteps{zoom->minimum(), zoom->maximum(), zoom->singleStep()};
@@ -157,8 +150,8 @@ bool ViewHandTurn::key(const QKeyEvent& event) {
   const std::optional<HandKey> handKey = handKeyOf(event);
   if (!handKey) return false;
   if (!turningAllowed() || dragging_) return true;
-  const KeySteps steps{KeyStep(incrementOf(window_.RollInkr)), KeyStep(incrementOf(window_.StampfInkr)),
-                       KeyStep(incrementOf(window_.GierInkr))};
+  const Increments increments = window_.increments();
+  const KeySteps steps{KeyStep(increments.roll), KeyStep(increments.pitch), KeyStep(increments.yaw)};
   const ViewAngles pose = KeyPose(spinAngles(), *handKey, steps, zoomStepsOf(window_.Zoom), home_);
   if (pose != spinAngles()) show(pose, true);
   return true;

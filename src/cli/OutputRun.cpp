@@ -27,7 +27,7 @@
 namespace kelmo {
 namespace {
 
-constexpr int kDefaultWidth = 1920, kDefaultHeight = 1080, kMaxSide = 8192;
+constexpr int kDefaultWidth = 1920, kDefaultHeight = 1080;
 constexpr int kExitFailed = 1, kExitUsage = 2;
 
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
@@ -139,9 +139,13 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
   int width = kDefaultWidth, height = kDefaultHeight;
   if (const auto size = line.value("--size")) {
     const std::size_t x = size->find('x');
-    const auto w = x == std::string::npos ? std::nullopt : WholeNumber(size->substr(0, x), 1, kMaxSide);
-    const auto h = x == std::string::npos ? std::nullopt : WholeNumber(size->substr(x + 1), 1, kMaxSide);
-    if (!w || !h) return usage("--size is WIDTHxHEIGHT, each from 1 to 8192, not '" + *size + "'");
+    const auto w =
+        x == std::string::npos ? std::nullopt : WholeNumber(size->substr(0, x), 1, kMaxPictureSide);
+    const auto h =
+        x == std::string::npos ? std::nullopt : WholeNumber(size->substr(x + 1), 1, kMaxPictureSide);
+    if (!w || !h)
+      return usage("--size is WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxPictureSide) + ", not '" +
+                   *size + "'");
     width = *w;
     height = *h;
   }
@@ -190,8 +194,10 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
     plan.poses = incrementPoses(angles, steps, frames);
   }
   if (const auto fps = line.value("--fps")) {
-    const auto value = WholeNumber(*fps, 1, 240);
-    if (!value) return usage("--fps needs a whole number from 1 to 240, not '" + *fps + "'");
+    const auto value = WholeNumber(*fps, 1, kMaxFramesPerSecond);
+    if (!value)
+      return usage("--fps needs a whole number from 1 to " + std::to_string(kMaxFramesPerSecond) + ", not '" +
+                   *fps + "'");
     plan.fps = *value;
   }
   if (const auto range = line.value("--frame-range")) {
@@ -256,25 +262,15 @@ RunEnd RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progr
     // The table as the editor holds it: every number in the cell text the
     // editor writes, read back by the cell rule.
     AnimationTable table;
-    int frames = 0;
-    int unreadable = 0;
-    for (const AnimationFileItem& item : content.items) {
-      if (item.readError) {
-        ++unreadable;
-      } else if (frames < kMaxAnimationRows) {
-        ++frames;
-        table.setRowCount(frames + 1);
-        table.setKeyFrame(frames, item.frame);
-      }
-    }
-    if (frames < 3) {
+    const TableFill fill = fillTable(table, content);
+    if (fill.rows < 3) {
       PrintLine(errors, QStringLiteral("The animation file \"%1\" holds fewer than three valid data sets.")
                             .arg(QString::fromStdString(Shown(name))));
       return RunEnd::Failed;
     }
-    if (unreadable > 0)
+    if (fill.unreadable > 0)
       PrintLine(errors, QStringLiteral("warning: %1 data sets of \"%2\" could not be read and are left out.")
-                            .arg(unreadable)
+                            .arg(fill.unreadable)
                             .arg(QString::fromStdString(Shown(name))));
     job.poses = tablePoses(table, content.flightPathAlign.value_or(false));
   }

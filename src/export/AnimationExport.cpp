@@ -25,8 +25,6 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-constexpr int kMaxSide = 8192;
-
 int LastFrame(const AnimationExportRequest& r) {
   return r.lastFrame == 0 ? static_cast<int>(r.poses.size()) : r.lastFrame;
 }
@@ -81,9 +79,10 @@ ExportProblem ExportRequestProblem(const AnimationExportRequest& request) {
   if (request.firstFrame < 1 || last > frames || request.firstFrame > last)
     return fail(Code::RangeOutside, {request.firstFrame, last, frames});
   const int width = request.size.width(), height = request.size.height();
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
-    return fail(Code::SizeOutside, {width, height, kMaxSide});
-  if (request.fps < 1 || request.fps > 240) return fail(Code::FrameRateOutside, {request.fps, 0, 0});
+  if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide)
+    return fail(Code::SizeOutside, {width, height, kMaxPictureSide});
+  if (request.fps < 1 || request.fps > kMaxFramesPerSecond)
+    return fail(Code::FrameRateOutside, {request.fps, kMaxFramesPerSecond, 0});
   const Output output = OutputOf(request.output, &problem);
   if (!problem.empty()) return problem;
   if (output.video) {

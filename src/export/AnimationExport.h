@@ -15,6 +15,10 @@
 
 namespace kelmo {
 
+// The largest picture side and frame rate an export takes, whoever asks.
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr int kMaxFramesPerSecond = 240;
+
 struct AnimationExportRequest {
   RenderRequest view;       // model, display choices, screen size; the pose comes from `poses`
   std::vector<Pose> poses;  // the whole animation, frame 1 first

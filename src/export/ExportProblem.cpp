@@ -65,7 +65,7 @@ QString EnglishText(const ExportProblem& p) {
     case Code::SizeOutside:
       return QStringLiteral("The size %1x%2 is not between 1x1 and %3x%3.").arg(a).arg(b).arg(c);
     case Code::FrameRateOutside:
-      return QStringLiteral("The frame rate %1 is not between 1 and 240.").arg(a);
+      return QStringLiteral("The frame rate %1 is not between 1 and %2.").arg(a).arg(b);
     case Code::PatternUnclosed:
       return QStringLiteral("The frame pattern \"%1\" has no closing brace after {frame.").arg(p.file);
     case Code::PatternDigits:

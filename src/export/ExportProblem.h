@@ -14,7 +14,7 @@ struct ExportProblem {
     NoFrames,
     RangeOutside,      // numbers: first, last, frames in the animation
     SizeOutside,       // numbers: width, height, largest side
-    FrameRateOutside,  // numbers: frames per second
+    FrameRateOutside,  // numbers: frames per second, the highest rate
     PatternUnclosed,   // file: the pattern, as for all Pattern codes
     PatternDigits,
     PatternInFolder,

@@ -38,7 +38,7 @@ const DialogCaptions& englishDialogs() {
       .noFrames = QStringLiteral("The animation has no frames."),
       .rangeOutside = QStringLiteral("The frame range %1-%2 lies outside the animation's frames 1-%3."),
       .sizeOutside = QStringLiteral("The size %1x%2 is not between 1x1 and %3x%3."),
-      .frameRateOutside = QStringLiteral("The frame rate %1 is not between 1 and 240."),
+      .frameRateOutside = QStringLiteral("The frame rate %1 is not between 1 and %2."),
       .patternUnclosed = QStringLiteral("The frame pattern \"%1\" has no closing brace after {frame."),
       .patternDigits =
           QStringLiteral("The frame pattern \"%1\" needs {frame} or {frame:N} with N from 1 to 9."),
@@ -111,7 +111,7 @@ const DialogCaptions& germanDialogs() {
       .rangeOutside =
           QStringLiteral("Der Bildbereich %1-%2 liegt au\u00dferhalb der Bilder 1-%3 der Animation."),
       .sizeOutside = QStringLiteral("Die Gr\u00f6\u00dfe %1x%2 liegt nicht zwischen 1x1 und %3x%3."),
-      .frameRateOutside = QStringLiteral("Die Bildrate %1 liegt nicht zwischen 1 und 240."),
+      .frameRateOutside = QStringLiteral("Die Bildrate %1 liegt nicht zwischen 1 und %2."),
       .patternUnclosed =
           QStringLiteral("Im Bildmuster \u201e%1\u201c fehlt nach {frame die schlie\u00dfende Klammer."),
       .patternDigits =
@@ -188,7 +188,7 @@ const DialogCaptions& spanishDialogs() {
       .rangeOutside = QStringLiteral(
           "El intervalo de fotogramas %1-%2 queda fuera de los fotogramas 1-%3 de la animaci\u00f3n."),
       .sizeOutside = QStringLiteral("El tama\u00f1o %1x%2 no est\u00e1 entre 1x1 y %3x%3."),
-      .frameRateOutside = QStringLiteral("La velocidad de fotogramas %1 no est\u00e1 entre 1 y 240."),
+      .frameRateOutside = QStringLiteral("La velocidad de fotogramas %1 no est\u00e1 entre 1 y %2."),
       .patternUnclosed = QStringLiteral(
           "Al patr\u00f3n de fotogramas \u00ab%1\u00bb le falta la llave de cierre tras {frame."),
       .patternDigits = QStringLiteral(

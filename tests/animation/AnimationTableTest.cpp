@@ -2,6 +2,7 @@
 // sets, and the cell texts as the one store the numbers come from.
 #include "animation/AnimationTable.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,62 @@ TEST(AnimationTable, NumbersComeFromTheTextsByTheCellRule) {
   const test::TableRows numbers{
       {1.235, -2, 0, 10, 20, 30, 0.9}, {0, 7, 0, 0, 0, 0, 1}, {5, 0, 0, 0, 0, 0, 1}};
   for (const bool align : {false, true}) EXPECT_EQ(tablePoses(table, align), tablePoses(numbers, align));
+}
+
+// A file's content as items: 'v' a valid data set (its x counts them), 'e' one
+// that could not be read; '*' stands for enough valid sets to fill the table.
+AnimationFileContent contentOf(const std::string& items) {
+  AnimationFileContent content;
+  int valid = 0;
+  auto addValid = [&] { content.items.push_back({false, KeyFrame{.x = double(++valid)}}); };
+  for (const char item : items) {
+    if (item == 'e') content.items.push_back({true, {}});
+    if (item == 'v') addValid();
+    if (item == '*') {
+      while (valid < kMaxAnimationRows) addValid();
+    }
+  }
+  return content;
+}
+
+struct FillCase {
+  const char* items;
+  int rows, unreadable, unreadableBeforeFull;
+  bool full;
+};
+
+class AnimationTableFill : public ::testing::TestWithParam<FillCase> {};
+
+// The editor and the command line fill their tables through fillTable, so the
+// counts decide both the editor's messages and the command line's warning.
+TEST_P(AnimationTableFill, TakesTheValidSetsInOrderAndCountsTheRest) {
+  const FillCase& c = GetParam();
+  AnimationTable table;
+  const TableFill fill = fillTable(table, contentOf(c.items));
+  EXPECT_EQ(fill.rows, c.rows);
+  EXPECT_EQ(fill.unreadable, c.unreadable);
+  EXPECT_EQ(fill.unreadableBeforeFull, c.unreadableBeforeFull);
+  EXPECT_EQ(fill.full, c.full);
+  EXPECT_EQ(table.text(1, 0), QString::fromLatin1(kAnimationColumnTitles[1]));
+  ASSERT_EQ(table.dataRowCount(), std::max(c.rows, 1));
+  for (int r = 1; r <= c.rows; ++r) {
+    EXPECT_EQ(table.text(0, r), QString::number(r));
+    EXPECT_EQ(table.cellValue(1, r), r);  // the valid sets in file order, none skipped
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, AnimationTableFill,
+                         ::testing::Values(FillCase{"vvv", 3, 0, 0, false},
+                                           FillCase{"evevve", 3, 3, 3, false}, FillCase{"ee", 0, 2, 2, false},
+                                           FillCase{"e*", kMaxAnimationRows, 1, 1, false},
+                                           FillCase{"e*vev", kMaxAnimationRows, 2, 1, true}));
+
+TEST(AnimationTable, FillWithoutAValidSetKeepsTheRowsItHad) {
+  AnimationTable table = tableOf({"A", "B"});
+  const TableFill fill = fillTable(table, contentOf("e"));
+  EXPECT_EQ(fill.rows, 0);
+  EXPECT_EQ(labelsOf(table), (Labels{"A", "B"}));
+  EXPECT_EQ(table.text(1, 0), QString::fromLatin1(kAnimationColumnTitles[1]));
 }
 
 }  // namespace
