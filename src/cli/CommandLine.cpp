@@ -8,23 +8,31 @@ namespace kelmo {
 
 namespace {
 
+constexpr bool kOutputOnly = true, kFromSettings = true;
+
 constexpr std::array kOptions = {
     OptionSpec{"--help", 'h', "", "show this help and exit"},
     OptionSpec{"--version", 'V', "", "show the version and exit"},
     OptionSpec{"--output", 'o', "FILE", "draw into FILE (.png .bmp .svg .pdf .ps) and exit, no window"},
-    OptionSpec{"--size", '\0', "WxH", "picture size for --output (default 1920x1080)"},
-    OptionSpec{"--mode", '\0', "MODE", "flat, prism, red-green or red-blue"},
-    OptionSpec{"--reverse", '\0', "", "swap the eyes of the chosen glasses"},
-    OptionSpec{"--projection", '\0', "KIND", "parallel or vanishing"},
-    OptionSpec{"--roll", '\0', "DEG", "roll angle, -360 to 360"},
-    OptionSpec{"--pitch", '\0', "DEG", "pitch angle, -360 to 360"},
-    OptionSpec{"--yaw", '\0', "DEG", "yaw angle, -360 to 360"},
-    OptionSpec{"--zoom", '\0', "PERCENT", "zoom, 1 to 300"},
-    OptionSpec{"--animation", '\0', "FILE.ani", "write the animation of this file"},
-    OptionSpec{"--increments", '\0', "R,P,Y", "write an animation by these angle steps"},
-    OptionSpec{"--frames", '\0', "N", "frames of the increment animation, 0 to 720"},
-    OptionSpec{"--fps", '\0', "N", "frame rate of a video (default 25)"},
-    OptionSpec{"--frame-range", '\0', "A-B", "write only frames A to B of the animation"},
+    OptionSpec{"--size", '\0', "WxH", "picture size for --output (default 1920x1080)", kOutputOnly},
+    OptionSpec{"--mode", '\0', "MODE", "flat, prism, red-green or red-blue", kOutputOnly, kFromSettings},
+    OptionSpec{"--reverse", '\0', "", "swap the eyes of the chosen glasses", kOutputOnly, kFromSettings},
+    OptionSpec{"--projection", '\0', "KIND",
+               "parallel (the window's Projection) or vanishing (its Flight point; also perspective "
+               "or central)",
+               kOutputOnly, kFromSettings},
+    OptionSpec{"--roll", '\0', "DEG", "roll angle, -360 to 360", kOutputOnly, kFromSettings},
+    OptionSpec{"--pitch", '\0', "DEG", "pitch angle, -360 to 360", kOutputOnly, kFromSettings},
+    OptionSpec{"--yaw", '\0', "DEG", "yaw angle, -360 to 360", kOutputOnly, kFromSettings},
+    OptionSpec{"--zoom", '\0', "PERCENT", "zoom, 1 to 300", kOutputOnly, kFromSettings},
+    OptionSpec{"--animation", '\0', "FILE.ani", "write the animation of this file", kOutputOnly},
+    OptionSpec{"--increments", '\0', "R,P,Y", "write an animation by these angle steps", kOutputOnly},
+    OptionSpec{"--frames", '\0', "N", "frames of the increment animation, 1 to 720", kOutputOnly,
+               kFromSettings},
+    OptionSpec{"--fps", '\0', "N", "frame rate of a video (default 25)", kOutputOnly},
+    OptionSpec{"--frame-range", '\0', "A-B", "write only frames A to B of the animation", kOutputOnly},
+    OptionSpec{"--no-settings", '\0', "",
+               "never read the settings file: values marked * not given are the defaults", kOutputOnly},
     OptionSpec{"--folder", '\0', "FOLDER",
                "work in FOLDER: the settings' model is read and kelmo.ps written there"},
 };
@@ -120,8 +128,12 @@ std::string usageText(std::string_view program, std::span<const OptionSpec> opti
       "OFF, glTF, GLB, 3DS, Collada) chosen by its extension.\n\n"
       "With --output nothing is shown: the picture is drawn into FILE and the\n"
       "program exits. With --animation or --increments FILE is a frame pattern\n"
-      "holding {frame} or {frame:N} (N digits), or a .mp4, .webm or .gif video.\n"
-      "Values left out come from the settings.\n\nOptions:\n";
+      "holding {frame} or {frame:N} (N digits), or a .mp4, .webm or .gif video.\n\n"
+      "Without MODEL, the model the settings name is drawn; so are the values of\n"
+      "the options marked * that are not given: they come from the settings file\n"
+      "($XDG_CONFIG_HOME/kelmo/Kelmo.ini, ~/.config/kelmo/Kelmo.ini by default),\n"
+      "as the window's Adjustments page shows them. With --no-settings that file\n"
+      "is never read, and they are the defaults of a first start.\n\nOptions:\n";
   std::vector<std::string> heads;
   std::size_t width = 0;
   for (const OptionSpec& o : options) {
@@ -132,10 +144,31 @@ std::string usageText(std::string_view program, std::span<const OptionSpec> opti
     width = std::max(width, head.size());
     heads.push_back(std::move(head));
   }
+  // The help column starts after the widest head and its mark; a help line
+  // too long for 79 columns goes on below, indented to that column.
+  const std::size_t column = width + 4;
+  constexpr std::size_t kLineWidth = 79;
   for (std::size_t i = 0; i < options.size(); ++i) {
-    text += heads[i] + std::string(width - heads[i].size() + 2, ' ') + std::string(options[i].help) + "\n";
+    std::string line =
+        heads[i] + std::string(width - heads[i].size() + 2, ' ') + (options[i].fromSettings ? "* " : "  ");
+    std::string_view help = options[i].help;
+    while (!help.empty()) {
+      std::size_t take = help.size();
+      if (line.size() + take > kLineWidth) {
+        const std::size_t blank = help.rfind(' ', kLineWidth > line.size() ? kLineWidth - line.size() : 0);
+        if (blank != std::string_view::npos && blank > 0) take = blank;
+      }
+      text += line + std::string(help.substr(0, take)) + "\n";
+      help.remove_prefix(std::min(help.size(), take + 1));
+      line = std::string(column, ' ');
+    }
   }
   return text;
+}
+
+std::string usageErrorText(std::string_view program, std::string_view problem) {
+  const std::string name(program);
+  return name + ": " + std::string(problem) + "\nTry '" + name + " --help' for more information.\n";
 }
 
 std::string versionText() { return "kelmo " KELMO_VERSION "\n"; }
@@ -146,7 +179,7 @@ CommandLineAction decideCommandLine(std::string_view program, std::span<const st
   if (!parsed.line) {
     action.kind = CommandLineAction::Kind::Exit;
     action.exitCode = 2;
-    action.err = std::string(program) + ": " + parsed.error + "\n" + usageText(program);
+    action.err = usageErrorText(program, parsed.error);
     return action;
   }
   if (parsed.line->has("--help")) {

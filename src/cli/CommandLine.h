@@ -15,6 +15,11 @@ struct OptionSpec {
   char shortName;             // 'h', or '\0' for none
   std::string_view argument;  // "FILE" for an option that takes a value, empty for a flag
   std::string_view help;      // one line for the usage text
+  // Taken only by a run with --output (which says so when it is missing).
+  bool outputOnly = false;
+  // Left out, its value comes from the settings file (or, with
+  // --no-settings, from the defaults); the usage text marks it.
+  bool fromSettings = false;
 };
 
 // An option whose argument is named FILE (or FILE.ext) or FOLDER takes a
@@ -50,6 +55,10 @@ void resolvePaths(CommandLine& line, const std::string& cwd,
                   std::span<const OptionSpec> options = commandLineOptions());
 
 std::string usageText(std::string_view program, std::span<const OptionSpec> options = commandLineOptions());
+
+// What bad usage prints on standard error, as GNU tools do: one line naming
+// the problem, one pointing to --help.
+std::string usageErrorText(std::string_view program, std::string_view problem);
 std::string versionText();
 
 // What main does with the arguments before any window exists.

@@ -1,8 +1,10 @@
 #include "cli/OutputRun.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
 #include <unistd.h>
 
@@ -30,19 +32,25 @@ namespace {
 constexpr int kDefaultWidth = 1920, kDefaultHeight = 1080;
 constexpr int kExitFailed = 1, kExitUsage = 2;
 
+// Every number on the command line is read by the grammar the window's
+// fields and the files use, so "+5" and "5.0" mean what they mean there; a
+// whole number is one whose value is whole.
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
-    return std::nullopt;
-  return value;
+  const std::optional<double> value = parseDecimal(text);
+  if (!value || *value != std::trunc(*value) || *value < low || *value > high) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
-std::optional<double> Decimal(std::string_view text) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+// "AxB" or "A-B" as two whole numbers: the first number ends where the
+// grammar says, so a sign or exponent of its own never reads as the
+// separator.
+std::optional<std::pair<int, int>> WholeNumberPair(std::string_view text, char separator, int low, int high) {
+  const std::size_t end = decimalPrefixLength(text);
+  if (end == 0 || end >= text.size() || text[end] != separator) return std::nullopt;
+  const auto a = WholeNumber(text.substr(0, end), low, high);
+  const auto b = WholeNumber(text.substr(end + 1), low, high);
+  if (!a || !b) return std::nullopt;
+  return std::pair{*a, *b};
 }
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
@@ -55,9 +63,12 @@ void PrintLine(std::FILE* to, const QString& line) {
   std::fflush(to);
 }
 
-constexpr std::string_view kOutputOnly[] = {
-    "--size", "--mode",      "--reverse",    "--projection", "--roll", "--pitch",      "--yaw",
-    "--zoom", "--animation", "--increments", "--frames",     "--fps",  "--frame-range"};
+// The values a run without --no-settings takes from the settings file.
+SettingsValues StoredSettings(const CommandLine& line) {
+  // An unnamed file reads as one that does not exist: every value its default.
+  const IniFile file(line.has("--no-settings") ? QString() : defaultSettingsFilePath());
+  return readSettings(file, SettingsValues{});
+}
 
 void PrintCancelled(std::FILE* to, const QString& output) {
   ExportProblem problem;
@@ -69,15 +80,18 @@ void PrintCancelled(std::FILE* to, const QString& output) {
 }  // namespace
 
 bool WantsOutputRun(const CommandLine& line) {
-  return line.has("--output") || std::any_of(std::begin(kOutputOnly), std::end(kOutputOnly),
-                                             [&](std::string_view n) { return line.has(n); });
+  const auto options = commandLineOptions();
+  return line.has("--output") || std::any_of(options.begin(), options.end(), [&](const OptionSpec& o) {
+           return o.outputOnly && line.has(o.name);
+         });
 }
 
 PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
   auto usage = [](std::string why) { return PlanResult{std::nullopt, std::move(why)}; };
   if (!line.has("--output")) {
-    for (std::string_view name : kOutputOnly)
-      if (line.has(name)) return usage("option '" + std::string(name) + "' needs --output FILE");
+    for (const OptionSpec& o : commandLineOptions())
+      if (o.outputOnly && line.has(o.name))
+        return usage("option '" + std::string(o.name) + "' needs --output FILE");
     return usage("no --output given");
   }
   OutputPlan plan;
@@ -131,23 +145,22 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
     options.reverseRB = options.reverseRB || options.brilleIndex == 2;
   }
   if (const auto kind = line.value("--projection")) {
-    if (*kind != "parallel" && *kind != "vanishing")
-      return usage("--projection is parallel or vanishing, not '" + *kind + "'");
-    options.perspIndex = *kind == "parallel" ? 1 : 0;
+    // The window calls them Projection and Flight point; the other names are
+    // the ones people know the vanishing-point projection by.
+    const bool vanishing = *kind == "vanishing" || *kind == "perspective" || *kind == "central";
+    if (*kind != "parallel" && !vanishing)
+      return usage("--projection is parallel, or vanishing (also perspective or central), not '" + *kind +
+                   "'");
+    options.perspIndex = vanishing ? 0 : 1;
   }
 
   int width = kDefaultWidth, height = kDefaultHeight;
   if (const auto size = line.value("--size")) {
-    const std::size_t x = size->find('x');
-    const auto w =
-        x == std::string::npos ? std::nullopt : WholeNumber(size->substr(0, x), 1, kMaxPictureSide);
-    const auto h =
-        x == std::string::npos ? std::nullopt : WholeNumber(size->substr(x + 1), 1, kMaxPictureSide);
-    if (!w || !h)
+    const auto wh = WholeNumberPair(*size, 'x', 1, kMaxPictureSide);
+    if (!wh)
       return usage("--size is WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxPictureSide) + ", not '" +
                    *size + "'");
-    width = *w;
-    height = *h;
+    std::tie(width, height) = *wh;
   }
   // The output stands in for the display wherever the picture scales by it.
   plan.view.picture = {width, height};
@@ -177,14 +190,17 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
     std::size_t from = 0;
     for (int i = 0; i < 3; ++i) {
       const std::size_t comma = i < 2 ? text.find(',', from) : text.size();
-      const auto value = comma == std::string::npos ? std::nullopt : Decimal(text.substr(from, comma - from));
+      const auto value =
+          comma == std::string::npos ? std::nullopt : parseDecimal(text.substr(from, comma - from));
       if (!value) return usage("--increments is ROLL,PITCH,YAW in degrees, not '" + text + "'");
       *parts[i] = *value;
       from = comma + 1;
     }
     int frames = shown.frames;
     if (const auto n = line.value("--frames")) {
-      const SettingRange range = settingRange(&SettingsValues::frames);
+      // An animation of no frames would write nothing at all.
+      SettingRange range = settingRange(&SettingsValues::frames);
+      range.low = std::max(range.low, 1);
       const auto value = WholeNumber(*n, range.low, range.high);
       if (!value)
         return usage("--frames needs a whole number from " + std::to_string(range.low) + " to " +
@@ -201,14 +217,10 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
     plan.fps = *value;
   }
   if (const auto range = line.value("--frame-range")) {
-    const std::size_t dash = range->find('-');
-    const auto a = dash == std::string::npos ? std::nullopt : WholeNumber(range->substr(0, dash), 1, 1 << 30);
-    const auto b =
-        dash == std::string::npos ? std::nullopt : WholeNumber(range->substr(dash + 1), 1, 1 << 30);
-    if (!a || !b || *a > *b)
+    const auto ab = WholeNumberPair(*range, '-', 1, 1 << 30);
+    if (!ab || ab->first > ab->second)
       return usage("--frame-range is FIRST-LAST with 1 <= FIRST <= LAST, not '" + *range + "'");
-    plan.firstFrame = *a;
-    plan.lastFrame = *b;
+    std::tie(plan.firstFrame, plan.lastFrame) = *ab;
   }
   ExportProblem problem;
   if (LooksLikeFramePattern(plan.output)) {
@@ -299,10 +311,9 @@ int RunOutputCommand(const CommandLine& line) {
   // From here on a stop signal cancels: the work stops and removes what it
   // began, and the exit status says which signal it was.
   catchStopSignals();
-  const SettingsValues settings = readSettings(IniFile(defaultSettingsFilePath()), SettingsValues{});
-  const PlanResult planned = PlanOutput(line, settings);
+  const PlanResult planned = PlanOutput(line, StoredSettings(line));
   if (!planned.plan) {
-    std::fprintf(stderr, "kelmo: %s\n", planned.usageError.c_str());
+    std::fputs(usageErrorText("kelmo", planned.usageError).c_str(), stderr);
     return kExitUsage;
   }
   switch (RunOutputPlan(*planned.plan, stderr, ::isatty(STDERR_FILENO) ? stderr : nullptr, stopRequested())) {

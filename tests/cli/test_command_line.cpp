@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -17,6 +18,10 @@ constexpr std::array kTestOptions = {
     OptionSpec{"--help", 'h', "", "show this help and exit"},
     OptionSpec{"--version", 'V', "", "show the version and exit"},
     OptionSpec{"--output", 'o', "FILE", "write to FILE"},
+    OptionSpec{"--zoom", '\0', "PERCENT",
+               "zoom, the size of the picture against the model's own, in percent of the picture's "
+               "size: 100 fits the whole model",
+               true, true},
 };
 
 struct ParseCase {
@@ -81,12 +86,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UsageText, ListsEveryOptionOfTheTableWithItsArgumentAndHelp) {
   const std::string usage = usageText("kelmo", kTestOptions);
   EXPECT_TRUE(usage.starts_with("Usage: kelmo [OPTIONS] [MODEL]\n"));
-  EXPECT_NE(usage.find("  -h, --help         show this help and exit\n"), std::string::npos) << usage;
-  EXPECT_NE(usage.find("  -V, --version      show the version and exit\n"), std::string::npos) << usage;
-  EXPECT_NE(usage.find("  -o, --output FILE  write to FILE\n"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("  -h, --help            show this help and exit\n"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("  -V, --version         show the version and exit\n"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("  -o, --output FILE     write to FILE\n"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("      --zoom PERCENT  * zoom, the size of the picture against the model's own,\n"
+                       "                        in percent of the picture's size: 100 fits the whole\n"
+                       "                        model\n"),
+            std::string::npos)
+      << "a value from the settings is marked; a long help goes on below, in its column\n"
+      << usage;
 }
 
 TEST(UsageText, ProgramTableHasUniqueNamesAndAHelpLineEach) {
+  const std::string usage = usageText("kelmo");
+  for (std::size_t at = 0, end = 0; at < usage.size(); at = end + 1) {
+    end = usage.find('\n', at);
+    EXPECT_LE(end - at, 79U) << usage.substr(at, end - at);
+  }
   const auto options = commandLineOptions();
   for (std::size_t i = 0; i < options.size(); ++i) {
     EXPECT_TRUE(options[i].name.starts_with("--")) << options[i].name;
@@ -144,7 +160,7 @@ struct DecideCase {
   CommandLineAction::Kind kind;
   int exitCode;
   bool usageOnStdout;
-  bool usageOnStderr;
+  bool tryHelpOnStderr;  // bad usage: one line naming it, one pointing to --help, no usage text
 };
 
 std::ostream& operator<<(std::ostream& os, const DecideCase& c) { return os << c.name; }
@@ -157,7 +173,11 @@ TEST_P(DecideCommandLineTest, ExitsOrRunsWithTheRightStreamsAndCode) {
   EXPECT_EQ(a.kind, c.kind);
   EXPECT_EQ(a.exitCode, c.exitCode);
   EXPECT_EQ(a.out.find("Usage: kelmo") != std::string::npos, c.usageOnStdout) << a.out;
-  EXPECT_EQ(a.err.find("Usage: kelmo") != std::string::npos, c.usageOnStderr) << a.err;
+  EXPECT_EQ(a.err.find("Usage: kelmo"), std::string::npos) << a.err;
+  EXPECT_EQ(a.err.ends_with("\nTry 'kelmo --help' for more information.\n"), c.tryHelpOnStderr) << a.err;
+  if (c.tryHelpOnStderr) {
+    EXPECT_EQ(std::count(a.err.begin(), a.err.end(), '\n'), 2) << a.err;
+  }
 }
 
 using K = CommandLineAction::Kind;
@@ -183,7 +203,7 @@ TEST(DecideCommandLine, VersionIsOneLineOnStdout) {
 TEST(DecideCommandLine, UnknownOptionNamesItOnStderr) {
   const CommandLineAction a = decideCommandLine("kelmo", std::vector<std::string_view>{"--frobnicate"});
   EXPECT_TRUE(a.out.empty());
-  EXPECT_TRUE(a.err.starts_with("kelmo: unknown option '--frobnicate'\n")) << a.err;
+  EXPECT_EQ(a.err, "kelmo: unknown option '--frobnicate'\nTry 'kelmo --help' for more information.\n");
 }
 
 TEST(DecideCommandLine, ModelIsPassedOnAsTyped) {

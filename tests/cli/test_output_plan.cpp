@@ -66,6 +66,15 @@ TEST(OutputPlanTest, OptionsGivenReplaceTheSettings) {
         "--yaw", "0", "--zoom", "1"},
        {1, 2, 0, false, true, false},
        {-360, 5, 0, 1}},
+      {"signed and decimal whole numbers, the grammar's",
+       {"--output", "o.png", "--roll", "+5", "--pitch", "-0", "--yaw", "2.0E2", "--zoom", "+1e2",
+        "--projection", "perspective"},
+       {1, 1, 0, false, true, false},
+       {5, 0, 200, 100}},
+      {"central is vanishing too",
+       {"--output", "o.png", "--mode", "flat", "--projection", "central"},
+       {0, 1, 0, false, true, false},
+       {10, -20, 360, 150}},
       {"red-green reversed",
        {"--output", "o.ps", "--mode", "red-green", "--reverse"},
        {1, 1, 0, true, true, false},
@@ -97,6 +106,17 @@ TEST(OutputPlanTest, IncrementsGiveTheViewPagesFramesAndTheRangeIsKept) {
   const PlanResult stored = PlanOutput(Parsed({"--output", "clip.gif", "--increments", "0,0,5"}), Stored());
   ASSERT_TRUE(stored.plan);
   EXPECT_EQ(stored.plan->poses.size(), 30U) << "the frame count comes from the settings";
+  const PlanResult plus =
+      PlanOutput(Parsed({"--output", "f{frame}.png", "--increments", "+1,0,-.5", "--frames", "+3",
+                         "--frame-range", "+1-+2", "--fps", "+10", "--size", "+64x+48"}),
+                 Stored());
+  ASSERT_TRUE(plus.plan) << plus.usageError;
+  EXPECT_EQ(plus.plan->poses, incrementPoses(ViewAngles{10, -20, 360, 150}, Increments{1, 0, -0.5}, 3));
+  EXPECT_EQ(plus.plan->firstFrame, 1);
+  EXPECT_EQ(plus.plan->lastFrame, 2);
+  EXPECT_EQ(plus.plan->fps, 10);
+  EXPECT_EQ(plus.plan->view.picture, (PictureSize{64, 48}));
+
   const PlanResult table = PlanOutput(Parsed({"--output", "clip.webm", "--animation", "fly.ani"}), Stored());
   ASSERT_TRUE(table.plan);
   EXPECT_EQ(table.plan->animationFile, QStringLiteral("fly.ani"));
@@ -115,6 +135,9 @@ TEST(OutputPlanTest, OptionsThatDoNotFitAreUsageErrors) {
       {{"--output", "o.png", "--projection", "fisheye"}, "--projection"},
       {{"--output", "o.png", "--roll", "361"}, "--roll"},
       {{"--output", "o.png", "--yaw", "1.5"}, "--yaw"},
+      {{"--output", "o.png", "--yaw", "++1"}, "--yaw"},
+      {{"--output", "o.png", "--yaw", " 1"}, "--yaw"},
+      {{"--output", "o.png", "--size", "10x10x"}, "--size"},
       {{"--output", "o.png", "--zoom", "0"}, "--zoom"},
       {{"--output", "o.png", "--mode", "flat", "--reverse"}, "stereo"},
       {{"--output", "o.tiff"}, "picture format"},
@@ -126,6 +149,7 @@ TEST(OutputPlanTest, OptionsThatDoNotFitAreUsageErrors) {
       {{"--output", "o.mp4", "--increments", "1,2"}, "--increments"},
       {{"--output", "o.mp4", "--increments", "1,x,3"}, "--increments"},
       {{"--output", "o.mp4", "--increments", "1,2,3", "--frames", "721"}, "--frames"},
+      {{"--output", "o.mp4", "--increments", "1,2,3", "--frames", "0"}, "from 1 to 720"},
       {{"--output", "o.mp4", "--increments", "1,2,3", "--fps", "0"}, "--fps"},
       {{"--output", "o.mp4", "--increments", "1,2,3", "--frame-range", "5-4"}, "--frame-range"},
       {{"--output", "o.mp4", "--increments", "1,2,3", "--frame-range", "0-4"}, "--frame-range"},

@@ -142,6 +142,25 @@ TEST(OutputRunTest, ValuesLeftOutComeFromTheSettingsFile) {
                                      200, 120)));
 }
 
+// The same command gives the same picture whatever the window left in its
+// settings file: with --no-settings the file is never read.
+TEST(OutputRunTest, NoSettingsDrawsTheFirstStartsPictureWhateverTheFileHolds) {
+  QTemporaryDir used, fresh;
+  QDir(used.path()).mkpath(QStringLiteral("config/kelmo"));
+  QFile ini(used.filePath(QStringLiteral("config/kelmo/Kelmo.ini")));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[InitialData]\r\nAngleRoll=15\r\nAngleYaw=30\r\n[Display]\r\nZoom=80\r\nDimensions=3\r\n");
+  ini.close();
+  const QStringList args{kModel, "--output", "s.png", "--size", "200x120"};
+  ASSERT_EQ(Kelmo(fresh, args).exitCode, 0);
+  ASSERT_EQ(Kelmo(used, QStringList(args) << "--no-settings").exitCode, 0);
+  const QImage firstStart(fresh.filePath(QStringLiteral("s.png")));
+  EXPECT_EQ(QImage(used.filePath(QStringLiteral("s.png"))), firstStart);
+  ASSERT_EQ(Kelmo(used, args).exitCode, 0);
+  EXPECT_NE(QImage(used.filePath(QStringLiteral("s.png"))), firstStart)
+      << "without it the file's values count";
+}
+
 TEST(OutputRunTest, IncrementFramesOfARangeAreTheViewPagesFrames) {
   QTemporaryDir dir;
   const ProgramRun run = Kelmo(dir, {kModel,
@@ -195,7 +214,10 @@ TEST(OutputRunTest, FailuresAreOneLineNamingTheFileAndUsageErrorsExitTwo) {
     SCOPED_TRACE(c.name);
     const ProgramRun run = Kelmo(dir, c.args);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+    // Bad usage adds the pointer to --help as its second line.
+    const bool usage = c.exitCode == 2;
+    EXPECT_EQ(run.err.count(QLatin1Char('\n')), usage ? 2 : 1) << run.err.toStdString();
+    EXPECT_EQ(run.err.endsWith(QStringLiteral("\nTry 'kelmo --help' for more information.\n")), usage);
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("kelmo: "))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << run.err.toStdString();
     EXPECT_EQ(Entries(dir.path()).filter(QStringLiteral("x.")), QStringList());
