@@ -50,7 +50,7 @@ QString ExportProblemText(const ExportProblem& p, const DialogCaptions& c) {
     case Code::PatternUnclosed:
       return c.patternUnclosed.arg(p.file);
     case Code::PatternDigits:
-      return c.patternDigits.arg(p.file);
+      return c.patternDigits.arg(p.file, QStringLiteral("%d"), QStringLiteral("%0Nd"));
     case Code::PatternInFolder:
       return c.patternInFolder.arg(p.file);
     case Code::PatternTwice:
@@ -58,7 +58,7 @@ QString ExportProblemText(const ExportProblem& p, const DialogCaptions& c) {
     case Code::PatternExtension:
       return c.patternExtension.arg(p.file);
     case Code::NeitherPatternNorVideo:
-      return c.neitherPatternNorVideo.arg(p.file);
+      return c.neitherPatternNorVideo.arg(p.file, QStringLiteral("%0Nd"));
     case Code::CannotWrite:
       return c.cannotWrite.arg(p.file, ReasonText(p, c));
     case Code::CouldNotWrite:

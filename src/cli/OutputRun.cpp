@@ -171,6 +171,19 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
     return usage("--animation and --increments exclude each other");
   if (line.has("--frames") && !line.has("--increments")) return usage("--frames needs --increments");
   plan.animation = line.has("--animation") || line.has("--increments");
+  // A mistyped pattern is bad usage however the name is meant, and
+  // numbered frames only come from an animation.
+  ExportProblem problem;
+  const bool pattern = LooksLikeFramePattern(plan.output);
+  if (pattern && !FramePattern::parse(plan.output, &problem))
+    return usage(EnglishText(problem).toStdString());
+  if (pattern && !PictureFormatOf(plan.output)) {
+    problem.code = ExportProblem::Code::PatternExtension;
+    problem.file = plan.output;
+    return usage(EnglishText(problem).toStdString());
+  }
+  if (pattern && !plan.animation)
+    return usage("'" + plan.output.toStdString() + "' is a frame pattern: give --animation or --increments");
   if (!plan.animation) {
     for (std::string_view name : {"--fps", "--frame-range"})
       if (line.has(name)) return usage(std::string(name) + " needs --animation or --increments");
@@ -222,14 +235,10 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
       return usage("--frame-range is FIRST-LAST with 1 <= FIRST <= LAST, not '" + *range + "'");
     std::tie(plan.firstFrame, plan.lastFrame) = *ab;
   }
-  ExportProblem problem;
-  if (LooksLikeFramePattern(plan.output)) {
-    if (!FramePattern::parse(plan.output, &problem)) return usage(EnglishText(problem).toStdString());
-  } else if (!VideoFormatOf(plan.output)) {
-    return usage(
-        "an animation goes to a frame pattern with {frame} or {frame:N}, or to a .mp4, .webm or .gif "
-        "file, not '" +
-        plan.output.toStdString() + "'");
+  if (!pattern && !VideoFormatOf(plan.output)) {
+    problem.code = ExportProblem::Code::NeitherPatternNorVideo;
+    problem.file = plan.output;
+    return usage(EnglishText(problem).toStdString());
   }
   return PlanResult{std::move(plan), {}};
 }

@@ -15,6 +15,7 @@
 #include "export/VectorFile.h"
 #include "export/VideoEncoder.h"
 #include "parallel/ThreadPool.h"
+#include "render/PostScriptWriter.h"
 
 namespace kelmo {
 namespace {
@@ -41,8 +42,7 @@ Output OutputOf(const QString& name, ExportProblem* problem) {
     out.pattern = FramePattern::parse(name, problem);
     if (!out.pattern) return out;
     out.pictures = PictureFormatOf(name);
-    if (!out.pictures || *out.pictures == PictureFormat::PostScript) {
-      out.pictures.reset();
+    if (!out.pictures) {
       problem->code = ExportProblem::Code::PatternExtension;
       problem->file = name;
     }
@@ -166,10 +166,21 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
       } else {
         QByteArray bytes;
         bool encoded = true;
-        if (*output.pictures == PictureFormat::Png || *output.pictures == PictureFormat::Bmp) {
+        const PictureFormat format = *output.pictures;
+        if (format == PictureFormat::PostScript) {
+          // The renderer writes the page itself, into the frames' folder.
+          PostScriptWriter writer(folder->pathFor(targets[i]));
+          QImage image(request.size, QImage::Format_RGB32);
+          const bool rendered = renderPicture(image, frame, &writer);
+          drawn = SecondsSince(drawStart);
+          if (!rendered) {
+            slot.problem.code = ExportProblem::Code::Stated;
+            slot.problem.detail = writer.errorString();
+          }
+        } else if (format == PictureFormat::Png || format == PictureFormat::Bmp) {
           const QImage image = RenderedImage(frame, request.size);
           drawn = SecondsSince(drawStart);
-          encoded = EncodeImage(image, *output.pictures, &bytes);
+          encoded = EncodeImage(image, format, &bytes);
         } else {
           const VectorPicture picture =
               TraceVectorPicture(frame, request.size.width(), request.size.height());
@@ -178,7 +189,7 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
         }
         if (!encoded) {
           slot.problem = CannotWriteProblem(targets[i], ExportProblem::Reason::CannotEncode);
-        } else {
+        } else if (format != PictureFormat::PostScript) {
           folder->writeFrame(targets[i], bytes, &slot.problem);
         }
         written = SecondsSince(drawStart) - drawn;

@@ -69,22 +69,27 @@ QString EnglishText(const ExportProblem& p) {
     case Code::PatternUnclosed:
       return QStringLiteral("The frame pattern \"%1\" has no closing brace after {frame.").arg(p.file);
     case Code::PatternDigits:
-      return QStringLiteral("The frame pattern \"%1\" needs {frame} or {frame:N} with N from 1 to 9.")
-          .arg(p.file);
+      // The printf forms go in as arguments: "%0" in the text itself would
+      // be taken for a place of its own.
+      return QStringLiteral(
+                 "The frame pattern \"%1\" needs {frame}, {frame:N}, {frame:0N}, %2 or %3 with N from 1 to "
+                 "9.")
+          .arg(p.file, QStringLiteral("%d"), QStringLiteral("%0Nd"));
     case Code::PatternInFolder:
       return QStringLiteral(
-                 "The frame pattern \"%1\" has {frame} in a folder name; it belongs in the file name.")
+                 "The frame pattern \"%1\" has the frame number in a folder name; it belongs in the file "
+                 "name.")
           .arg(p.file);
     case Code::PatternTwice:
-      return QStringLiteral("The frame pattern \"%1\" has more than one {frame}.").arg(p.file);
+      return QStringLiteral("The frame pattern \"%1\" has more than one frame number.").arg(p.file);
     case Code::PatternExtension:
-      return QStringLiteral("The frame pattern \"%1\" needs the extension .png, .bmp, .svg or .pdf.")
+      return QStringLiteral("The frame pattern \"%1\" needs the extension .png, .bmp, .svg, .pdf or .ps.")
           .arg(p.file);
     case Code::NeitherPatternNorVideo:
       return QStringLiteral(
-                 "\"%1\" is neither a frame pattern with {frame} or {frame:N} nor a .mp4, .webm or .gif "
+                 "\"%1\" is neither a frame pattern with {frame}, {frame:N} or %2 nor a .mp4, .webm or .gif "
                  "file.")
-          .arg(p.file);
+          .arg(p.file, QStringLiteral("%0Nd"));
     case Code::CannotWrite:
       return QStringLiteral("Cannot write \"%1\": %2.").arg(p.file, EnglishReason(p));
     case Code::CouldNotWrite:

@@ -1,6 +1,7 @@
 #pragma once
-// File names of numbered frames: "{frame}" in a name stands for the frame
-// number, "{frame:N}" for the number zero-padded to N digits (1 to 9).
+// File names of numbered frames. One placeholder in the file name stands for
+// the frame number: "{frame}" and "%d" as it is, "{frame:N}", "{frame:0N}"
+// and "%0Nd" zero-padded to N digits (1 to 9).
 #include <optional>
 
 #include <QString>

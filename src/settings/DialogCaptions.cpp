@@ -40,15 +40,16 @@ const DialogCaptions& englishDialogs() {
       .sizeOutside = QStringLiteral("The size %1x%2 is not between 1x1 and %3x%3."),
       .frameRateOutside = QStringLiteral("The frame rate %1 is not between 1 and %2."),
       .patternUnclosed = QStringLiteral("The frame pattern \"%1\" has no closing brace after {frame."),
-      .patternDigits =
-          QStringLiteral("The frame pattern \"%1\" needs {frame} or {frame:N} with N from 1 to 9."),
+      .patternDigits = QStringLiteral(
+          "The frame pattern \"%1\" needs {frame}, {frame:N}, {frame:0N}, %2 or %3 with N from 1 to 9."),
       .patternInFolder = QStringLiteral(
-          "The frame pattern \"%1\" has {frame} in a folder name; it belongs in the file name."),
-      .patternTwice = QStringLiteral("The frame pattern \"%1\" has more than one {frame}."),
+          "The frame pattern \"%1\" has the frame number in a folder name; it belongs in the file name."),
+      .patternTwice = QStringLiteral("The frame pattern \"%1\" has more than one frame number."),
       .patternExtension =
-          QStringLiteral("The frame pattern \"%1\" needs the extension .png, .bmp, .svg or .pdf."),
+          QStringLiteral("The frame pattern \"%1\" needs the extension .png, .bmp, .svg, .pdf or .ps."),
       .neitherPatternNorVideo = QStringLiteral(
-          "\"%1\" is neither a frame pattern with {frame} or {frame:N} nor a .mp4, .webm or .gif file."),
+          "\"%1\" is neither a frame pattern with {frame}, {frame:N} or %2 nor a .mp4, .webm or .gif "
+          "file."),
       .cannotWrite = QStringLiteral("Cannot write \"%1\": %2."),
       .couldNotWrite = QStringLiteral("Could not write \"%1\": %2."),
       .exportCancelled = QStringLiteral("The export to \"%1\" was cancelled; nothing was written."),
@@ -114,16 +115,16 @@ const DialogCaptions& germanDialogs() {
       .frameRateOutside = QStringLiteral("Die Bildrate %1 liegt nicht zwischen 1 und %2."),
       .patternUnclosed =
           QStringLiteral("Im Bildmuster \u201e%1\u201c fehlt nach {frame die schlie\u00dfende Klammer."),
-      .patternDigits =
-          QStringLiteral("Das Bildmuster \u201e%1\u201c braucht {frame} oder {frame:N} mit N von 1 bis 9."),
-      .patternInFolder = QStringLiteral("Das Bildmuster \u201e%1\u201c hat {frame} in einem Ordnernamen; es "
-                                        "geh\u00f6rt in den Dateinamen."),
-      .patternTwice = QStringLiteral("Das Bildmuster \u201e%1\u201c enth\u00e4lt mehr als ein {frame}."),
+      .patternDigits = QStringLiteral("Das Bildmuster \u201e%1\u201c braucht {frame}, {frame:N}, {frame:0N}, "
+                                      "%2 oder %3 mit N von 1 bis 9."),
+      .patternInFolder = QStringLiteral("Das Bildmuster \u201e%1\u201c hat die Bildnummer in einem "
+                                        "Ordnernamen; sie geh\u00f6rt in den Dateinamen."),
+      .patternTwice = QStringLiteral("Das Bildmuster \u201e%1\u201c enth\u00e4lt mehr als eine Bildnummer."),
       .patternExtension =
-          QStringLiteral("Das Bildmuster \u201e%1\u201c braucht die Endung .png, .bmp, .svg oder .pdf."),
-      .neitherPatternNorVideo = QStringLiteral(
-          "\u201e%1\u201c ist weder ein Bildmuster mit {frame} oder {frame:N} noch eine .mp4-, .webm- oder "
-          ".gif-Datei."),
+          QStringLiteral("Das Bildmuster \u201e%1\u201c braucht die Endung .png, .bmp, .svg, .pdf oder .ps."),
+      .neitherPatternNorVideo = QStringLiteral("\u201e%1\u201c ist weder ein Bildmuster mit {frame}, "
+                                               "{frame:N} oder %2 noch eine .mp4-, .webm- oder "
+                                               ".gif-Datei."),
       .cannotWrite = QStringLiteral("\u201e%1\u201c kann nicht geschrieben werden: %2."),
       .couldNotWrite = QStringLiteral("\u201e%1\u201c konnte nicht geschrieben werden: %2."),
       .exportCancelled =
@@ -191,18 +192,18 @@ const DialogCaptions& spanishDialogs() {
       .frameRateOutside = QStringLiteral("La velocidad de fotogramas %1 no est\u00e1 entre 1 y %2."),
       .patternUnclosed = QStringLiteral(
           "Al patr\u00f3n de fotogramas \u00ab%1\u00bb le falta la llave de cierre tras {frame."),
-      .patternDigits = QStringLiteral(
-          "El patr\u00f3n de fotogramas \u00ab%1\u00bb necesita {frame} o {frame:N} con N de 1 a 9."),
+      .patternDigits = QStringLiteral("El patr\u00f3n de fotogramas \u00ab%1\u00bb necesita {frame}, "
+                                      "{frame:N}, {frame:0N}, %2 o %3 con N de 1 a 9."),
       .patternInFolder =
-          QStringLiteral("El patr\u00f3n de fotogramas \u00ab%1\u00bb tiene {frame} en el nombre de una "
-                         "carpeta; debe ir en el nombre del fichero."),
-      .patternTwice =
-          QStringLiteral("El patr\u00f3n de fotogramas \u00ab%1\u00bb tiene m\u00e1s de un {frame}."),
-      .patternExtension = QStringLiteral(
-          "El patr\u00f3n de fotogramas \u00ab%1\u00bb necesita la extensi\u00f3n .png, .bmp, .svg o .pdf."),
-      .neitherPatternNorVideo =
-          QStringLiteral("\u00ab%1\u00bb no es ni un patr\u00f3n de fotogramas con {frame} o {frame:N} ni un "
-                         "fichero .mp4, .webm o .gif."),
+          QStringLiteral("El patr\u00f3n de fotogramas \u00ab%1\u00bb tiene el n\u00famero de fotograma en "
+                         "el nombre de una carpeta; debe ir en el nombre del fichero."),
+      .patternTwice = QStringLiteral(
+          "El patr\u00f3n de fotogramas \u00ab%1\u00bb tiene m\u00e1s de un n\u00famero de fotograma."),
+      .patternExtension = QStringLiteral("El patr\u00f3n de fotogramas \u00ab%1\u00bb necesita la "
+                                         "extensi\u00f3n .png, .bmp, .svg, .pdf o .ps."),
+      .neitherPatternNorVideo = QStringLiteral(
+          "\u00ab%1\u00bb no es ni un patr\u00f3n de fotogramas con {frame}, {frame:N} o %2 ni un "
+          "fichero .mp4, .webm o .gif."),
       .cannotWrite = QStringLiteral("No se puede escribir \u00ab%1\u00bb: %2."),
       .couldNotWrite = QStringLiteral("No se pudo escribir \u00ab%1\u00bb: %2."),
       .exportCancelled =

@@ -20,6 +20,8 @@ struct DialogCaptions {
 
   // Why an export cannot run or did not finish.
   QString noFrames, rangeOutside, sizeOutside, frameRateOutside;
+  // The pattern's texts take the file as %1; patternDigits takes "%d" and
+  // "%0Nd" as %2 and %3, neitherPatternNorVideo "%0Nd" as %2.
   QString patternUnclosed, patternDigits, patternInFolder, patternTwice, patternExtension;
   QString neitherPatternNorVideo;
   QString cannotWrite, couldNotWrite, exportCancelled;  // file, reason

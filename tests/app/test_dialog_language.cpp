@@ -267,7 +267,7 @@ TEST(ProblemTextTest, ExportProblemsInEnglishAreTheCommandLinesSentences) {
       {"f{frame:0}.png", {64, 48}, 3, 0, 25, Code::PatternDigits, Reason::None},
       {"d{frame}/f.png", {64, 48}, 3, 0, 25, Code::PatternInFolder, Reason::None},
       {"{frame}{frame}.png", {64, 48}, 3, 0, 25, Code::PatternTwice, Reason::None},
-      {"f{frame}.ps", {64, 48}, 3, 0, 25, Code::PatternExtension, Reason::None},
+      {"f{frame}.tiff", {64, 48}, 3, 0, 25, Code::PatternExtension, Reason::None},
       {"a.avi", {64, 48}, 3, 0, 25, Code::NeitherPatternNorVideo, Reason::None},
       {"a.mp4", {63, 48}, 3, 0, 25, Code::CannotWrite, Reason::VideoNeedsEvenSize},
       {"a.gif", {1, 1}, 3, 0, 25, Code::CannotWrite, Reason::VideoTooSmall},

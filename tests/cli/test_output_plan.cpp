@@ -155,6 +155,10 @@ TEST(OutputPlanTest, OptionsThatDoNotFitAreUsageErrors) {
       {{"--output", "o.mp4", "--increments", "1,2,3", "--frame-range", "0-4"}, "--frame-range"},
       {{"--output", "o.png", "--increments", "1,2,3"}, "frame pattern"},
       {{"--output", "o{frame:0}.png", "--increments", "1,2,3"}, "1 to 9"},
+      {{"--output", "o%3d.png", "--increments", "1,2,3"}, "1 to 9"},
+      {{"--output", "o{frame}.tiff", "--increments", "1,2,3"}, ".png, .bmp, .svg, .pdf or .ps"},
+      {{"--output", "o{frame:03}.png"}, "give --animation or --increments"},
+      {{"--output", "o{frame.png"}, "closing brace"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);

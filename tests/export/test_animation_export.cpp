@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,59 @@ TEST(AnimationExportTest, AFrameRangeWritesOnlyThoseFramesNumberedAsInTheWhole) 
               SinglePicture(r, k));
 }
 
+// Any format a single picture takes is a frame format, under every spelling
+// of the placeholder; each frame is the file the single picture of its pose
+// would be, and a reader takes it.
+TEST(AnimationExportTest, EveryPictureFormatMakesFramesThatAreItsSinglePictures) {
+  const struct {
+    const char* pattern;
+    const char* third;  // the name of frame 3
+  } cases[] = {
+      {"f{frame:03}.png", "f003.png"}, {"f%d.bmp", "f3.bmp"},    {"f%02d.svg", "f03.svg"},
+      {"f{frame:2}.pdf", "f03.pdf"},   {"f{frame}.ps", "f3.ps"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    QTemporaryDir dir;
+    AnimationExportRequest r = TwelveFrames(dir.filePath(QLatin1String(c.pattern)), "red-blue");
+    r.lastFrame = 3;
+    const ExportOutcome out = RunExport(r);
+    ASSERT_TRUE(out.ok) << out.message.toStdString();
+    ASSERT_EQ(out.written.size(), 3);
+    EXPECT_EQ(Entries(dir.path()).size(), 3);
+    const QString third = dir.filePath(QLatin1String(c.third));
+    ASSERT_EQ(out.written[2], third);
+    RenderRequest pose3 = r.view;
+    pose3.pose = r.poses[2];
+    const QString single = dir.filePath(QStringLiteral("single/one.") + QFileInfo(third).suffix());
+    QDir(dir.path()).mkdir(QStringLiteral("single"));
+    ExportProblem problem;
+    ASSERT_TRUE(WritePicture(pose3, r.size, single, *PictureFormatOf(single), &problem))
+        << EnglishText(problem).toStdString();
+    QFile frame(third), picture(single);
+    ASSERT_TRUE(frame.open(QIODevice::ReadOnly) && picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(frame.readAll(), picture.readAll());
+  }
+}
+
+TEST(AnimationExportTest, PostScriptFramesAreReadByGhostscript) {
+  if (!HaveTool(QStringLiteral("gs"))) GTEST_SKIP() << "gs missing";
+  QTemporaryDir dir;
+  AnimationExportRequest r = TwelveFrames(dir.filePath(QStringLiteral("f%02d.ps")), "prism");
+  r.firstFrame = 11;
+  const ExportOutcome out = RunExport(r);
+  ASSERT_TRUE(out.ok) << out.message.toStdString();
+  EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("f11.ps"), QStringLiteral("f12.ps")}));
+  for (const QString& name : out.written) {
+    bool ok = false;
+    const QString box = RunTool(QStringLiteral("gs"),
+                                {QStringLiteral("-q"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
+                                 QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=bbox"), name},
+                                &ok);
+    EXPECT_TRUE(ok) << name.toStdString();
+  }
+}
+
 TEST(AnimationExportTest, VideosHoldEveryFrameAtTheirSize) {
   if (!HaveTool(QStringLiteral("ffprobe"))) GTEST_SKIP() << "ffprobe missing";
   const struct {
@@ -134,10 +188,10 @@ TEST(AnimationExportTest, FailuresWriteNothingAndSayWhy) {
       {"folder refuses files", refusing + QStringLiteral("/f{frame}.png"), {64, 48}, ""},
       {"folder refuses files, video", refusing + QStringLiteral("/clip.webm"), {64, 48}, ""},
       {"bad pattern", dir.filePath(QStringLiteral("f{frame:x}.png")), {64, 48}, "1 to 9"},
-      {"pattern of PostScript",
-       dir.filePath(QStringLiteral("f{frame}.ps")),
+      {"pattern of no picture format",
+       dir.filePath(QStringLiteral("f{frame}.tiff")),
        {64, 48},
-       ".png, .bmp, .svg or .pdf"},
+       ".png, .bmp, .svg, .pdf or .ps"},
       {"neither pattern nor video",
        dir.filePath(QStringLiteral("clip.avi")),
        {64, 48},

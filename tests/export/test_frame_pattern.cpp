@@ -17,6 +17,12 @@ TEST(FramePatternTest, NamesFramesWithTheirNumberPadded) {
       {"out/{frame:4}.png", 12345, "out/12345.png"},  // wider numbers are not cut
       {"{frame:1}-x.svg", 12, "12-x.svg"},
       {"a{b}/c{frame:3}d.pdf", 42, "a{b}/c042d.pdf"},  // other braces stay as they are
+      {"f{frame:03}.png", 7, "f007.png"},              // the spelling of other tools
+      {"f%03d.png", 7, "f007.png"},                    // printf's and so ffmpeg's
+      {"f%d.png", 1234, "f1234.png"},
+      {"f%09d.bmp", 5, "f000000005.bmp"},
+      {"50%/f%02d.ps", 3, "50%/f03.ps"},  // a '%' before anything else is part of the name
+      {"%x{frame:1}.svg", 3, "%x3.svg"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
@@ -43,6 +49,14 @@ TEST(FramePatternTest, RefusesMalformedPlaceholdersWithAReason) {
       {"f{frames}.png", Code::PatternDigits, "1 to 9"},
       {"{frame}-{frame}.png", Code::PatternTwice, "more than one"},
       {"dir{frame}/f.png", Code::PatternInFolder, "folder"},
+      {"f{frame:00}.png", Code::PatternDigits, "1 to 9"},
+      {"f{frame:010}.png", Code::PatternDigits, "1 to 9"},
+      {"f%3d.png", Code::PatternDigits, "%0Nd"},  // blanks, not zeros, in printf
+      {"f%0d.png", Code::PatternDigits, "1 to 9"},
+      {"f%010d.png", Code::PatternDigits, "1 to 9"},
+      {"f{frame}-%02d.png", Code::PatternTwice, "more than one"},
+      {"f%d%d.png", Code::PatternTwice, "more than one"},
+      {"d%02d/f.png", Code::PatternInFolder, "folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
@@ -59,6 +73,8 @@ TEST(FramePatternTest, RefusesMalformedPlaceholdersWithAReason) {
 TEST(FramePatternTest, ANameWithoutPlaceholderIsNoPattern) {
   ExportProblem problem;
   EXPECT_FALSE(LooksLikeFramePattern(QStringLiteral("clip.mp4")));
+  EXPECT_FALSE(LooksLikeFramePattern(QStringLiteral("100%.png")));
+  EXPECT_FALSE(LooksLikeFramePattern(QStringLiteral("%x%1.png")));
   EXPECT_FALSE(FramePattern::parse(QStringLiteral("clip.mp4"), &problem).has_value());
   EXPECT_TRUE(problem.empty());
 }
