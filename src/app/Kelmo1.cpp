@@ -59,7 +59,7 @@ void THauptformular::FormCreate() {
     const std::string path = QFile::encodeName(startModel_).toStdString();
     OpenedModel opened = openModel(path, startModel_.toStdString());
     if (opened.status == OpenedModel::Status::Ok) {
-      model_.replace(std::move(opened.points), path);
+      model_.replace(std::move(opened.points), path, std::move(opened.faces));
       openedModel_ = startModel_;
     } else {
       host_.messageBox(OpenFailureText(opened, startModel_, dialogCaptionsFor(language_)),

@@ -53,7 +53,7 @@ void THauptformular::MenueDateiExportBildClick() {
   view.picture = PictureSize{size.width(), size.height()};
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   ExportProblem problem;
-  const bool written = WritePicture(renderRequestFor(view, model_.points()), size, path, *format, &problem);
+  const bool written = WritePicture(renderRequestFor(view, model_), size, path, *format, &problem);
   QGuiApplication::restoreOverrideCursor();
   if (!written)
     host_.messageBox(ExportProblemText(problem, texts), caption, MessageButtons::Ok,
@@ -90,7 +90,7 @@ void THauptformular::MenueDateiExportAnimationClick() {
   ViewRequest view = viewRequest(Panel1, stillPose(viewAngles()));
   view.picture = PictureSize{exportChoices_.animationSize.width(), exportChoices_.animationSize.height()};
   AnimationExportRequest request;
-  request.view = renderRequestFor(view, model_.points());
+  request.view = renderRequestFor(view, model_);
   request.poses = std::move(poses);
   request.size = exportChoices_.animationSize;
   request.fps = exportChoices_.fps;
@@ -102,7 +102,7 @@ void THauptformular::MenueDateiExportAnimationClick() {
   }
 
   const int total = static_cast<int>(request.poses.size());
-  ExportJob job(std::move(request), model_.points());
+  ExportJob job(std::move(request), model_.points(), model_.faces());
   TExportProgressDialog progress(total, texts, this);
   connect(&job, &ExportJob::progressed, &progress, &TExportProgressDialog::showProgress);
   connect(&progress, &TExportProgressDialog::canceled, &job, &ExportJob::cancel);

@@ -127,7 +127,7 @@ void THauptformular::finishOpen(OpenedModel opened, const QString& path) {
                      QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Stop);
     return;
   }
-  model_.replace(std::move(opened.points), QFile::encodeName(path).toStdString());
+  model_.replace(std::move(opened.points), QFile::encodeName(path).toStdString(), std::move(opened.faces));
   openedModel_ = path;
   showTitle();
 

@@ -73,7 +73,7 @@ void THauptformular::RenderView(QWidget* target, const Pose& pose) {
   ViewRequest view = viewRequest(target, pose);
   if (handPicture_) view.postScript = false;
   QString error;
-  const bool ok = renderView(FDrawSurface->canvas(), view, model_.points(), &error);
+  const bool ok = renderView(FDrawSurface->canvas(), view, model_, &error);
   cursor.reset();
   if (!ok) {
     host_.messageBox(error, QString::fromLatin1(kMessageCaption), MessageButtons::Ok,

@@ -257,7 +257,7 @@ RunEnd RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progr
                                             : FromUtf8(model.message));
     return RunEnd::Failed;
   }
-  const RenderRequest request = renderRequestFor(plan.view, model.points);
+  const RenderRequest request = renderRequestFor(plan.view, model.points, &model.faces);
   const QSize size(plan.view.picture.width, plan.view.picture.height);
   if (!plan.animation) {
     ExportProblem problem;

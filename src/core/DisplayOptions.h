@@ -10,6 +10,10 @@ struct DisplayOptions {
   bool reverseRG = false;
   bool reverseRB = false;
   bool reversePr = false;
+  // For a model with faces (a mesh): leave out what the faces hide, and fade
+  // lines with their depth. A model without faces is drawn as without them.
+  bool hiddenLines = false;
+  bool depthCue = false;
 
   bool operator==(const DisplayOptions&) const = default;
 };

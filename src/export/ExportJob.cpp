@@ -2,9 +2,10 @@
 
 namespace kelmo {
 
-ExportJob::ExportJob(AnimationExportRequest request, TObjectDataList model, QObject* parent)
-    : QObject(parent), model_(std::move(model)), request_(std::move(request)) {
+ExportJob::ExportJob(AnimationExportRequest request, TObjectDataList model, ModelFaces faces, QObject* parent)
+    : QObject(parent), model_(std::move(model)), faces_(std::move(faces)), request_(std::move(request)) {
   request_.view.model = &model_;
+  request_.view.faces = &faces_;
 }
 
 ExportJob::~ExportJob() {

@@ -14,8 +14,9 @@ namespace kelmo {
 class ExportJob : public QObject {
   Q_OBJECT
  public:
-  // The job keeps its own copy of the model, so the caller's may change.
-  ExportJob(AnimationExportRequest request, TObjectDataList model, QObject* parent = nullptr);
+  // The job keeps its own copy of the model and its faces, so the caller's may change.
+  ExportJob(AnimationExportRequest request, TObjectDataList model, ModelFaces faces = {},
+            QObject* parent = nullptr);
   ~ExportJob() override;  // cancels and waits for a running export
   ExportJob(const ExportJob&) = delete;
   ExportJob& operator=(const ExportJob&) = delete;
@@ -32,6 +33,7 @@ class ExportJob : public QObject {
 
  private:
   TObjectDataList model_;
+  ModelFaces faces_;
   AnimationExportRequest request_;
   ExportOutcome outcome_;
   std::atomic<bool> cancel_{false};

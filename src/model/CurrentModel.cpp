@@ -4,8 +4,9 @@
 
 namespace kelmo {
 
-void CurrentModel::replace(TObjectDataList points, std::string source) {
+void CurrentModel::replace(TObjectDataList points, std::string source, ModelFaces faces) {
   points_ = std::move(points);
+  faces_ = std::move(faces);
   source_ = std::move(source);
   for (const Listener& listener : listeners_) listener(*this);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ModelFaces.h"
 #include "core/ModelPoint.h"
 
 namespace kelmo {
@@ -22,14 +23,17 @@ class CurrentModel {
   using Listener = std::function<void(const CurrentModel&)>;
 
   const TObjectDataList& points() const { return points_; }
+  // A mesh's faces, replaced together with its points; none for our own format.
+  const ModelFaces& faces() const { return faces_; }
   // Where the points came from (a file name), empty when not known.
   const std::string& source() const { return source_; }
 
-  void replace(TObjectDataList points, std::string source = {});
+  void replace(TObjectDataList points, std::string source = {}, ModelFaces faces = {});
   void onChanged(Listener listener);
 
  private:
   TObjectDataList points_;
+  ModelFaces faces_;
   std::string source_;
   std::vector<Listener> listeners_;
 };

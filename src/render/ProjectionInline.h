@@ -34,6 +34,8 @@ class PointProjector {
                  const PictureFrameValues& frame)
       : m_(m), X_(X), Y_(Y), Z_(Z), vanishing_(mode == ProjectionMode::VanishingPoint), frame_(frame) {}
 
+  bool vanishing() const { return vanishing_; }
+
   ProjectedPoint project(const TModelPoint& p) const {
     ProjectedPoint r;
     r.d = m_.m11 * p.X - m_.m12 * p.Y + m_.m13 * p.Z + X_;

@@ -4,6 +4,7 @@
 
 #include "parallel/ThreadPool.h"
 #include "render/BandedRenderer.h"
+#include "render/FaceRenderer.h"
 #include "render/LineRasterInline.h"
 #include "render/PostScriptWriter.h"
 #include "render/ProjectionInline.h"
@@ -58,14 +59,19 @@ struct NoPostScript {
   static constexpr bool kPixelsOnly = true;
 };
 
-struct ToPostScript {
-  static constexpr bool kRaster = true;
+// kelmo.ps keeps every line of the list in the walk's order, hidden or not:
+// pictures drawn through the faces write the page from a walk of its own.
+template <bool Raster>
+struct ToPostScriptT {
+  static constexpr bool kRaster = Raster;
   static constexpr bool kPixelsOnly = false;
   PostScriptWriter* writer;
   bool point(bool move, std::size_t entry, const ProjectedPoint& p) {
     return writer->point(move, entry, p.h * p.F, p.v * p.F);
   }
 };
+using ToPostScript = ToPostScriptT<true>;
+using ToPostScriptOnly = ToPostScriptT<false>;
 
 // Lines at the exact screen positions, with the pen carried over from one
 // picture to the next just like the raster pen.
@@ -171,6 +177,7 @@ PointProjector PictureProjector(const RenderRequest& request, const DisplayMode&
 }  // namespace render_detail
 
 VectorPicture TraceVectorPicture(const RenderRequest& request, int width, int height) {
+  if (drawsWithFaces(request)) return TraceVectorPictureWithFaces(request, width, height);
   const DisplayMode mode = displayModeFor(request.options);
   VectorPicture picture;
   picture.width = width;
@@ -222,6 +229,14 @@ void RenderPictureSerial(QImage& image, const RenderRequest& request) {
 }
 
 bool renderPicture(QImage& image, const RenderRequest& request, PostScriptWriter* postScript) {
+  if (drawsWithFaces(request)) {
+    if (postScript != nullptr) {
+      ToPostScriptOnly sink{postScript};
+      if (!WalkAll(image, request, sink, postScript) || !postScript->finish()) return false;
+    }
+    RenderPictureWithFaces(image, request, ThreadPool::shared());
+    return true;
+  }
   if (postScript == nullptr) {
     // Bands pay for sorting the segments; one thread, or a model that gives
     // each thread little to draw, is quicker drawn in one walk.

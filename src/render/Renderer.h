@@ -9,6 +9,7 @@
 #include <QRgb>
 
 #include "core/DisplayOptions.h"
+#include "core/ModelFaces.h"
 #include "core/ModelPoint.h"
 #include "core/Pose.h"
 
@@ -29,6 +30,7 @@ DisplayMode displayModeFor(const DisplayOptions& options);
 
 struct RenderRequest {
   const TObjectDataList* model = nullptr;
+  const ModelFaces* faces = nullptr;  // a mesh's, for hidden lines and depth cue
   Pose pose;
   DisplayOptions options;
   int screenWidth = 0;

@@ -6,9 +6,11 @@
 
 namespace kelmo {
 
-RenderRequest renderRequestFor(const ViewRequest& view, const TObjectDataList& model) {
+RenderRequest renderRequestFor(const ViewRequest& view, const TObjectDataList& model,
+                               const ModelFaces* faces) {
   RenderRequest request;
   request.model = &model;
+  request.faces = faces;
   request.pose = view.pose;
   request.options = view.options;
   request.screenWidth = view.screen.width;
@@ -16,13 +18,31 @@ RenderRequest renderRequestFor(const ViewRequest& view, const TObjectDataList& m
   return request;
 }
 
-bool renderView(QImage& image, const ViewRequest& view, const TObjectDataList& model, QString* error,
-                const QString& postScriptPath) {
+RenderRequest renderRequestFor(const ViewRequest& view, const CurrentModel& model) {
+  return renderRequestFor(view, model.points(), &model.faces());
+}
+
+namespace {
+
+bool RenderRequested(QImage& image, const ViewRequest& view, const RenderRequest& request, QString* error,
+                     const QString& postScriptPath) {
   std::optional<PostScriptWriter> postScript;
   if (view.postScript) postScript.emplace(postScriptPath);
-  const bool ok = renderPicture(image, renderRequestFor(view, model), postScript ? &*postScript : nullptr);
+  const bool ok = renderPicture(image, request, postScript ? &*postScript : nullptr);
   if (!ok && postScript && error != nullptr) *error = postScript->errorString();
   return ok || !postScript;
+}
+
+}  // namespace
+
+bool renderView(QImage& image, const ViewRequest& view, const TObjectDataList& model, QString* error,
+                const QString& postScriptPath) {
+  return RenderRequested(image, view, renderRequestFor(view, model), error, postScriptPath);
+}
+
+bool renderView(QImage& image, const ViewRequest& view, const CurrentModel& model, QString* error,
+                const QString& postScriptPath) {
+  return RenderRequested(image, view, renderRequestFor(view, model), error, postScriptPath);
 }
 
 }  // namespace kelmo

@@ -6,18 +6,25 @@
 
 #include "core/ModelPoint.h"
 #include "core/ViewRequest.h"
+#include "model/CurrentModel.h"
 #include "render/Renderer.h"
 
 namespace kelmo {
 
-// The renderer's request for this view of this model.
-RenderRequest renderRequestFor(const ViewRequest& view, const TObjectDataList& model);
+// The renderer's request for this view of this model; faces, when given,
+// hide lines and set the depth cue's range.
+RenderRequest renderRequestFor(const ViewRequest& view, const TObjectDataList& model,
+                               const ModelFaces* faces = nullptr);
+// The same for the program's model, its faces included.
+RenderRequest renderRequestFor(const ViewRequest& view, const CurrentModel& model);
 
 // Fills `image` (Format_RGB32, normally of view.picture's size) with the
 // picture. With view.postScript the same lines also go to the PostScript page
 // at postScriptPath; returns false when that page could not be written, with
 // the reason in *error (when given). Without PostScript it always succeeds.
 bool renderView(QImage& image, const ViewRequest& view, const TObjectDataList& model, QString* error,
+                const QString& postScriptPath = QStringLiteral("kelmo.ps"));
+bool renderView(QImage& image, const ViewRequest& view, const CurrentModel& model, QString* error,
                 const QString& postScriptPath = QStringLiteral("kelmo.ps"));
 
 }  // namespace kelmo

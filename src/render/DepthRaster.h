@@ -1,0 +1,182 @@
+#pragma once
+// Pixels with a depth: the faces of a mesh written into a buffer of the
+// nearest face at every pixel, and lines stepped over the same pixels the
+// line rasterizer sets, each pixel with its share of the way along the line.
+//
+// Depth is kept as nearness w, larger for nearer points: the negated depth
+// for a parallel projection, the perspective factor for a vanishing point.
+// Both are affine in screen position over any plane, so a face's nearness
+// is interpolated across its pixels and a line's along its steps.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "render/LineRaster.h"
+#include "render/ProjectionInline.h"
+
+namespace kelmo::depth_detail {
+
+// A projected point with its nearness; w is NaN where the point has none
+// (the eye's depth, or behind the eye).
+struct ScreenCorner {
+  float x = 0, y = 0, w = 0;
+};
+
+inline double NearnessOf(const ProjectedPoint& p, bool vanishing) {
+  if (!p.valid) return std::numeric_limits<double>::quiet_NaN();
+  if (vanishing) return p.F > 0 ? p.F : std::numeric_limits<double>::quiet_NaN();
+  return -p.d;
+}
+
+// The depth (view axis, model units) back from a nearness.
+inline double DepthOf(double w, bool vanishing) { return vanishing ? kEyeDistance / w - kEyeDistance : -w; }
+
+inline constexpr float kNothing = -std::numeric_limits<float>::infinity();
+
+// Writes the triangle's nearness into the rows [top, bottom) of a buffer of
+// `width` columns (row y at depth + (y - top) * width), at every pixel whose
+// centre lies inside or on the triangle, keeping the nearer value. Each face
+// is written pushed back by its own nearness change over one pixel along
+// each axis (plus `slack`): a line stepped over the pixels lies within half
+// a pixel along its major axis and one pixel across of its true position,
+// so the faces an edge lies on never come out in front of it, however
+// steeply they are seen, while a face an edge passes behind still hides it
+// from its first pixel.
+inline void WriteTriangle(const ScreenCorner& a, const ScreenCorner& b, const ScreenCorner& c, float* depth,
+                          int width, int top, int bottom, double slack) {
+  if (!(a.w == a.w && b.w == b.w && c.w == c.w)) return;
+  const double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y, x2 = c.x, y2 = c.y;
+  const double area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
+  if (area == 0 || !std::isfinite(area)) return;  // seen edge-on: it covers no area
+  const double minX = std::fmin(x0, std::fmin(x1, x2)), maxX = std::fmax(x0, std::fmax(x1, x2));
+  const double minY = std::fmin(y0, std::fmin(y1, y2)), maxY = std::fmax(y0, std::fmax(y1, y2));
+  const double firstX = std::fmax(0.0, std::ceil(minX - 0.5)),
+               lastX = std::fmin(width - 1.0, std::floor(maxX - 0.5));
+  const double firstY = std::fmax(top, std::ceil(minY - 0.5)),
+               lastY = std::fmin(bottom - 1.0, std::floor(maxY - 0.5));
+  if (firstX > lastX || firstY > lastY) return;
+  const double w0 = a.w, w1 = b.w, w2 = c.w;
+  const double gx = ((w1 - w0) * (y2 - y0) - (w2 - w0) * (y1 - y0)) / area;
+  const double gy = ((w2 - w0) * (x1 - x0) - (w1 - w0) * (x2 - x0)) / area;
+  const double back = std::fabs(gx) + std::fabs(gy) + slack;
+  const double sign = area > 0 ? 1.0 : -1.0;
+  // Edge functions, positive inside: e(p) = (q1 - q0) x (p - q0), signed by the winding.
+  const double ex[3] = {sign * -(y1 - y0), sign * -(y2 - y1), sign * -(y0 - y2)};
+  const double ey[3] = {sign * (x1 - x0), sign * (x2 - x1), sign * (x0 - x2)};
+  const double ox[3] = {x0, x1, x2}, oy[3] = {y0, y1, y2};
+  const int ix0 = static_cast<int>(firstX), ix1 = static_cast<int>(lastX);
+  const int iy0 = static_cast<int>(firstY), iy1 = static_cast<int>(lastY);
+  for (int y = iy0; y <= iy1; ++y) {
+    const double py = y + 0.5;
+    float* row = depth + static_cast<std::ptrdiff_t>(y - top) * width;
+    for (int x = ix0; x <= ix1; ++x) {
+      const double px = x + 0.5;
+      bool inside = true;
+      for (int k = 0; k < 3; ++k) inside = inside && ex[k] * (px - ox[k]) + ey[k] * (py - oy[k]) >= 0;
+      if (!inside) continue;
+      const auto w = static_cast<float>(w0 + gx * (px - x0) + gy * (py - y0) - back);
+      if (w > row[x]) row[x] = w;
+    }
+  }
+}
+
+__extension__ typedef __int128 Int128;
+
+// Calls pixel(x, y, t) for every step i of the n steps of the line from
+// (x0, y0) towards (x1, y1) whose pixel lies in columns [0, width) and rows
+// [top, bottom), t = i / n: the pixels DrawLine sets, in the same closed form (minor
+// offset floor((2im + n) / 2n)), so a line with depth sets what a plain line
+// sets wherever nothing hides it.
+template <class Pixel>
+inline void StepLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int width, int top,
+                     int bottom, Pixel&& pixel) {
+  const std::int64_t bottomRow = bottom;
+  if ((x0 < 0 && x1 < 0) || (x0 >= width && x1 >= width) || (y0 < top && y1 < top) ||
+      (y0 >= bottomRow && y1 >= bottomRow))
+    return;
+  const Int128 dx = Int128{x1} - x0, dy = Int128{y1} - y0;
+  const Int128 ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+  const bool xMajor = ax >= ay;
+  const Int128 n = xMajor ? ax : ay, m = xMajor ? ay : ax;
+  if (n == 0) return;
+  const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1, sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const Int128 u0 = xMajor ? x0 : y0, v0 = xMajor ? y0 : x0;
+  const Int128 uLo = xMajor ? 0 : top, uHi = xMajor ? width - 1 : bottom - 1;
+  const Int128 vLo = xMajor ? top : 0, vHi = xMajor ? bottom - 1 : width - 1;
+  // Steps whose major coordinate is inside.
+  Int128 lo = 0, hi = n - 1;
+  if (sMajor > 0) {
+    lo = std::max(lo, uLo - u0);
+    hi = std::min(hi, uHi - u0);
+  } else {
+    lo = std::max(lo, u0 - uHi);
+    hi = std::min(hi, u0 - uLo);
+  }
+  if (lo > hi) return;
+  // The minor offset q(i) grows with i: the steps whose minor coordinate is
+  // inside are one run, found by halving.
+  auto q = [&](Int128 i) { return (2 * i * m + n) / (2 * n); };
+  auto minorAt = [&](Int128 i) { return v0 + sMinor * q(i); };
+  auto firstWhere = [](Int128 from, Int128 to, auto pred) {  // first i in [from, to] with pred, else to + 1
+    Int128 count = to - from + 1;
+    while (count > 0) {
+      const Int128 half = count / 2;
+      if (pred(from + half)) {
+        count = half;
+      } else {
+        from += half + 1;
+        count -= half + 1;
+      }
+    }
+    return from;
+  };
+  if (sMinor > 0) {
+    lo = firstWhere(lo, hi, [&](Int128 i) { return minorAt(i) >= vLo; });
+    hi = firstWhere(lo, hi, [&](Int128 i) { return minorAt(i) > vHi; }) - 1;
+  } else {
+    lo = firstWhere(lo, hi, [&](Int128 i) { return minorAt(i) <= vHi; });
+    hi = firstWhere(lo, hi, [&](Int128 i) { return minorAt(i) < vLo; }) - 1;
+  }
+  if (lo > hi) return;
+  // From here every coordinate is inside the picture; the error term walks on.
+  Int128 qi = q(lo);
+  Int128 r = (2 * lo * m + n) - qi * 2 * n;
+  auto u = static_cast<int>(u0 + sMajor * lo), v = static_cast<int>(v0 + sMinor * qi);
+  const Int128 twoM = 2 * m, twoN = 2 * n;
+  const double steps = static_cast<double>(n);
+  if (n < (Int128{1} << 61)) {
+    auto r64 = static_cast<std::int64_t>(r);
+    const auto m64 = static_cast<std::int64_t>(twoM), n64 = static_cast<std::int64_t>(twoN);
+    for (auto i = static_cast<std::int64_t>(lo); i <= static_cast<std::int64_t>(hi); ++i) {
+      if (xMajor) {
+        pixel(u, v, static_cast<double>(i) / steps);
+      } else {
+        pixel(v, u, static_cast<double>(i) / steps);
+      }
+      u += sMajor;
+      r64 += m64;
+      if (r64 >= n64) {
+        r64 -= n64;
+        v += sMinor;
+      }
+    }
+    return;
+  }
+  for (Int128 i = lo; i <= hi; ++i) {
+    if (xMajor) {
+      pixel(u, v, static_cast<double>(i) / steps);
+    } else {
+      pixel(v, u, static_cast<double>(i) / steps);
+    }
+    u += sMajor;
+    r += twoM;
+    if (r >= twoN) {
+      r -= twoN;
+      v += sMinor;
+    }
+  }
+}
+
+}  // namespace kelmo::depth_detail

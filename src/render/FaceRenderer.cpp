@@ -1,0 +1,515 @@
+#include "render/FaceRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "parallel/ThreadPool.h"
+#include "render/DepthRaster.h"
+#include "render/LineRasterInline.h"
+#include "render/RenderWalk.h"
+
+namespace kelmo {
+
+using depth_detail::kNothing;
+using depth_detail::ScreenCorner;
+
+namespace {
+
+constexpr std::size_t kCornerChunk = 65536;
+constexpr std::size_t kTriangleChunk = 65536;
+constexpr std::size_t kEntryChunk = 65536;
+constexpr std::int64_t kNear = std::int64_t{1} << 30;
+constexpr int kCueLevels = 256;
+constexpr double kFarthestShare = 0.25;  // of the pen's contrast, at the farthest point
+
+struct Segment {
+  std::int32_t x0, y0, x1, y1;
+  float w0, w1;  // NaN: no nearness, drawn whatever lies in front
+};
+struct FarSegment {
+  std::int64_t x0, y0, x1, y1;
+  float w0, w1;
+};
+
+struct DepthRange {
+  double nearest = INFINITY, farthest = -INFINITY;  // view depths
+};
+
+// Kept from frame to frame on the drawing thread, so that a turn by hand
+// allocates nothing once its first frame has sized everything.
+struct Scratch {
+  std::vector<ScreenCorner> corners;
+  std::vector<std::vector<std::vector<std::uint32_t>>> triangles;  // [chunk][band]
+  std::vector<std::vector<std::vector<Segment>>> segments;         // [chunk][band]
+  std::vector<std::vector<FarSegment>> far;                        // [chunk]
+  std::vector<DepthRange> ranges;                                  // [chunk]
+  std::vector<float> corner;                                       // [chunk] largest |w|
+  std::vector<std::size_t> entryStarts;
+  std::vector<float> depth;
+};
+
+int BandRows(int height, int threads) {
+  const int spread = (height + 4 * threads - 1) / (4 * threads);
+  return std::clamp(spread, 8, 64);
+}
+
+template <class T>
+void SizeBins(std::vector<std::vector<std::vector<T>>>& bins, std::size_t chunks, std::size_t bands) {
+  if (bins.size() < chunks) bins.resize(chunks);
+  for (std::size_t c = 0; c < chunks; ++c) {
+    bins[c].resize(bands);
+    for (auto& band : bins[c]) band.clear();
+  }
+}
+
+// Projects the faces' corners and sorts the triangles into the bands their
+// rows touch. Returns the constant part of the push-back: float rounding of
+// the largest nearness, a few units of its last place.
+double PrepareFaces(Scratch& s, const ModelFaces& faces, const PointProjector& projector, int width,
+                    int height, int bandRows, std::size_t bands, ThreadPool& pool) {
+  const bool vanishing = projector.vanishing();
+  const std::size_t cornerCount = faces.vertices.size();
+  s.corners.resize(cornerCount);
+  const std::size_t cornerChunks = (cornerCount + kCornerChunk - 1) / kCornerChunk;
+  s.corner.assign(std::max<std::size_t>(cornerChunks, 1), 0.0F);
+  pool.run(cornerChunks, [&](std::size_t c) {
+    const std::size_t end = std::min(cornerCount, (c + 1) * kCornerChunk);
+    float largest = 0;
+    for (std::size_t i = c * kCornerChunk; i < end; ++i) {
+      const auto& at = faces.vertices[i];
+      TModelPoint p;
+      p.SetCoordinates(at[0], at[1], at[2]);
+      const ProjectedPoint q = projector.project(p);
+      const double w = depth_detail::NearnessOf(q, vanishing);
+      s.corners[i] = {static_cast<float>(q.sx), static_cast<float>(q.sy), static_cast<float>(w)};
+      if (std::isfinite(w)) largest = std::max(largest, static_cast<float>(std::fabs(w)));
+    }
+    s.corner[c] = largest;
+  });
+  const std::size_t triangleCount = faces.triangles.size();
+  const std::size_t triangleChunks = (triangleCount + kTriangleChunk - 1) / kTriangleChunk;
+  SizeBins(s.triangles, triangleChunks, bands);
+  pool.run(triangleChunks, [&](std::size_t c) {
+    const std::size_t end = std::min(triangleCount, (c + 1) * kTriangleChunk);
+    auto& bins = s.triangles[c];
+    for (std::size_t t = c * kTriangleChunk; t < end; ++t) {
+      const auto& tri = faces.triangles[t];
+      if (tri[0] >= cornerCount || tri[1] >= cornerCount || tri[2] >= cornerCount) continue;
+      const ScreenCorner &a = s.corners[tri[0]], &b = s.corners[tri[1]], &d = s.corners[tri[2]];
+      if (!(a.w == a.w && b.w == b.w && d.w == d.w)) continue;
+      const float lowY = std::fmin(a.y, std::fmin(b.y, d.y)), highY = std::fmax(a.y, std::fmax(b.y, d.y));
+      const float lowX = std::fmin(a.x, std::fmin(b.x, d.x)), highX = std::fmax(a.x, std::fmax(b.x, d.x));
+      // Rows and columns of the pixel centres it can cover.
+      const float firstRow = std::ceil(lowY - 0.5F), lastRow = std::floor(highY - 0.5F);
+      if (!(firstRow <= lastRow) || lastRow < 0 || firstRow > height - 1) continue;
+      if (!(std::ceil(lowX - 0.5F) <= std::floor(highX - 0.5F)) || highX < 0.5F || lowX > width - 0.5F)
+        continue;
+      const int first = static_cast<int>(std::max(firstRow, 0.0F)) / bandRows;
+      const int last = static_cast<int>(std::min(lastRow, static_cast<float>(height - 1))) / bandRows;
+      for (int band = first; band <= last; ++band)
+        bins[static_cast<std::size_t>(band)].push_back(static_cast<std::uint32_t>(t));
+    }
+  });
+  const float largest = *std::max_element(s.corner.begin(), s.corner.end());
+  return 4.0 * FLT_EPSILON * largest;
+}
+
+// Each band writes only its own rows of the buffer.
+void WriteBandFaces(Scratch& s, const ModelFaces& faces, std::size_t band, int width, int top, int bottom,
+                    double slack) {
+  float* rows = s.depth.data() + static_cast<std::ptrdiff_t>(top) * width;
+  std::fill_n(rows, static_cast<std::ptrdiff_t>(bottom - top) * width, kNothing);
+  for (const auto& chunk : s.triangles)
+    for (const std::uint32_t t : chunk[band]) {
+      const auto& tri = faces.triangles[t];
+      depth_detail::WriteTriangle(s.corners[tri[0]], s.corners[tri[1]], s.corners[tri[2]], rows, width, top,
+                                  bottom, slack);
+    }
+}
+
+// Walk chunks start at a pen-up marker that follows a point: a step of the
+// walk begins there and takes the next entry as a move, so no line joins
+// one chunk to the one before. The last entry never starts a step.
+void EntryStarts(const TModelPoint* points, std::size_t count, std::vector<std::size_t>& starts) {
+  starts.clear();
+  if (count < 2) return;
+  const std::size_t stepLimit = count - 1;
+  starts.push_back(0);
+  for (std::size_t at = kEntryChunk; at < stepLimit;) {
+    while (at < stepLimit && !(points[at].isPenUp() && !points[at - 1].isPenUp())) ++at;
+    if (at >= stepLimit) break;
+    starts.push_back(at);
+    at += kEntryChunk;
+  }
+  starts.push_back(stepLimit);
+}
+
+void BinSegment(std::vector<std::vector<Segment>>& bins, std::vector<FarSegment>& far, const FarSegment& g,
+                int width, int height, int bandRows) {
+  if ((g.x0 < 0 && g.x1 < 0) || (g.x0 >= width && g.x1 >= width) || (g.y0 < 0 && g.y1 < 0) ||
+      (g.y0 >= height && g.y1 >= height))
+    return;
+  auto near = [](std::int64_t v) { return v > -kNear && v < kNear; };
+  if (!(near(g.x0) && near(g.y0) && near(g.x1) && near(g.y1))) {
+    far.push_back(g);
+    return;
+  }
+  const Segment s{static_cast<std::int32_t>(g.x0),
+                  static_cast<std::int32_t>(g.y0),
+                  static_cast<std::int32_t>(g.x1),
+                  static_cast<std::int32_t>(g.y1),
+                  g.w0,
+                  g.w1};
+  const std::int64_t low = std::max<std::int64_t>(std::min(g.y0, g.y1), 0);
+  const std::int64_t high = std::min<std::int64_t>(std::max(g.y0, g.y1), height - 1);
+  for (auto band = low / bandRows; band <= high / bandRows; ++band)
+    bins[static_cast<std::size_t>(band)].push_back(s);
+}
+
+// The lines of one chunk of the walk, with the depth range of its points.
+void WalkLines(Scratch& s, std::size_t c, const TModelPoint* points, const PointProjector& projector,
+               int width, int height, int bandRows) {
+  const bool vanishing = projector.vanishing();
+  auto& bins = s.segments[c];
+  auto& far = s.far[c];
+  DepthRange range;
+  bool moveNext = false, havePen = false;
+  FarSegment line{};
+  for (std::size_t k = s.entryStarts[c]; k < s.entryStarts[c + 1];) {
+    std::size_t entry = k++;
+    bool move = false;
+    if (points[entry].isPenUp()) {
+      entry = k++;
+      move = true;
+    }
+    const ProjectedPoint p = projector.project(points[entry]);
+    if (!p.valid) {
+      moveNext = true;
+      continue;
+    }
+    range.nearest = std::min(range.nearest, p.d);
+    range.farthest = std::max(range.farthest, p.d);
+    const auto w = static_cast<float>(depth_detail::NearnessOf(p, vanishing));
+    if (havePen && !move && !moveNext) {
+      line.x1 = p.px, line.y1 = p.py, line.w1 = w;
+      BinSegment(bins, far, line, width, height, bandRows);
+    }
+    moveNext = false;
+    havePen = true;
+    line.x0 = p.px, line.y0 = p.py, line.w0 = w;
+  }
+  s.ranges[c] = range;
+}
+
+struct LinePen {
+  std::uint32_t pen = 0;
+  bool merge = false;
+  bool hidden = false;
+  bool cue = false;
+  bool vanishing = false;
+  double nearest = 0, levelScale = 0;  // depth to cue level
+  std::array<std::uint32_t, kCueLevels> cueColours{};
+};
+
+template <bool kMerge>
+void DrawSegment(const RasterTarget& target, const float* depth, int width, const LinePen& pen,
+                 std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, float w0, float w1) {
+  const bool measured = w0 == w0 && w1 == w1;
+  const bool test = pen.hidden && measured;
+  const bool cue = pen.cue && measured;
+  const double dw = static_cast<double>(w1) - w0;
+  const int bottom = target.top + target.height;
+  depth_detail::StepLine(x0, y0, x1, y1, width, target.top, bottom, [&](int x, int y, double t) {
+    const double w = w0 + dw * t;
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * width + x;
+    if (test && static_cast<float>(w) < depth[at]) return;
+    std::uint32_t colour = pen.pen;
+    if (cue) {
+      const double level = (depth_detail::DepthOf(w, pen.vanishing) - pen.nearest) * pen.levelScale;
+      colour = pen.cueColours[static_cast<std::size_t>(std::clamp(level, 0.0, kCueLevels - 1.0))];
+    }
+    std::uint32_t* pixel = target.bits + static_cast<std::ptrdiff_t>(y - target.top) * target.stride + x;
+    if constexpr (kMerge) {
+      *pixel |= colour;
+    } else {
+      *pixel = colour;
+    }
+  });
+}
+
+template <bool kMerge>
+void DrawBandLines(const Scratch& s, std::size_t band, const RasterTarget& target, const LinePen& pen) {
+  const float* depth = s.depth.data();
+  for (std::size_t c = 0; c + 1 < s.entryStarts.size(); ++c) {
+    for (const Segment& g : s.segments[c][band])
+      DrawSegment<kMerge>(target, depth, target.width, pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);
+    for (const FarSegment& g : s.far[c])
+      DrawSegment<kMerge>(target, depth, target.width, pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);
+  }
+}
+
+// The pen faded towards the background: the full pen at the nearest point,
+// a quarter of the way from the background to it at the farthest.
+std::uint32_t CueColour(QRgb pen, QRgb background, double share) {
+  auto channel = [&](int p, int b) { return static_cast<int>(std::lround(b + (p - b) * share)); };
+  return qRgb(channel(qRed(pen), qRed(background)), channel(qGreen(pen), qGreen(background)),
+              channel(qBlue(pen), qBlue(background)));
+}
+
+}  // namespace
+
+bool drawsWithFaces(const RenderRequest& request) {
+  return request.model != nullptr && request.faces != nullptr && !request.faces->empty() &&
+         (request.options.hiddenLines || request.options.depthCue);
+}
+
+void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadPool& pool) {
+  const DisplayMode mode = displayModeFor(request.options);
+  const RasterTarget target = render_detail::PrepareSurface(image);
+  if (target.bits == nullptr || target.width <= 0 || target.height <= 0 || request.model == nullptr) {
+    image.fill(mode.background);
+    return;
+  }
+  const TObjectDataList& model = *request.model;
+  const ModelFaces& faces = *request.faces;
+  const bool hidden = request.options.hiddenLines;
+  const int width = target.width, height = target.height;
+  const int bandRows = BandRows(height, pool.threads());
+  const auto bands = static_cast<std::size_t>((height + bandRows - 1) / bandRows);
+
+  static thread_local Scratch scratch;
+  Scratch& s = scratch;  // the tasks on other threads use the caller's
+  EntryStarts(model.data(), model.Count(), s.entryStarts);
+  const std::size_t lineChunks = s.entryStarts.empty() ? 0 : s.entryStarts.size() - 1;
+  SizeBins(s.segments, lineChunks, bands);
+  if (s.far.size() < lineChunks) s.far.resize(lineChunks);
+  s.ranges.assign(lineChunks, DepthRange{});
+  if (hidden) s.depth.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+
+  for (int picture = 1; picture <= mode.pictures; ++picture) {
+    const PointProjector projector = render_detail::PictureProjector(request, mode, width, height, picture);
+    double slack = 0;
+    if (hidden) slack = PrepareFaces(s, faces, projector, width, height, bandRows, bands, pool);
+    for (std::size_t c = 0; c < lineChunks; ++c) s.far[c].clear();
+    pool.run(lineChunks, [&](std::size_t c) {
+      for (auto& band : s.segments[c]) band.clear();
+      WalkLines(s, c, model.data(), projector, width, height, bandRows);
+    });
+    LinePen pen;
+    const QRgb colour = picture == 1 ? mode.pen1 : mode.pen2;
+    pen.pen = colour;
+    pen.merge = picture == 2 && mode.mergeSecond;
+    pen.hidden = hidden;
+    pen.vanishing = projector.vanishing();
+    pen.cue = request.options.depthCue;
+    if (pen.cue) {
+      DepthRange range;
+      for (const DepthRange& r : s.ranges) {
+        range.nearest = std::min(range.nearest, r.nearest);
+        range.farthest = std::max(range.farthest, r.farthest);
+      }
+      pen.nearest = range.nearest;
+      const double span = range.farthest - range.nearest;
+      pen.levelScale = span > 0 ? kCueLevels / span : 0;
+      for (int level = 0; level < kCueLevels; ++level)
+        pen.cueColours[static_cast<std::size_t>(level)] =
+            CueColour(colour, mode.background, 1.0 - (1.0 - kFarthestShare) * (level + 0.5) / kCueLevels);
+    }
+    pool.run(bands, [&](std::size_t b) {
+      const int top = static_cast<int>(b) * bandRows;
+      const int bottom = std::min(height, top + bandRows);
+      RasterTarget band = target;
+      band.bits += static_cast<std::ptrdiff_t>(top) * target.stride;
+      band.top = top;
+      band.height = bottom - top;
+      if (picture == 1)
+        for (int row = 0; row < band.height; ++row)
+          std::fill_n(band.bits + static_cast<std::ptrdiff_t>(row) * target.stride, width, mode.background);
+      if (hidden) WriteBandFaces(s, faces, b, width, top, bottom, slack);
+      if (pen.merge) {
+        DrawBandLines<true>(s, b, band, pen);
+      } else {
+        DrawBandLines<false>(s, b, band, pen);
+      }
+    });
+  }
+}
+
+FaceDepth::FaceDepth(const ModelFaces& faces, const PointProjector& projector, int width, int height,
+                     ThreadPool& pool)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), vanishing_(projector.vanishing()) {
+  if (width_ == 0 || height_ == 0) return;
+  Scratch s;
+  const int bandRows = BandRows(height_, pool.threads());
+  const auto bands = static_cast<std::size_t>((height_ + bandRows - 1) / bandRows);
+  s.depth.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  const double slack = PrepareFaces(s, faces, projector, width_, height_, bandRows, bands, pool);
+  pool.run(bands, [&](std::size_t b) {
+    const int top = static_cast<int>(b) * bandRows;
+    WriteBandFaces(s, faces, b, width_, top, std::min(height_, top + bandRows), slack);
+  });
+  depth_ = std::move(s.depth);
+}
+
+void FaceDepth::visibleParts(const ProjectedPoint& a, const ProjectedPoint& b,
+                             std::vector<std::pair<double, double>>& parts) const {
+  parts.clear();
+  const double wa = depth_detail::NearnessOf(a, vanishing_), wb = depth_detail::NearnessOf(b, vanishing_);
+  if (!(wa == wa && wb == wb) || depth_.empty()) {
+    parts.emplace_back(0.0, 1.0);  // no depth to judge by: drawn whole
+    return;
+  }
+  // Steps inside the picture, in order; a step outside it is neither seen nor hidden.
+  bool open = false;
+  double lastSeen = 0;
+  const auto fa = static_cast<float>(wa), fb = static_cast<float>(wb);
+  const double dw = static_cast<double>(fb) - fa;
+  bool any = false;
+  depth_detail::StepLine(a.px, a.py, b.px, b.py, width_, 0, height_, [&](int x, int y, double t) {
+    any = true;
+    const bool seen = !(static_cast<float>(fa + dw * t) < depth_[static_cast<std::size_t>(y) * width_ + x]);
+    if (seen && !open) {
+      parts.emplace_back(t, t);
+      open = true;
+    }
+    if (seen) lastSeen = t;
+    if (!seen && open) {
+      parts.back().second = lastSeen;
+      open = false;
+    }
+  });
+  if (open) parts.back().second = 1.0;
+  if (!any) parts.emplace_back(0.0, 1.0);  // wholly outside: the vector file cuts it
+}
+
+namespace {
+
+// Depth range of the points one picture shows, by the walk's rule of which
+// entries are points.
+DepthRange PointRange(const TObjectDataList& model, const PointProjector& projector) {
+  DepthRange range;
+  for (std::size_t i = 0; i < model.Count(); ++i) {
+    if (model[i].isPenUp()) continue;
+    const ProjectedPoint p = projector.project(model[i]);
+    if (!p.valid) continue;
+    range.nearest = std::min(range.nearest, p.d);
+    range.farthest = std::max(range.farthest, p.d);
+  }
+  return range;
+}
+
+constexpr int kVectorCueLevels = 16;
+constexpr double kVectorCuePiece = 4.0;  // pixels: the longest piece of a faded line of one shade
+
+struct VectorTracer {
+  VectorPicture* picture = nullptr;
+  std::size_t firstLayer = 0;
+  const FaceDepth* depth = nullptr;  // null: nothing hidden
+  bool cue = false;
+  bool vanishing = false;
+  double nearest = 0, span = 0;
+  std::vector<std::pair<double, double>> parts;
+
+  void append(std::size_t layer, QPointF from, QPointF to) {
+    auto& lines = picture->layers[firstLayer + layer].polylines;
+    if (lines.empty() || lines.back().back() != from) {
+      lines.emplace_back();
+      lines.back().append(from);
+    }
+    lines.back().append(to);
+  }
+
+  void segment(const ProjectedPoint& a, const ProjectedPoint& b) {
+    if (depth != nullptr) {
+      depth->visibleParts(a, b, parts);
+    } else {
+      parts.assign(1, {0.0, 1.0});
+    }
+    const QPointF from(a.sx, a.sy), along(b.sx - a.sx, b.sy - a.sy);
+    const double wa = depth_detail::NearnessOf(a, vanishing), wb = depth_detail::NearnessOf(b, vanishing);
+    const bool measured = wa == wa && wb == wb;
+    for (const auto& [t0, t1] : parts) {
+      if (!cue || !measured) {
+        append(0, from + t0 * along, from + t1 * along);
+        continue;
+      }
+      const double length = (t1 - t0) * std::hypot(along.x(), along.y());
+      const auto pieces = static_cast<int>(std::clamp(std::ceil(length / kVectorCuePiece), 1.0, 4096.0));
+      for (int k = 0; k < pieces; ++k) {
+        const double u0 = t0 + (t1 - t0) * k / pieces, u1 = t0 + (t1 - t0) * (k + 1) / pieces;
+        const double w = wa + (wb - wa) * (u0 + u1) / 2;
+        const double share = span > 0 ? (depth_detail::DepthOf(w, vanishing) - nearest) / span : 0;
+        const auto level =
+            static_cast<std::size_t>(std::clamp(share * kVectorCueLevels, 0.0, kVectorCueLevels - 1.0));
+        append(level, from + u0 * along, from + u1 * along);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+VectorPicture TraceVectorPictureWithFaces(const RenderRequest& request, int width, int height) {
+  const DisplayMode mode = displayModeFor(request.options);
+  VectorPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.background = mode.background;
+  const TObjectDataList& model = *request.model;
+  ThreadPool& pool = ThreadPool::shared();
+  for (int i = 1; i <= mode.pictures; ++i) {
+    const bool merge = i == 2 && mode.mergeSecond;
+    const QRgb pen = i == 1 ? mode.pen1 : mode.pen2;
+    const PointProjector projector = render_detail::PictureProjector(request, mode, width, height, i);
+    VectorTracer tracer;
+    tracer.picture = &picture;
+    tracer.firstLayer = picture.layers.size();
+    tracer.vanishing = projector.vanishing();
+    tracer.cue = request.options.depthCue;
+    if (tracer.cue) {
+      const DepthRange range = PointRange(model, projector);
+      tracer.nearest = range.nearest;
+      tracer.span = range.farthest - range.nearest;
+      for (int level = 0; level < kVectorCueLevels; ++level)
+        picture.layers.push_back(VectorLayer{
+            CueColour(pen, mode.background, 1.0 - (1.0 - kFarthestShare) * (level + 0.5) / kVectorCueLevels),
+            merge,
+            {}});
+    } else {
+      picture.layers.push_back(VectorLayer{pen, merge, {}});
+    }
+    std::optional<FaceDepth> depth;
+    if (request.options.hiddenLines) {
+      depth.emplace(*request.faces, projector, width, height, pool);
+      tracer.depth = &*depth;
+    }
+    // The walk of the pixel pictures: a marker makes the next point a move,
+    // a point without a projection makes the one after it a move.
+    const std::size_t count = model.Count();
+    bool moveNext = true;
+    ProjectedPoint pen0;
+    for (std::size_t k = 0; count >= 2 && k < count - 1;) {
+      std::size_t entry = k++;
+      bool move = false;
+      if (model[entry].isPenUp()) {
+        entry = k++;
+        move = true;
+      }
+      const ProjectedPoint p = projector.project(model[entry]);
+      if (!p.valid) {
+        moveNext = true;
+        continue;
+      }
+      if (!move && !moveNext) tracer.segment(pen0, p);
+      moveNext = false;
+      pen0 = p;
+    }
+  }
+  return picture;
+}
+
+}  // namespace kelmo

@@ -1,0 +1,243 @@
+// Hidden lines and depth cue in pixel pictures, checked against a ray-cast
+// reference of which edge points the faces hide.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "HiddenLineScenes.h"
+#include "RenderTestSupport.h"
+#include "render/Renderer.h"
+
+namespace kelmo::test {
+namespace {
+
+RenderRequest SceneRequest(const TObjectDataList& model, const ModelFaces* faces, const Scene& scene,
+                           DisplayOptions options) {
+  RenderRequest request;
+  request.model = &model;
+  request.faces = faces;
+  request.pose = scene.pose;
+  request.options = options;
+  request.screenWidth = kScenePicture;
+  request.screenHeight = kScenePicture;
+  return request;
+}
+
+QImage Draw(const RenderRequest& request) {
+  QImage image(kScenePicture, kScenePicture, QImage::Format_RGB32);
+  renderPicture(image, request, nullptr);
+  return image;
+}
+
+// Whether picture `index` of the mode set the pixel: flat pictures are
+// black on white; in red-green the first eye is red, the second green.
+bool Ink(const QImage& image, int x, int y, bool anaglyph, int index) {
+  const QRgb c = image.pixel(x, y);
+  if (!anaglyph) return c != kWhite;
+  return index == 1 ? qRed(c) > 0 : qGreen(c) > 0;
+}
+
+struct PictureCheck {
+  int missing = 0;  // pixels of seen edge parts left out
+  int shown = 0;    // pixels of hidden edge parts drawn
+  int stray = 0;    // pixels of no edge at all
+  int judgedSeen = 0, judgedHidden = 0;
+};
+
+// Each pixel a lone edge sets is judged by that edge's reference samples
+// within one pixel of it: all seen, it must be set; all hidden and no seen
+// point of any edge within two pixels, it must not be.
+PictureCheck CheckPicture(const QImage& image, const Scene& scene, const DisplayOptions& options, int index) {
+  const bool anaglyph = options.dimIndex != 0;
+  const TObjectDataList model = SceneModel(scene);
+  const PointProjector projector = SceneProjector(SceneRequest(model, nullptr, scene, options), index);
+  const auto samples = ReferenceSamples(scene, projector);
+  const int n = kScenePicture;
+  std::vector<char> seenNear(static_cast<std::size_t>(n * n), 0), anyEdge(static_cast<std::size_t>(n * n), 0);
+  for (const auto& edge : samples)
+    for (const EdgeSample& s : edge) {
+      if (!s.seen) continue;
+      const int px = static_cast<int>(s.x), py = static_cast<int>(s.y);
+      for (int y = std::max(0, py - 2); y <= std::min(n - 1, py + 2); ++y)
+        for (int x = std::max(0, px - 2); x <= std::min(n - 1, px + 2); ++x) seenNear[y * n + x] = 1;
+    }
+  PictureCheck check;
+  for (std::size_t e = 0; e < scene.edges.size(); ++e) {
+    Scene lone = scene;
+    lone.edges = {scene.edges[e]};
+    const TObjectDataList loneModel = SceneModel(lone);
+    DisplayOptions plain = options;
+    plain.hiddenLines = plain.depthCue = false;
+    const QImage alone = Draw(SceneRequest(loneModel, nullptr, scene, plain));
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        if (!Ink(alone, x, y, anaglyph, index)) continue;
+        anyEdge[y * n + x] = 1;
+        int seen = 0, hidden = 0;
+        for (const EdgeSample& s : samples[e])
+          if (std::abs(static_cast<int>(s.x) - x) <= 1 && std::abs(static_cast<int>(s.y) - y) <= 1)
+            ++(s.seen ? seen : hidden);
+        const bool set = Ink(image, x, y, anaglyph, index);
+        if (seen > 0 && hidden == 0) {
+          ++check.judgedSeen;
+          if (!set) ++check.missing;
+        } else if (hidden > 0 && seen == 0 && seenNear[y * n + x] == 0) {
+          ++check.judgedHidden;
+          if (set) ++check.shown;
+        }
+      }
+  }
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      if (Ink(image, x, y, anaglyph, index) && anyEdge[y * n + x] == 0) ++check.stray;
+  return check;
+}
+
+struct SceneCase {
+  Scene (*make)();
+  int whole, hidden, partly;  // edges of each kind in every eye
+};
+
+const SceneCase kScenes[] = {
+    {CubeScene, 9, 3, 0},
+    {OverlappingQuadsScene, 6, 0, 2},
+    {BehindFaceScene, 4, 0, 1},
+};
+
+struct ViewCase {
+  const char* name;
+  bool anaglyph;
+  bool vanishing;
+};
+
+const ViewCase kViews[] = {
+    {"flat_parallel", false, false},
+    {"flat_vanishing", false, true},
+    {"redgreen_parallel", true, false},
+    {"redgreen_vanishing", true, true},
+};
+
+DisplayOptions OptionsFor(const ViewCase& view) {
+  DisplayOptions options = view.anaglyph ? Anaglyph(1) : Flat();
+  options.perspIndex = view.vanishing ? 0 : 1;
+  options.hiddenLines = true;
+  return options;
+}
+
+class HiddenLines : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(HiddenLines, EachEyeDrawsWhatItsFacesLeaveInSight) {
+  const SceneCase& sceneCase = kScenes[std::get<0>(GetParam())];
+  const ViewCase& view = kViews[std::get<1>(GetParam())];
+  const Scene scene = sceneCase.make();
+  const TObjectDataList model = SceneModel(scene);
+  const ModelFaces faces = SceneFaces(scene);
+  const DisplayOptions options = OptionsFor(view);
+  const QImage image = Draw(SceneRequest(model, &faces, scene, options));
+  for (int index = 1; index <= (view.anaglyph ? 2 : 1); ++index) {
+    SCOPED_TRACE("eye " + std::to_string(index));
+    // The reference itself finds the edges the scene was made to show.
+    const auto samples =
+        ReferenceSamples(scene, SceneProjector(SceneRequest(model, &faces, scene, options), index));
+    int whole = 0, hidden = 0, partly = 0;
+    for (const auto& edge : samples) {
+      const Seen verdict = EdgeVerdict(edge);
+      ++(verdict == Seen::Whole ? whole : verdict == Seen::Hidden ? hidden : partly);
+    }
+    EXPECT_EQ(whole, sceneCase.whole);
+    EXPECT_EQ(hidden, sceneCase.hidden);
+    EXPECT_EQ(partly, sceneCase.partly);
+    const PictureCheck check = CheckPicture(image, scene, options, index);
+    EXPECT_EQ(check.missing, 0);
+    EXPECT_EQ(check.shown, 0);
+    EXPECT_EQ(check.stray, 0);
+    EXPECT_GT(check.judgedSeen, 200);
+    if (sceneCase.hidden + sceneCase.partly > 0) {
+      EXPECT_GT(check.judgedHidden, 20);
+    }
+  }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+  return std::string(kScenes[std::get<0>(info.param)].make().name) + "_" +
+         kViews[std::get<1>(info.param)].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, HiddenLines,
+                         ::testing::Combine(::testing::Range(0, 3), ::testing::Range(0, 4)), CaseName);
+
+// Our own format has no faces: whatever the choices, its pictures stay the
+// same to the pixel in every display mode.
+TEST(HiddenLinesWithoutFaces, DrawEveryModeAsBefore) {
+  const Scene scene = CubeScene();
+  const TObjectDataList model = SceneModel(scene);
+  for (const ModeCase& mode : EveryDisplayMode()) {
+    SCOPED_TRACE(mode.name);
+    DisplayOptions chosen = mode.options;
+    chosen.hiddenLines = chosen.depthCue = true;
+    EXPECT_EQ(Draw(SceneRequest(model, nullptr, scene, chosen)),
+              Draw(SceneRequest(model, nullptr, scene, mode.options)));
+    const ModelFaces none;
+    EXPECT_EQ(Draw(SceneRequest(model, &none, scene, chosen)),
+              Draw(SceneRequest(model, nullptr, scene, mode.options)));
+  }
+}
+
+// One edge running straight away from the eye, beside a face that hides
+// nothing: along it, from its near end to its far end, each eye's pen fades
+// steadily from full to about a quarter.
+TEST(DepthCue, FadesAlongAnEdgeRunningAway) {
+  Scene scene{"away", {}, {}, {}, {}};
+  scene.vertices = {
+      {-4000, -4000, -2000}, {4000, 1000, 2500}, {0, 3000, -3000}, {0, 3500, -3000}, {0, 3000, -2500}};
+  scene.triangles = {{2, 3, 4}};
+  scene.edges = {{0, 1}};
+  scene.pose.Zoom = 1.5;
+  const TObjectDataList model = SceneModel(scene);
+  const ModelFaces faces = SceneFaces(scene);
+  struct Case {
+    const char* name;
+    DisplayOptions options;
+    int index;
+  };
+  DisplayOptions flat = Flat(), redGreen = Anaglyph(1);
+  for (DisplayOptions* o : {&flat, &redGreen}) o->depthCue = true;
+  DisplayOptions vanishing = flat;
+  vanishing.perspIndex = 0;
+  DisplayOptions both = redGreen;
+  both.hiddenLines = true;
+  const Case cases[] = {
+      {"flat", flat, 1},          {"flat vanishing", vanishing, 1},  {"red eye", redGreen, 1},
+      {"green eye", redGreen, 2}, {"red eye hidden lines", both, 1}, {"green eye hidden lines", both, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage image = Draw(SceneRequest(model, &faces, scene, c.options));
+    const bool anaglyph = c.options.dimIndex != 0;
+    // Strength of the pen at each pixel: the contrast with the background.
+    auto strength = [&](QRgb colour) {
+      if (!anaglyph) return 255 - qRed(colour);
+      return c.index == 1 ? qRed(colour) : qGreen(colour);
+    };
+    const auto samples =
+        ReferenceSamples(scene, SceneProjector(SceneRequest(model, &faces, scene, c.options), c.index));
+    std::vector<int> along;  // the pixels of the edge in order from the near end
+    std::pair<int, int> last{-1, -1};
+    for (const EdgeSample& s : samples[0]) {
+      const std::pair<int, int> at{static_cast<int>(s.x), static_cast<int>(s.y)};
+      if (at == last) continue;
+      last = at;
+      const QRgb colour = image.pixel(at.first, at.second);
+      if (strength(colour) > 0) along.push_back(strength(colour));
+    }
+    ASSERT_GT(along.size(), 50u);
+    EXPECT_GE(along.front(), 250);
+    EXPECT_NEAR(along.back(), 64, 6);
+    for (std::size_t i = 1; i < along.size(); ++i) EXPECT_LE(along[i], along[i - 1]) << i;
+  }
+}
+
+}  // namespace
+}  // namespace kelmo::test
