@@ -12,6 +12,9 @@
 
 #include <unistd.h>
 
+#include <assimp/scene.h>
+#include <assimp/Importer.hpp>
+
 #include "MeshTestSupport.h"
 #include "model/mesh/MeshReader.h"
 #include "model/mesh/SceneWireframe.h"
@@ -269,6 +272,99 @@ TEST(MeshFit, GltfIsCentredOnItsBoxNotOnItsFarthestPoint) {
   EXPECT_DOUBLE_EQ(r.fit.radius, std::hypot(0.5, 0.5, 2.5));
   EXPECT_EQ(r.edges, 4u);
   EXPECT_EQ(drawingOf(list).segments.size(), 4u);
+}
+
+std::string base64(const std::string& bytes) {
+  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t v = 0;
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    for (std::size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) out += k <= n ? digits[(v >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+// A glTF holding one grid of cells x cells squares (each as two triangles)
+// in the x-y plane, placed by `nodes` nodes; node i moves it by
+// (i % shifts) whole cells along x, so many nodes place it where others did
+// and the rest overlap their neighbours.
+std::string gridPlacedByManyNodes(int cells, int nodes, int shifts) {
+  std::string positions, indices;
+  const int side = cells + 1;
+  for (int y = 0; y <= cells; ++y) {
+    for (int x = 0; x <= cells; ++x) positions += single(float(x)) + single(float(y)) + single(0);
+  }
+  for (int y = 0; y < cells; ++y) {
+    for (int x = 0; x < cells; ++x) {
+      const auto a = std::uint32_t(y * side + x), b = a + 1, c = a + std::uint32_t(side), d = c + 1;
+      for (std::uint32_t i : {a, b, d, a, d, c}) indices += littleEndian(i, 4);
+    }
+  }
+  std::string nodeList, children;
+  for (int i = 0; i < nodes; ++i) {
+    nodeList += ",{\"mesh\":0,\"translation\":[" + std::to_string(i % shifts) + ",0,0]}";
+    children += (i ? "," : "") + std::to_string(i + 1);
+  }
+  const std::string buffer = positions + indices;
+  return "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
+         "\"nodes\":[{\"children\":[" +
+         children + "]}" + nodeList +
+         "],"
+         "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0},\"indices\":1,\"mode\":4}]}],"
+         "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":" +
+         std::to_string(side * side) + ",\"type\":\"VEC3\",\"min\":[0,0,0],\"max\":[" +
+         std::to_string(cells) + "," + std::to_string(cells) +
+         ",0]},{\"bufferView\":1,\"componentType\":5125,\"count\":" + std::to_string(cells * cells * 6) +
+         ",\"type\":\"SCALAR\"}],"
+         "\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":" +
+         std::to_string(positions.size()) +
+         "},{\"buffer\":0,\"byteOffset\":" + std::to_string(positions.size()) +
+         ",\"byteLength\":" + std::to_string(indices.size()) +
+         "}],"
+         "\"buffers\":[{\"byteLength\":" +
+         std::to_string(buffer.size()) + ",\"uri\":\"data:application/octet-stream;base64," + base64(buffer) +
+         "\"}]}";
+}
+
+// What is held while the scene is turned into edges follows the drawing (the
+// grids' union), not the number of nodes that place the grid.
+TEST(MeshInstances, OneGridPlacedByManyNodesKeepsToTheDrawing) {
+  const int cells = 10, nodes = 3000, shifts = 40;
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("kelmo-instances-" + std::to_string(::getpid()) + ".gltf");
+  std::ofstream(path, std::ios::binary) << gridPlacedByManyNodes(cells, nodes, shifts);
+  Assimp::Importer importer;
+  const aiScene* scene = importer.ReadFile(path.string(), 0);
+  std::filesystem::remove(path);
+  ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+
+  const std::size_t batch = 2000;
+  std::size_t peak = 0;
+  const Wireframe wire = wireframeOfScene(*scene, batch, &peak);
+
+  // The union: a grid of (cells + shifts - 1) x cells squares, each side and
+  // each square's diagonal once.
+  std::set<Segment> want;
+  for (int y = 0; y <= cells; ++y) {
+    for (int x = 0; x <= cells + shifts - 1; ++x) {
+      const Point p = m(x, y, 0);
+      if (x < cells + shifts - 1) want.insert({p, m(x + 1, y, 0)});
+      if (y < cells) want.insert({p, m(x, y + 1, 0)});
+      if (x < cells + shifts - 1 && y < cells) want.insert({p, m(x + 1, y + 1, 0)});
+    }
+  }
+  std::multiset<Segment> got = segmentsOfWire(wire);
+  EXPECT_EQ(got, std::multiset<Segment>(want.begin(), want.end()));
+  const std::size_t squares = std::size_t(cells) * (cells + shifts - 1);
+  EXPECT_EQ(wire.triangles.size(), 2 * squares);
+  const std::size_t drawing = wire.vertices.size() + wire.edges.size() + wire.triangles.size();
+  // One placement brings a grid's copies, edges and triangles.
+  const std::size_t perPlacement = std::size_t(cells + 1) * (cells + 1) + 6 * std::size_t(cells * cells) * 2;
+  EXPECT_LE(peak, 3 * drawing + 2 * batch + perPlacement);
+  // What the placements bring together, far more.
+  EXPECT_GT(std::size_t(shifts) * perPlacement, 3 * drawing + 2 * batch + perPlacement);
 }
 
 struct BadCase {

@@ -2,11 +2,16 @@
 // point list, on hand-made edge sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <random>
 
 #include "MeshTestSupport.h"
 #include "model/mesh/Wireframe.h"
+#include "model/mesh/WireframeWeld.h"
+#include "parallel/ThreadPool.h"
 
 namespace kelmo::test {
 namespace {
@@ -148,6 +153,87 @@ INSTANTIATE_TEST_SUITE_P(
                 std::hypot(1e308, 5e307)},
         FitCase{"tiny_mesh_grows", wireOf({{0, 0, 0}, {1e-9, 0, 0}}, {{0, 1}}), {5e-10, 0, 0}, 5e-10},
         FitCase{"empty", Wireframe{}, {0, 0, 0}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Welding and sorting against plain references, small enough for the
+// one-thread path and big enough for the passes spread over threads.
+struct WeldCase {
+  const char* name;
+  std::size_t count;
+  std::size_t distinct;  // positions drawn from this many
+  int threads;
+};
+
+std::ostream& operator<<(std::ostream& os, const WeldCase& c) { return os << c.name; }
+
+class WeldTest : public ::testing::TestWithParam<WeldCase> {};
+
+TEST_P(WeldTest, JoinsEqualPositionsInOrderOfFirstAppearance) {
+  const WeldCase& c = GetParam();
+  std::mt19937_64 random(c.count * 31 + c.distinct);
+  std::vector<Vertex> pool;
+  for (std::size_t i = 0; i < c.distinct; ++i) {
+    // Positions that differ in one coordinate's last bit only, too.
+    const double x = std::uniform_real_distribution<double>(-1, 1)(random);
+    pool.push_back(i % 3 == 2 ? Vertex{std::nextafter(pool.back()[0], 2.0), pool.back()[1], pool.back()[2]}
+                              : Vertex{x, double(i % 7), -double(i)});
+  }
+  std::vector<Vertex> positions;
+  for (std::size_t i = 0; i < c.count; ++i) positions.push_back(pool[random() % pool.size()]);
+
+  std::map<Vertex, std::uint32_t> seen;
+  std::vector<Vertex> wantKept;
+  std::vector<std::uint32_t> wantIndex;
+  for (const Vertex& v : positions) {
+    const auto [it, added] = seen.try_emplace(v, static_cast<std::uint32_t>(wantKept.size()));
+    if (added) wantKept.push_back(v);
+    wantIndex.push_back(it->second);
+  }
+  ThreadPool threads(c.threads);
+  const std::vector<std::uint32_t> index = weldPositions(positions, c.threads > 1 ? &threads : nullptr);
+  EXPECT_EQ(positions, wantKept);
+  EXPECT_EQ(index, wantIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WeldTest,
+                         ::testing::Values(WeldCase{"empty", 0, 1, 1}, WeldCase{"one", 1, 1, 1},
+                                           WeldCase{"all_the_same", 5000, 1, 1},
+                                           WeldCase{"small_many_repeats", 3000, 200, 1},
+                                           WeldCase{"big_on_threads", 300000, 50000, 4},
+                                           WeldCase{"big_all_distinct_on_threads", 200000, 200000, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SortCase {
+  const char* name;
+  std::size_t count;
+  std::uint64_t mask;  // the bits keys may have
+  int threads;
+};
+
+std::ostream& operator<<(std::ostream& os, const SortCase& c) { return os << c.name; }
+
+class SortKeysTest : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(SortKeysTest, SortsAndRemovesRepeats) {
+  const SortCase& c = GetParam();
+  std::mt19937_64 random(c.count + c.mask);
+  std::vector<std::uint64_t> keys;
+  for (std::size_t i = 0; i < c.count; ++i) keys.push_back(i % 4 == 3 ? keys[i / 2] : random() & c.mask);
+  std::vector<std::uint64_t> want = keys;
+  std::sort(want.begin(), want.end());
+  want.erase(std::unique(want.begin(), want.end()), want.end());
+  ThreadPool threads(c.threads);
+  sortUniqueKeys(keys, c.threads > 1 ? &threads : nullptr);
+  EXPECT_EQ(keys, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SortKeysTest,
+    ::testing::Values(SortCase{"small", 1000, ~std::uint64_t{0}, 1},
+                      // Bits that vary only high and low: the passes between are skipped.
+                      SortCase{"big_gaps_in_the_bits", 100000, 0xff000000000007ffull, 1},
+                      SortCase{"big_all_bits_on_threads", 300000, ~std::uint64_t{0}, 4},
+                      SortCase{"big_pairs_on_threads", 200000, 0x000fffff000fffffull, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

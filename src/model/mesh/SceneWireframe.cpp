@@ -1,6 +1,10 @@
 #include "model/mesh/SceneWireframe.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <assimp/scene.h>
@@ -41,15 +45,19 @@ Vertex place(const Matrix& m, const aiVector3D& v) {
 
 void addMesh(const aiMesh& mesh, const Matrix& world, WireframeBuilder& builder) {
   if (mesh.mVertices == nullptr || mesh.mFaces == nullptr) return;
-  // Welded on first use, so vertices no face names cost nothing.
-  std::vector<std::uint32_t> welded(mesh.mNumVertices, WireframeBuilder::kNoVertex);
-  std::vector<bool> placed(mesh.mNumVertices, false);
+  std::size_t sides = 0, triangles = 0;
+  for (unsigned int f = 0; f < mesh.mNumFaces; ++f) {
+    const unsigned int n = mesh.mFaces[f].mNumIndices;
+    sides += n;
+    triangles += n > 2 ? n - 2 : 0;
+  }
+  builder.reserve(mesh.mNumVertices, sides, triangles);
+  // Placed on first use, so vertices no face names cost nothing.
+  constexpr std::uint32_t kUnplaced = WireframeBuilder::kNoVertex - 1;
+  std::vector<std::uint32_t> handle(mesh.mNumVertices, kUnplaced);
   auto vertexAt = [&](unsigned int i) {
-    if (!placed[i]) {
-      placed[i] = true;
-      welded[i] = builder.vertex(place(world, mesh.mVertices[i]));
-    }
-    return welded[i];
+    if (handle[i] == kUnplaced) handle[i] = builder.vertex(place(world, mesh.mVertices[i]));
+    return handle[i];
   };
   for (unsigned int f = 0; f < mesh.mNumFaces; ++f) {
     const aiFace& face = mesh.mFaces[f];
@@ -73,12 +81,25 @@ void addMesh(const aiMesh& mesh, const Matrix& world, WireframeBuilder& builder)
   }
 }
 
+// A mesh and the transform that places it, by the transform's bits, so the
+// same placement twice is one key (and a NaN compares like any number).
+using Placement = std::pair<unsigned int, std::array<std::uint64_t, 16>>;
+
+Placement placementOf(unsigned int mesh, const Matrix& world) {
+  Placement p{mesh, {}};
+  for (int i = 0; i < 16; ++i)
+    p.second[static_cast<std::size_t>(i)] = std::bit_cast<std::uint64_t>(world[i / 4][i % 4] + 0.0);
+  return p;
+}
+
 }  // namespace
 
 Vertex modelAxesOf(double x, double y, double z) { return {z, x, y}; }
 
-Wireframe wireframeOfScene(const aiScene& scene) {
-  WireframeBuilder builder;
+Wireframe wireframeOfScene(const aiScene& scene, std::size_t batch, std::size_t* peakHeld) {
+  WireframeBuilder builder(batch);
+  // A mesh placed again where it already is adds nothing to the drawing.
+  std::set<Placement> placed;
   if (scene.mRootNode == nullptr) return std::move(builder).finish();
   // A stack instead of recursion: a file may nest nodes very deeply.
   struct Pending {
@@ -93,7 +114,10 @@ Wireframe wireframeOfScene(const aiScene& scene) {
     if (top.node->mMeshes != nullptr && scene.mMeshes != nullptr) {
       for (unsigned int i = 0; i < top.node->mNumMeshes; ++i) {
         const unsigned int m = top.node->mMeshes[i];
-        if (m < scene.mNumMeshes && scene.mMeshes[m] != nullptr) addMesh(*scene.mMeshes[m], world, builder);
+        if (m >= scene.mNumMeshes || scene.mMeshes[m] == nullptr) continue;
+        if (!placed.insert(placementOf(m, world)).second) continue;
+        addMesh(*scene.mMeshes[m], world, builder);
+        builder.batchDone();
       }
     }
     if (top.node->mChildren == nullptr) continue;
@@ -101,6 +125,7 @@ Wireframe wireframeOfScene(const aiScene& scene) {
       if (top.node->mChildren[c] != nullptr) stack.push_back({top.node->mChildren[c], world});
     }
   }
+  if (peakHeld != nullptr) *peakHeld = builder.peakHeld();
   return std::move(builder).finish();
 }
 

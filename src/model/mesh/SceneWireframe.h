@@ -14,6 +14,8 @@ Vertex modelAxesOf(double x, double y, double z);
 
 // Anything out of range in the scene (a node naming a missing mesh, a face
 // with an index past the mesh's vertices) is skipped, never read.
-Wireframe wireframeOfScene(const aiScene& scene);
+// batch: see WireframeBuilder; peakHeld, when given, receives its peakHeld().
+Wireframe wireframeOfScene(const aiScene& scene, std::size_t batch = WireframeBuilder::kDefaultBatch,
+                           std::size_t* peakHeld = nullptr);
 
 }  // namespace kelmo

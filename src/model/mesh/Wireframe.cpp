@@ -4,57 +4,145 @@
 #include <bit>
 #include <cmath>
 
+#include "model/mesh/WireframeWeld.h"
+#include "parallel/ThreadPool.h"
+
 namespace kelmo {
 
-std::size_t WireframeBuilder::VertexHash::operator()(const Vertex& v) const noexcept {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  for (double c : v) {
-    h ^= std::bit_cast<std::uint64_t>(c);
-    h *= 0x100000001b3ull;
-    h ^= h >> 29;
-  }
-  return static_cast<std::size_t>(h);
-}
+WireframeBuilder::WireframeBuilder(std::size_t batch) : batch_(std::max<std::size_t>(batch, 1)) {}
+
+WireframeBuilder::~WireframeBuilder() = default;
 
 std::uint32_t WireframeBuilder::vertex(const Vertex& position) {
   if (!std::isfinite(position[0]) || !std::isfinite(position[1]) || !std::isfinite(position[2])) {
     return kNoVertex;
   }
+  if (positions_.size() >= kNoVertex - 1) return kNoVertex;
   // -0 and +0 are one position.
-  const Vertex key{position[0] + 0.0, position[1] + 0.0, position[2] + 0.0};
-  if (wire_.vertices.size() >= kNoVertex && !index_.contains(key)) return kNoVertex;
-  const auto [it, added] = index_.try_emplace(key, static_cast<std::uint32_t>(wire_.vertices.size()));
-  if (added) wire_.vertices.push_back(key);
-  return it->second;
+  positions_.push_back({position[0] + 0.0, position[1] + 0.0, position[2] + 0.0});
+  return static_cast<std::uint32_t>(positions_.size() - 1);
+}
+
+void WireframeBuilder::reserve(std::size_t vertices, std::size_t edges, std::size_t triangles) {
+  // Only ever growing by at least half, so many small meshes do not copy
+  // the arrays once each.
+  const auto grow = [](auto& items, std::size_t more) {
+    const std::size_t want = items.size() + more;
+    if (want > items.capacity()) items.reserve(std::max(want, items.capacity() + items.capacity() / 2));
+  };
+  grow(positions_, vertices);
+  grow(edges_, edges);
+  grow(triangles_, triangles);
 }
 
 void WireframeBuilder::edge(std::uint32_t a, std::uint32_t b) {
   if (a == kNoVertex || b == kNoVertex || a == b) return;
-  wire_.edges.emplace_back(std::min(a, b), std::max(a, b));
+  edges_.emplace_back(a, b);
 }
 
 void WireframeBuilder::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   if (a == kNoVertex || b == kNoVertex || c == kNoVertex || a == b || b == c || a == c) return;
-  Triangle t{a, b, c};
-  std::sort(t.begin(), t.end());
-  wire_.triangles.push_back(t);
+  triangles_.push_back({a, b, c});
 }
 
-namespace {
-
-template <class T>
-void sortUnique(std::vector<T>& items) {
-  std::sort(items.begin(), items.end());
-  items.erase(std::unique(items.begin(), items.end()), items.end());
+ThreadPool* WireframeBuilder::poolFor(std::size_t items) {
+  // Threads pay off only for big meshes; small files start none.
+  if (items < (std::size_t{1} << 17)) return nullptr;
+  if (!pool_) pool_ = std::make_unique<ThreadPool>(ThreadPool::machineThreads());
+  return pool_.get();
 }
 
-}  // namespace
+std::size_t WireframeBuilder::peakHeld() const {
+  return std::max(peak_, positions_.size() + edges_.size() + triangles_.size());
+}
+
+void WireframeBuilder::batchDone() {
+  const std::size_t held = positions_.size() + edges_.size() + triangles_.size();
+  peak_ = std::max(peak_, held);
+  const std::size_t settled = welded_ + settledEdges_ + settledTriangles_;
+  // Welding again costs as much as what is welded already, so it waits until
+  // the new items are at least as many.
+  if (held - settled < std::max(batch_, settled)) return;
+  settle();
+  if (edges_.size() + triangles_.size() >= 2 * (edgesAfterRepeats_ + trianglesAfterRepeats_) + batch_) {
+    removeRepeats();
+  }
+}
+
+void WireframeBuilder::settle() {
+  if (positions_.size() == welded_ && settledEdges_ == edges_.size() &&
+      settledTriangles_ == triangles_.size()) {
+    return;
+  }
+  const std::vector<std::uint32_t> index = weldPositions(positions_, poolFor(positions_.size()));
+  welded_ = positions_.size();
+  std::size_t kept = settledEdges_;
+  for (std::size_t i = settledEdges_; i < edges_.size(); ++i) {
+    const std::uint32_t a = index[edges_[i].first], b = index[edges_[i].second];
+    if (a != b) edges_[kept++] = {std::min(a, b), std::max(a, b)};
+  }
+  edges_.resize(kept);
+  settledEdges_ = kept;
+  kept = settledTriangles_;
+  for (std::size_t i = settledTriangles_; i < triangles_.size(); ++i) {
+    Triangle t{index[triangles_[i][0]], index[triangles_[i][1]], index[triangles_[i][2]]};
+    if (t[0] > t[1]) std::swap(t[0], t[1]);
+    if (t[1] > t[2]) std::swap(t[1], t[2]);
+    if (t[0] > t[1]) std::swap(t[0], t[1]);
+    if (t[0] != t[1] && t[1] != t[2]) triangles_[kept++] = t;
+  }
+  triangles_.resize(kept);
+  settledTriangles_ = kept;
+  repeatsRemoved_ = false;
+}
+
+void WireframeBuilder::removeRepeats() {
+  if (repeatsRemoved_) return;
+  repeatsRemoved_ = true;
+  // Packed as numbers in base (vertex count), so sorting the numbers sorts
+  // the index pairs and triples.
+  const std::uint64_t n = std::max<std::size_t>(welded_, 1);
+  ThreadPool* pool = poolFor(edges_.size() + triangles_.size());
+  {
+    std::vector<std::uint64_t> keys(edges_.size());
+    for (std::size_t i = 0; i < edges_.size(); ++i) keys[i] = edges_[i].first * n + edges_[i].second;
+    edges_ = {};
+    sortUniqueKeys(keys, pool);
+    edges_.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      edges_[i] = {static_cast<std::uint32_t>(keys[i] / n), static_cast<std::uint32_t>(keys[i] % n)};
+    }
+  }
+  if (n <= (std::uint64_t{1} << 21)) {
+    std::vector<std::uint64_t> keys(triangles_.size());
+    for (std::size_t i = 0; i < triangles_.size(); ++i) {
+      keys[i] = (triangles_[i][0] * n + triangles_[i][1]) * n + triangles_[i][2];
+    }
+    triangles_ = {};
+    sortUniqueKeys(keys, pool);
+    triangles_.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const std::uint64_t k = keys[i];
+      triangles_[i] = {static_cast<std::uint32_t>(k / n / n), static_cast<std::uint32_t>(k / n % n),
+                       static_cast<std::uint32_t>(k % n)};
+    }
+  } else {
+    // Too many vertices for a triple in 64 bits: rare, and sorted as triples.
+    std::sort(triangles_.begin(), triangles_.end());
+    triangles_.erase(std::unique(triangles_.begin(), triangles_.end()), triangles_.end());
+  }
+  settledEdges_ = edgesAfterRepeats_ = edges_.size();
+  settledTriangles_ = trianglesAfterRepeats_ = triangles_.size();
+}
 
 Wireframe WireframeBuilder::finish() && {
-  sortUnique(wire_.edges);
-  sortUnique(wire_.triangles);
-  index_.clear();
-  return std::move(wire_);
+  settle();
+  removeRepeats();
+  Wireframe wire;
+  wire.vertices = std::move(positions_);
+  wire.edges = std::move(edges_);
+  wire.triangles = std::move(triangles_);
+  return wire;
 }
 
 ModelFaces facesOf(const Wireframe& wire, const MeshFit& fit) {

@@ -4,7 +4,7 @@
 // share it; and its faces as triangles on the same welded vertices.
 #include <array>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,6 +12,8 @@
 #include "core/ModelPoint.h"
 
 namespace kelmo {
+
+class ThreadPool;
 
 using Vertex = std::array<double, 3>;
 using Edge = std::pair<std::uint32_t, std::uint32_t>;  // first < second
@@ -25,28 +27,62 @@ struct Wireframe {
   std::vector<Triangle> triangles;  // sorted, no duplicates
 };
 
-// Collects welded vertices and edges. Mesh libraries give each face its own
-// copies of the vertices it shares with its neighbours (for per-face normals,
-// or every triangle of an STL file), so vertices are joined by exact position;
-// a vertex with a coordinate that is not finite is left out, with its edges.
+// Collects welded vertices, edges and triangles. Mesh libraries give each
+// face its own copies of the vertices it shares with its neighbours (for
+// per-face normals, or every triangle of an STL file), so vertices are joined
+// by exact position; a vertex with a coordinate that is not finite is left
+// out, with its edges and triangles.
+//
+// Copies are gathered as they come and welded in batches (see
+// WireframeWeld.h). A file that places one mesh many times brings the same
+// vertices and edges again and again; between batches what has come so far
+// is welded and its repeated edges and triangles removed, so what is held
+// grows with the drawing, not with the number of copies.
 class WireframeBuilder {
  public:
   static constexpr std::uint32_t kNoVertex = 0xffffffffu;
+  // Items (vertex copies, edges, triangles) gathered before a weld between
+  // batches is worth it.
+  static constexpr std::size_t kDefaultBatch = std::size_t{1} << 22;
 
-  // The welded index of the position, or kNoVertex when it is not finite.
+  explicit WireframeBuilder(std::size_t batch = kDefaultBatch);
+  WireframeBuilder(const WireframeBuilder&) = delete;
+  WireframeBuilder& operator=(const WireframeBuilder&) = delete;
+  ~WireframeBuilder();
+
+  // Room for this many more of each.
+  void reserve(std::size_t vertices, std::size_t edges, std::size_t triangles);
+  // A handle of the position for edge() and triangle(), good until the next
+  // batchDone(); kNoVertex when it is not finite. Handles stay below
+  // kNoVertex - 1.
   std::uint32_t vertex(const Vertex& position);
   // Edges from a vertex to itself (after welding) are not lines.
   void edge(std::uint32_t a, std::uint32_t b);
   // A triangle with two corners the same (after welding) covers nothing.
   void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+  // The end of a group of handles (a mesh as one node places it).
+  void batchDone();
   Wireframe finish() &&;
 
+  // The most vertex copies, edges and triangles held at one time.
+  std::size_t peakHeld() const;
+
  private:
-  struct VertexHash {
-    std::size_t operator()(const Vertex& v) const noexcept;
-  };
-  std::unordered_map<Vertex, std::uint32_t, VertexHash> index_;
-  Wireframe wire_;
+  void settle();
+  void removeRepeats();
+  ThreadPool* poolFor(std::size_t items);
+
+  std::size_t batch_;
+  std::vector<Vertex> positions_;  // the welded ones, then this batch's copies
+  std::size_t welded_ = 0;
+  // Settled ones (welded indices) first, then this batch's (handles).
+  std::vector<Edge> edges_;
+  std::vector<Triangle> triangles_;
+  std::size_t settledEdges_ = 0, settledTriangles_ = 0;
+  std::size_t edgesAfterRepeats_ = 0, trianglesAfterRepeats_ = 0;
+  bool repeatsRemoved_ = true;  // nothing settled since the last removal
+  std::unique_ptr<ThreadPool> pool_;
+  std::size_t peak_ = 0;
 };
 
 // Centre and scale that put a mesh in the picture the way the bundled model

@@ -1,0 +1,27 @@
+#pragma once
+// The two heavy steps of building a mesh's wireframe, on flat arrays and
+// spread over a pool's threads: joining vertices at one position, and
+// sorting packed keys with their repeats removed. A big mesh brings millions
+// of vertex copies (an STL file repeats every corner for each triangle), so
+// both work by passes over arrays rather than by a node-based hash table or
+// comparison sort.
+#include <cstdint>
+#include <vector>
+
+#include "model/mesh/Wireframe.h"
+
+namespace kelmo {
+
+class ThreadPool;
+
+// Joins positions that are equal (bit for bit; -0 and +0 must already be
+// one): positions keeps the first of each, in the order they appear, and the
+// result gives every position it was handed its index among those. So a run
+// of distinct positions at the front keeps its places. pool may be null
+// (everything on the calling thread). At most 2^32 - 1 positions.
+std::vector<std::uint32_t> weldPositions(std::vector<Vertex>& positions, ThreadPool* pool);
+
+// Sorts ascending and removes repeats.
+void sortUniqueKeys(std::vector<std::uint64_t>& keys, ThreadPool* pool);
+
+}  // namespace kelmo
