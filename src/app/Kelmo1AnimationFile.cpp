@@ -11,6 +11,7 @@
 #include "app/Kelmo1.h"
 #include "fileio/ReadFile.h"
 #include "fileio/SafeFile.h"
+#include "settings/FileProblemText.h"
 
 namespace kelmo {
 
@@ -104,9 +105,10 @@ bool THauptformular::SaveAnimationFile() {
   const std::string bytes = formatAnimationFile(cbFlightpathAlign->isChecked(), table_.keyFrames());
 
   // The user picked the name: a link there is followed, as everywhere.
-  std::string error;
-  if (!writeFileSafely(QFile::encodeName(*name).toStdString(), bytes, LinkPolicy::Follow, &error)) {
-    host_.messageBox(QString::fromLocal8Bit(error), caption, MessageButtons::Ok, MessageIcon::Exclamation);
+  FileProblem problem;
+  if (!writeFileSafely(QFile::encodeName(*name).toStdString(), bytes, LinkPolicy::Follow, problem)) {
+    host_.messageBox(FileProblemText(problem, language_), caption, MessageButtons::Ok,
+                     MessageIcon::Exclamation);
     return false;
   }
   FAnimationSaved = true;

@@ -20,6 +20,7 @@
 #include "app/ModelLoadJob.h"
 #include "app/ProblemText.h"
 #include "model/mesh/MeshFormats.h"
+#include "settings/FileProblemText.h"
 #include "settings/RecentModels.h"
 
 namespace kelmo {
@@ -133,10 +134,10 @@ void THauptformular::finishOpen(OpenedModel opened, const QString& path) {
 
   recentModels_ = withRecentModel(recentModels_, QFileInfo(path).absoluteFilePath());
   rebuildRecentMenu();
-  QString error;
-  if (!writeRecentModels(host_.recentModelsPath(), recentModels_, &error)) {
-    host_.messageBox(error, QString::fromLatin1(kMessageCaption), MessageButtons::Ok,
-                     MessageIcon::Exclamation);
+  FileProblem problem;
+  if (!writeRecentModels(host_.recentModelsPath(), recentModels_, problem)) {
+    host_.messageBox(FileProblemText(problem, language_), QString::fromLatin1(kMessageCaption),
+                     MessageButtons::Ok, MessageIcon::Exclamation);
   }
 
   // The new model is shown on the view page, drawn at once.

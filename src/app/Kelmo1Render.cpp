@@ -17,6 +17,7 @@
 #include "render/Bildflaeche.h"
 #include "render/PictureFile.h"
 #include "render/ViewRender.h"
+#include "settings/FileProblemText.h"
 
 namespace kelmo {
 
@@ -72,12 +73,12 @@ void THauptformular::RenderView(QWidget* target, const Pose& pose) {
 
   ViewRequest view = viewRequest(target, pose);
   if (handPicture_) view.postScript = false;
-  QString error;
-  const bool ok = renderView(FDrawSurface->canvas(), view, model_, &error);
+  FileProblem problem;
+  const bool ok = renderView(FDrawSurface->canvas(), view, model_, problem);
   cursor.reset();
   if (!ok) {
-    host_.messageBox(error, QString::fromLatin1(kMessageCaption), MessageButtons::Ok,
-                     MessageIcon::Exclamation);
+    host_.messageBox(FileProblemText(problem, language_), QString::fromLatin1(kMessageCaption),
+                     MessageButtons::Ok, MessageIcon::Exclamation);
   }
   if (renderObserver) renderObserver(target, view.pose);
 }
@@ -118,10 +119,10 @@ void THauptformular::MenueDateiSpeichernClick() {
   }
   const std::optional<QString> name = host_.saveFileName(SaveDialog1);
   if (!name) return;
-  QString error;
-  if (!savePictureBmp(FDrawSurface->picture(), *name, &error)) {
-    host_.messageBox(error, QString::fromLatin1(kMessageCaption), MessageButtons::Ok,
-                     MessageIcon::Exclamation);
+  FileProblem problem;
+  if (!savePictureBmp(FDrawSurface->picture(), *name, problem)) {
+    host_.messageBox(FileProblemText(problem, language_), QString::fromLatin1(kMessageCaption),
+                     MessageButtons::Ok, MessageIcon::Exclamation);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "app/Frmdelay.h"
 #include "app/Kelmo1.h"
 #include "app/RadioGroup.h"
+#include "settings/FileProblemText.h"
 #include "settings/Settings.h"
 
 namespace kelmo {
@@ -112,10 +113,10 @@ void THauptformular::ReadSettings() {
 // A failure is told once; the exit sequence goes on after it.
 void THauptformular::WriteSettings() {
   IniFile file = settingsFile();
-  QString error;
-  if (!writeSettings(file, settingsFromControls(), &error)) {
-    host_.messageBox(QStringLiteral("The settings were not saved. %1").arg(error),
-                     QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Exclamation);
+  FileProblem problem;
+  if (!writeSettings(file, settingsFromControls(), problem)) {
+    host_.messageBox(SettingsNotSavedText(problem, language_), QString::fromLatin1(kMessageCaption),
+                     MessageButtons::Ok, MessageIcon::Exclamation);
   }
 }
 

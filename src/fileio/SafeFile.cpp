@@ -69,18 +69,29 @@ void SafeFileWriter::discard() {
   temporary_.clear();
 }
 
-bool SafeFileWriter::fail(std::string reason) {
+bool SafeFileWriter::fail(FileProblem::Reason reason, std::string detail) {
   discard();
-  reason_ = std::move(reason);
+  failed_ = true;
+  reason_ = reason;
+  detail_ = std::move(detail);
   return false;
 }
 
-bool SafeFileWriter::failWithErrno() { return fail(std::strerror(errno != 0 ? errno : EIO)); }
+bool SafeFileWriter::failWithErrno() {
+  return fail(FileProblem::Reason::System, std::strerror(errno != 0 ? errno : EIO));
+}
+
+FileProblem SafeFileWriter::problem() const {
+  if (!failed_) return {};
+  return FileProblem{FileProblem::Code::CouldNotWrite, reason_, path_, detail_};
+}
 
 bool SafeFileWriter::open() {
   discard();
-  reason_.clear();
-  if (path_.empty()) return fail(std::strerror(ENOENT));
+  failed_ = false;
+  reason_ = FileProblem::Reason::Unknown;
+  detail_.clear();
+  if (path_.empty()) return fail(FileProblem::Reason::System, std::strerror(ENOENT));
 
   // Find the name to replace and what stands there now.
   target_ = path_;
@@ -103,10 +114,10 @@ bool SafeFileWriter::open() {
     target_ = linkTarget(target_);
     if (target_.empty()) return failWithErrno();
   }
-  if (exists && S_ISDIR(info.st_mode)) return fail("a folder of that name is in the way");
+  if (exists && S_ISDIR(info.st_mode)) return fail(FileProblem::Reason::FolderInTheWay);
   // Renaming over a FIFO or device would swap it for a plain file, and
   // writing into it may block or reach hardware: neither is ours to do.
-  if (exists && !S_ISREG(info.st_mode)) return fail("it is not a regular file");
+  if (exists && !S_ISREG(info.st_mode)) return fail(FileProblem::Reason::NotRegularFile);
 
   std::string pattern = folderOf(target_) + '/' + nameOf(target_) + ".XXXXXX";
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -119,7 +130,7 @@ bool SafeFileWriter::open() {
 }
 
 bool SafeFileWriter::write(std::string_view bytes) {
-  if (fd_ < 0) return fail(reason_.empty() ? "the file is not open" : reason_);
+  if (fd_ < 0) return failed_ ? fail(reason_, detail_) : fail(FileProblem::Reason::NotOpen);
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -133,7 +144,7 @@ bool SafeFileWriter::write(std::string_view bytes) {
 }
 
 bool SafeFileWriter::commit() {
-  if (fd_ < 0) return fail(reason_.empty() ? "the file is not open" : reason_);
+  if (fd_ < 0) return failed_ ? fail(reason_, detail_) : fail(FileProblem::Reason::NotOpen);
   // On disk before the name moves: a crash then leaves the old file or the
   // whole new one, never an empty one.
   if (::fsync(fd_) != 0) return failWithErrno();
@@ -145,17 +156,19 @@ bool SafeFileWriter::commit() {
   return true;
 }
 
-bool writeFileSafely(const std::string& path, std::string_view bytes, LinkPolicy policy, std::string* error) {
+bool writeFileSafely(const std::string& path, std::string_view bytes, LinkPolicy policy,
+                     FileProblem& problem) {
   SafeFileWriter file(path, policy);
   if (file.open() && file.write(bytes) && file.commit()) return true;
-  if (error != nullptr) *error = writeErrorMessage(path, file.reason());
+  problem = file.problem();
   return false;
 }
 
-std::string writeErrorMessage(const std::string& path, std::string_view reason) {
-  if (!reason.empty() && reason.back() == '.') reason.remove_suffix(1);
-  if (reason.empty()) reason = "unknown error";
-  return "Could not write \"" + path + "\": " + std::string(reason) + '.';
+bool writeFileSafely(const std::string& path, std::string_view bytes, LinkPolicy policy, std::string* error) {
+  FileProblem problem;
+  if (writeFileSafely(path, bytes, policy, problem)) return true;
+  if (error != nullptr) *error = EnglishText(problem);
+  return false;
 }
 
 }  // namespace kelmo

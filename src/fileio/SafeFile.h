@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/FileProblem.h"
+
 namespace kelmo {
 
 // What a symbolic link in the last component of the target's name means.
@@ -37,10 +39,12 @@ class SafeFileWriter {
   bool commit();
 
   // The system's or our own reason, without a final full stop.
-  const std::string& reason() const { return reason_; }
+  std::string reason() const { return EnglishReason(problem()); }
+  // CouldNotWrite for the path given; empty while nothing has failed.
+  FileProblem problem() const;
 
  private:
-  bool fail(std::string reason);
+  bool fail(FileProblem::Reason reason, std::string detail = {});
   bool failWithErrno();
   void discard();
 
@@ -49,14 +53,15 @@ class SafeFileWriter {
   std::string target_;     // the name the file is renamed to
   std::string temporary_;  // empty while no temporary file exists
   int fd_ = -1;
-  std::string reason_;
+  bool failed_ = false;
+  FileProblem::Reason reason_ = FileProblem::Reason::Unknown;
+  std::string detail_;
 };
 
-// The whole file in one go; on failure `error` (if given) gets the sentence
-// of writeErrorMessage().
+// The whole file in one go; on failure `problem` says why.
+bool writeFileSafely(const std::string& path, std::string_view bytes, LinkPolicy policy,
+                     FileProblem& problem);
+// The same with the problem's English sentence in `error` (if given).
 bool writeFileSafely(const std::string& path, std::string_view bytes, LinkPolicy policy, std::string* error);
-
-// "Could not write "<path>": <reason>."
-std::string writeErrorMessage(const std::string& path, std::string_view reason);
 
 }  // namespace kelmo

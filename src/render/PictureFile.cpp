@@ -12,12 +12,11 @@
 
 namespace kelmo {
 
-bool savePictureBmp(const QImage& picture, const QString& path, QString* errorMessage) {
-  const QString shownPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+bool savePictureBmp(const QImage& picture, const QString& path, FileProblem& problem) {
+  const std::string shownPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString();
   if (picture.isNull()) {
-    if (errorMessage != nullptr)
-      *errorMessage =
-          QStringLiteral("Cannot save the picture \"%1\": there is no picture yet.").arg(shownPath);
+    problem =
+        FileProblem{FileProblem::Code::CannotSavePicture, FileProblem::Reason::NoPicture, shownPath, {}};
     return false;
   }
   QByteArray bytes;
@@ -26,18 +25,20 @@ bool savePictureBmp(const QImage& picture, const QString& path, QString* errorMe
   // The format is given explicitly: the name may carry any extension or none.
   QImageWriter writer(&buffer, "BMP");
   if (!writer.write(picture)) {
-    if (errorMessage != nullptr)
-      *errorMessage =
-          QStringLiteral("Cannot save the picture \"%1\": %2.").arg(shownPath, writer.errorString());
+    problem = FileProblem{FileProblem::Code::CannotSavePicture, FileProblem::Reason::System, shownPath,
+                          writer.errorString().toStdString()};
     return false;
   }
   // The user picked the name: a link there is followed, as everywhere.
-  std::string error;
-  if (writeFileSafely(QFile::encodeName(path).toStdString(),
-                      std::string_view(bytes.constData(), std::size_t(bytes.size())), LinkPolicy::Follow,
-                      &error))
-    return true;
-  if (errorMessage != nullptr) *errorMessage = QString::fromLocal8Bit(error);
+  return writeFileSafely(QFile::encodeName(path).toStdString(),
+                         std::string_view(bytes.constData(), std::size_t(bytes.size())), LinkPolicy::Follow,
+                         problem);
+}
+
+bool savePictureBmp(const QImage& picture, const QString& path, QString* errorMessage) {
+  FileProblem problem;
+  if (savePictureBmp(picture, path, problem)) return true;
+  if (errorMessage != nullptr) *errorMessage = QString::fromStdString(EnglishText(problem));
   return false;
 }
 

@@ -56,19 +56,19 @@ PostScriptWriter::PostScriptWriter(QString path) : path_(std::move(path)) {}
 
 PostScriptWriter::~PostScriptWriter() = default;  // an unfinished file is discarded
 
-bool PostScriptWriter::fail(const QString& reason) {
-  error_ = QStringLiteral("Cannot write the PostScript file \"%1\": %2")
-               .arg(QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath()), reason);
+bool PostScriptWriter::fail(FileProblem::Reason reason, const std::string& detail) {
+  problem_ = FileProblem{FileProblem::Code::CannotWritePostScript, reason,
+                         QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath()).toStdString(), detail};
   file_.reset();
   buffer_.clear();
   return false;
 }
 
 bool PostScriptWriter::begin() {
-  error_.clear();
+  problem_ = {};
   buffer_.clear();
   file_ = std::make_unique<SafeFileWriter>(QFile::encodeName(path_).toStdString(), LinkPolicy::Replace);
-  if (!file_->open()) return fail(QString::fromLocal8Bit(file_->reason()));
+  if (!file_->open()) return fail(file_->problem().reason, file_->problem().detail);
   buffer_.reserve(kFlushSize + 1024);
   for (std::string_view line : kHeader) AppendLine(buffer_, line);
   hasCurrentPoint_ = true;  // the credit line's "show" leaves one
@@ -76,13 +76,13 @@ bool PostScriptWriter::begin() {
 }
 
 bool PostScriptWriter::pictureStart(int index) {
-  if (!file_) return fail(QStringLiteral("no page begun"));
+  if (!file_) return fail(FileProblem::Reason::NoPageBegun);
   AppendLine(buffer_, index == 1 ? "  0.0  210.5 translate" : "  0.0 -421.0 translate");
   return flushIfFull();
 }
 
 bool PostScriptWriter::point(bool move, std::size_t entryIndex, double hF, double vF) {
-  if (!file_) return fail(QStringLiteral("no page begun"));
+  if (!file_) return fail(FileProblem::Reason::NoPageBegun);
   // Straight after "stroke" there is no current point, and a lineto would
   // stop the interpreter; such a line starts its path instead.
   const bool moveto = move || !hasCurrentPoint_;
@@ -97,18 +97,18 @@ bool PostScriptWriter::point(bool move, std::size_t entryIndex, double hF, doubl
 }
 
 bool PostScriptWriter::pictureEnd() {
-  if (!file_) return fail(QStringLiteral("no page begun"));
+  if (!file_) return fail(FileProblem::Reason::NoPageBegun);
   AppendLine(buffer_, "stroke");
   hasCurrentPoint_ = false;
   return flushIfFull();
 }
 
 bool PostScriptWriter::finish() {
-  if (!file_) return fail(QStringLiteral("no page begun"));
+  if (!file_) return fail(FileProblem::Reason::NoPageBegun);
   AppendLine(buffer_, "showpage");
   AppendLine(buffer_, "%%EOF");
   if (!flush()) return false;
-  if (!file_->commit()) return fail(QString::fromLocal8Bit(file_->reason()));
+  if (!file_->commit()) return fail(file_->problem().reason, file_->problem().detail);
   file_.reset();
   return true;
 }
@@ -117,7 +117,7 @@ bool PostScriptWriter::flushIfFull() { return buffer_.size() < kFlushSize || flu
 
 bool PostScriptWriter::flush() {
   if (!buffer_.empty()) {
-    if (!file_->write(buffer_)) return fail(QString::fromLocal8Bit(file_->reason()));
+    if (!file_->write(buffer_)) return fail(file_->problem().reason, file_->problem().detail);
     buffer_.clear();
   }
   return true;

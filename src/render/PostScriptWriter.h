@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "fileio/FileProblem.h"
+
 namespace kelmo {
 
 class SafeFileWriter;
@@ -26,22 +28,23 @@ class PostScriptWriter {
   PostScriptWriter& operator=(const PostScriptWriter&) = delete;
 
   // Each returns false once the file cannot be created or written; the
-  // renderer then stops drawing and errorString() names the file and reason.
+  // renderer then stops drawing and problem() names the file and reason.
   bool begin();
   bool pictureStart(int index);
   bool point(bool move, std::size_t entryIndex, double hF, double vF);
   bool pictureEnd();
   bool finish();
 
-  QString errorString() const { return error_; }
+  const FileProblem& problem() const { return problem_; }
+  QString errorString() const { return QString::fromStdString(EnglishText(problem_)); }
 
  private:
-  bool fail(const QString& reason);
+  bool fail(FileProblem::Reason reason, const std::string& detail = {});
   bool flush();
   bool flushIfFull();
 
   QString path_;
-  QString error_;
+  FileProblem problem_;
   std::unique_ptr<SafeFileWriter> file_;
   std::string buffer_;
   bool hasCurrentPoint_ = false;

@@ -24,12 +24,12 @@ RenderRequest renderRequestFor(const ViewRequest& view, const CurrentModel& mode
 
 namespace {
 
-bool RenderRequested(QImage& image, const ViewRequest& view, const RenderRequest& request, QString* error,
-                     const QString& postScriptPath) {
+bool RenderRequested(QImage& image, const ViewRequest& view, const RenderRequest& request,
+                     FileProblem& problem, const QString& postScriptPath) {
   std::optional<PostScriptWriter> postScript;
   if (view.postScript) postScript.emplace(postScriptPath);
   const bool ok = renderPicture(image, request, postScript ? &*postScript : nullptr);
-  if (!ok && postScript && error != nullptr) *error = postScript->errorString();
+  if (!ok && postScript) problem = postScript->problem();
   return ok || !postScript;
 }
 
@@ -37,12 +37,15 @@ bool RenderRequested(QImage& image, const ViewRequest& view, const RenderRequest
 
 bool renderView(QImage& image, const ViewRequest& view, const TObjectDataList& model, QString* error,
                 const QString& postScriptPath) {
-  return RenderRequested(image, view, renderRequestFor(view, model), error, postScriptPath);
+  FileProblem problem;
+  if (RenderRequested(image, view, renderRequestFor(view, model), problem, postScriptPath)) return true;
+  if (error != nullptr) *error = QString::fromStdString(EnglishText(problem));
+  return false;
 }
 
-bool renderView(QImage& image, const ViewRequest& view, const CurrentModel& model, QString* error,
+bool renderView(QImage& image, const ViewRequest& view, const CurrentModel& model, FileProblem& problem,
                 const QString& postScriptPath) {
-  return RenderRequested(image, view, renderRequestFor(view, model), error, postScriptPath);
+  return RenderRequested(image, view, renderRequestFor(view, model), problem, postScriptPath);
 }
 
 }  // namespace kelmo

@@ -6,6 +6,7 @@
 
 #include "core/ModelPoint.h"
 #include "core/ViewRequest.h"
+#include "fileio/FileProblem.h"
 #include "model/CurrentModel.h"
 #include "render/Renderer.h"
 
@@ -21,10 +22,11 @@ RenderRequest renderRequestFor(const ViewRequest& view, const CurrentModel& mode
 // Fills `image` (Format_RGB32, normally of view.picture's size) with the
 // picture. With view.postScript the same lines also go to the PostScript page
 // at postScriptPath; returns false when that page could not be written, with
-// the reason in *error (when given). Without PostScript it always succeeds.
-bool renderView(QImage& image, const ViewRequest& view, const TObjectDataList& model, QString* error,
+// the reason in `problem`. Without PostScript it always succeeds.
+bool renderView(QImage& image, const ViewRequest& view, const CurrentModel& model, FileProblem& problem,
                 const QString& postScriptPath = QStringLiteral("kelmo.ps"));
-bool renderView(QImage& image, const ViewRequest& view, const CurrentModel& model, QString* error,
+// Points alone, with the problem's English sentence in *error (when given).
+bool renderView(QImage& image, const ViewRequest& view, const TObjectDataList& model, QString* error,
                 const QString& postScriptPath = QStringLiteral("kelmo.ps"));
 
 }  // namespace kelmo

@@ -243,13 +243,20 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
 }
 
 bool IniFile::writeAll(const std::vector<Entry>& entries, QString* error) {
+  FileProblem problem;
+  if (writeAll(entries, problem)) return true;
+  if (error != nullptr) *error = QString::fromStdString(EnglishText(problem));
+  return false;
+}
+
+bool IniFile::writeAll(const std::vector<Entry>& entries, FileProblem& problem) {
   held_.reset();
-  const auto fail = [&](std::string_view reason) {
-    if (error != nullptr) *error = QString::fromStdString(writeErrorMessage(fileSystemName(path_), reason));
+  const auto fail = [&](FileProblem::Reason reason, std::string detail = {}) {
+    problem = FileProblem{FileProblem::Code::CouldNotWrite, reason, fileSystemName(path_), std::move(detail)};
     return false;
   };
   for (const Entry& entry : entries) {
-    if (!validNames(entry.section, entry.key)) return fail("a section or key name is not valid");
+    if (!validNames(entry.section, entry.key)) return fail(FileProblem::Reason::InvalidName);
   }
   ParsedFile file;
   const FileContent bytes = readWholeFile(fileSystemName(path_));
@@ -259,20 +266,15 @@ bool IniFile::writeAll(const std::vector<Entry>& entries, QString* error) {
              (bytes.systemError != ENOENT && bytes.systemError != ENOTDIR)) {
     // Never replace a file whose content could not be read: it would be lost.
     // (ENOTDIR: a folder of the path is a file, so there is no file to lose.)
-    return fail("the file there could not be read (" + bytes.reason() + ")");
+    return fail(FileProblem::Reason::OldFileUnreadable, bytes.reason());
   }
   for (const Entry& entry : entries) setKey(file, entry.section, entry.key, oneLine(entry.value));
 
   // A folder that cannot be made shows in the write's own reason.
   QDir().mkpath(QFileInfo(path_).absolutePath());
   const QByteArray text = joinLines(file);
-  std::string reason;
-  if (writeFileSafely(fileSystemName(path_), std::string_view(text.constData(), std::size_t(text.size())),
-                      LinkPolicy::Follow, &reason)) {
-    return true;
-  }
-  if (error != nullptr) *error = QString::fromStdString(reason);
-  return false;
+  return writeFileSafely(fileSystemName(path_), std::string_view(text.constData(), std::size_t(text.size())),
+                         LinkPolicy::Follow, problem);
 }
 
 }  // namespace kelmo

@@ -23,6 +23,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "fileio/FileProblem.h"
+
 namespace kelmo {
 
 class IniFile {
@@ -47,8 +49,9 @@ class IniFile {
   // writing the entries one by one, in order, would leave, but the file is
   // read and replaced once, so a failure leaves the old file whole rather
   // than half updated. Entries with a bad name refuse the whole set. On
-  // failure `error` (when given) gets one sentence naming the file and the
-  // reason.
+  // failure `problem` names the file and the reason.
+  bool writeAll(const std::vector<Entry>& entries, FileProblem& problem);
+  // The same with the problem's English sentence in `error` (when given).
   bool writeAll(const std::vector<Entry>& entries, QString* error = nullptr);
 
   // A copy that has read the file once and answers every read from that

@@ -47,10 +47,11 @@ QStringList readRecentModels(const QString& file) {
   return parseRecentModels(QByteArray::fromStdString(content.bytes));
 }
 
-bool writeRecentModels(const QString& file, const QStringList& models, QString* error) {
+bool writeRecentModels(const QString& file, const QStringList& models, FileProblem& problem) {
   const QString folder = QFileInfo(file).absolutePath();
   if (!QDir().mkpath(folder)) {
-    if (error) *error = QStringLiteral("Could not write \"%1\": cannot create its folder.").arg(file);
+    problem =
+        FileProblem{FileProblem::Code::CouldNotWrite, FileProblem::Reason::NoFolder, file.toStdString(), {}};
     return false;
   }
   // A name with a line break would split into two entries; it is left out.
@@ -59,11 +60,15 @@ bool writeRecentModels(const QString& file, const QStringList& models, QString* 
     if (!m.contains(u'\n') && !m.contains(u'\r')) kept << m;
   }
   const QByteArray text = formatRecentModels(kept);
-  std::string reason;
-  const bool ok =
-      writeFileSafely(QFile::encodeName(file).toStdString(), text.toStdString(), LinkPolicy::Follow, &reason);
-  if (!ok && error) *error = QString::fromStdString(reason);
-  return ok;
+  return writeFileSafely(QFile::encodeName(file).toStdString(), text.toStdString(), LinkPolicy::Follow,
+                         problem);
+}
+
+bool writeRecentModels(const QString& file, const QStringList& models, QString* error) {
+  FileProblem problem;
+  if (writeRecentModels(file, models, problem)) return true;
+  if (error != nullptr) *error = QString::fromStdString(EnglishText(problem));
+  return false;
 }
 
 }  // namespace kelmo

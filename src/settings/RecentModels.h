@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "fileio/FileProblem.h"
+
 namespace kelmo {
 
 inline constexpr int kRecentModelsKept = 8;
@@ -19,7 +21,9 @@ QStringList withRecentModel(QStringList models, const QString& path);
 
 // A missing or unreadable file is an empty list.
 QStringList readRecentModels(const QString& file);
-// Creates the folder; on failure error gets one sentence naming the file.
+// Creates the folder; on failure `problem` names the file and the reason.
+bool writeRecentModels(const QString& file, const QStringList& models, FileProblem& problem);
+// The same with the problem's English sentence in `error` (when given).
 bool writeRecentModels(const QString& file, const QStringList& models, QString* error);
 
 }  // namespace kelmo

@@ -160,12 +160,19 @@ SettingsValues readSettings(const IniFile& file, const SettingsValues& current) 
   return v;
 }
 
-bool writeSettings(IniFile& ini, const SettingsValues& values, QString* error) {
+bool writeSettings(IniFile& ini, const SettingsValues& values, FileProblem& problem) {
   if (!values.saveOnExit) return true;
   std::vector<IniFile::Entry> entries;
   entries.reserve(std::size(kKeys));
   for (const Key& k : kKeys) entries.push_back({k.section, QString::fromLatin1(k.key), keyText(k, values)});
-  return ini.writeAll(entries, error);
+  return ini.writeAll(entries, problem);
+}
+
+bool writeSettings(IniFile& ini, const SettingsValues& values, QString* error) {
+  FileProblem problem;
+  if (writeSettings(ini, values, problem)) return true;
+  if (error != nullptr) *error = QString::fromStdString(EnglishText(problem));
+  return false;
 }
 
 int readStoredFrameDelay(const IniFile& ini) {

@@ -67,7 +67,9 @@ SettingsValues readSettings(const IniFile& ini, const SettingsValues& current);
 // Writes every key in table order in one replacement of the file (the bytes
 // of one write per key); does nothing unless values.saveOnExit is set (and
 // then returns true). Returns false when the file could not be written, and
-// the old file is then unchanged; `error` (when given) says why.
+// the old file is then unchanged; `problem` says why.
+bool writeSettings(IniFile& ini, const SettingsValues& values, FileProblem& problem);
+// The same with the problem's English sentence in `error` (when given).
 bool writeSettings(IniFile& ini, const SettingsValues& values, QString* error = nullptr);
 
 // The "FrameDelay" key alone, as the frame-delay dialog reads and writes it.

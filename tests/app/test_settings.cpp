@@ -218,6 +218,28 @@ TEST_F(SettingsTest, FailedWriteAtExitIsToldOnceAndTheExitGoesOn) {
   EXPECT_EQ(readFile(QStringLiteral("blocker")), QByteArray("not a folder\n"));
 }
 
+// The German and Spanish windows tell the same failure in their own words,
+// still naming the file and giving the system's reason.
+TEST_F(SettingsTest, FailedWriteIsToldInTheWindowsLanguage) {
+  writeFile(QStringLiteral("blocker"), "not a folder\n");
+  host.settingsPath = path(QStringLiteral("blocker/Kelmo.ini"));
+  createWindows();
+  const std::pair<const char*, QString> cases[] = {
+      {"Deutsch", QStringLiteral("Die Einstellungen wurden nicht gespeichert. \u201e%1\u201c konnte nicht "
+                                 "geschrieben werden: Not a directory.")},
+      {"Spanish",
+       QStringLiteral("No se guard\u00f3 la configuraci\u00f3n. No se pudo escribir \u00ab%1\u00bb: "
+                      "Not a directory.")},
+  };
+  for (const auto& [language, sentence] : cases) {
+    main().ApplyLanguage(QString::fromLatin1(language));
+    host.events.clear();
+    main().WriteSettings();
+    ASSERT_EQ(host.count(ScriptedHost::Kind::Message), 1) << language;
+    EXPECT_EQ(host.events.back().text.toStdString(), sentence.arg(host.settingsPath).toStdString());
+  }
+}
+
 TEST_F(SettingsTest, SaveOnExitHandlerInvertsTheCheckMark) {
   createWindows();
   main().MenuSaveonExitClick();
