@@ -38,11 +38,12 @@ KelmoWindows createKelmoWindows(Host& host, const QString& startModel) {
   return windows;
 }
 
-int runKelmo(QApplication& app, const QString& startModel) {
+int runKelmo(QApplication& app, const QString& startModel, const QString& startedIn) {
   QCoreApplication::setApplicationName(QStringLiteral("kelmo"));
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("kelmo"));
   QtHost host;
+  host.setStartFolder(startedIn);
   KelmoWindows windows = createKelmoWindows(host, startModel);
   host.setOwnerWindow(windows.main.get());
   windows.main->show();

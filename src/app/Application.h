@@ -25,6 +25,8 @@ struct KelmoWindows {
 KelmoWindows createKelmoWindows(Host& host, const QString& startModel = {});
 
 // The whole program: windows, show, event loop.
-int runKelmo(QApplication& app, const QString& startModel = {});
+// startedIn is the folder the program was started in (empty: the working
+// folder); save and open dialogs start there when no opened model says better.
+int runKelmo(QApplication& app, const QString& startModel = {}, const QString& startedIn = {});
 
 }  // namespace kelmo

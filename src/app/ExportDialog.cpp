@@ -1,10 +1,12 @@
 #include "app/ExportDialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -121,9 +123,13 @@ TExportDialog::TExportDialog(Purpose purpose, const DialogCaptions& captions,
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(Kind, &QComboBox::activated, this, &TExportDialog::kindChosen);
+  connect(FileName, &QLineEdit::textEdited, this, &TExportDialog::kindOfName);
   connect(Browse, &QPushButton::clicked, this, [this] {
     if (!browse_) return;
-    if (const auto name = browse_(FileName->text())) FileName->setText(*name);
+    if (const auto name = browse_(FileName->text())) {
+      FileName->setText(*name);
+      kindOfName(*name);
+    }
   });
 }
 
@@ -131,23 +137,39 @@ void TExportDialog::kindChosen(int index) {
   FileName->setText(WithKindExtension(purpose_, index, FileName->text()));
 }
 
-void TExportDialog::setValues(const QString& fileName, QSize size, int fps) {
-  FileName->setText(fileName);
-  PictureWidth->setValue(size.width());
-  PictureHeight->setValue(size.height());
-  if (FramesPerSecond != nullptr) FramesPerSecond->setValue(fps);
-  const QString suffix = QFileInfo(fileName).suffix().toLower();
+void TExportDialog::kindOfName(const QString& name) {
+  const QString suffix = QFileInfo(name.trimmed()).suffix().toLower();
   const auto kinds = KindsOf(purpose_);
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const bool frames = purpose_ == Purpose::Animation && i == 0;
-    if (suffix == QLatin1String(kinds[i].extension) && frames == LooksLikeFramePattern(fileName)) {
+    if (suffix == QLatin1String(kinds[i].extension) && frames == LooksLikeFramePattern(name)) {
       Kind->setCurrentIndex(static_cast<int>(i));
       break;
     }
   }
 }
 
+void TExportDialog::setValues(const QString& fileName, QSize size, int fps) {
+  FileName->setText(fileName);
+  PictureWidth->setValue(size.width());
+  PictureHeight->setValue(size.height());
+  if (FramesPerSecond != nullptr) FramesPerSecond->setValue(fps);
+  kindOfName(fileName);
+}
+
 QString TExportDialog::fileName() const { return FileName->text().trimmed(); }
+
+QString TExportDialog::targetName(const QString& folder) const {
+  QString name = fileName();
+  if (name.isEmpty()) return name;
+  name = QDir(folder).absoluteFilePath(name);
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  const auto kinds = KindsOf(purpose_);
+  const bool known = std::any_of(kinds.begin(), kinds.end(), [&suffix](const KindEntry& k) {
+    return suffix == QLatin1String(k.extension);
+  });
+  return known ? name : WithKindExtension(purpose_, Kind->currentIndex(), name);
+}
 
 QSize TExportDialog::pictureSize() const { return {PictureWidth->value(), PictureHeight->value()}; }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The dialog of File > Export Picture and File > Export Animation: the file
 // (typed or picked), its kind, the picture size and, for an animation, the
-// frame rate. Picking a kind puts its extension on the name; the name's
-// extension is what counts in the end.
+// frame rate. Picking a kind puts its extension on the name, and typing or
+// browsing to a name picks the kind of its extension; the name's extension
+// is what counts in the end.
 #include <functional>
 #include <optional>
 
@@ -39,11 +40,15 @@ class TExportDialog : public QDialog {
 
   void setValues(const QString& fileName, QSize size, int fps);
   QString fileName() const;
+  // The name to write: fileName() taken in `folder` when it names none, with
+  // the chosen kind's extension when it has none of the kinds'.
+  QString targetName(const QString& folder) const;
   QSize pictureSize() const;
   int fps() const;
 
  private:
   void kindChosen(int index);
+  void kindOfName(const QString& name);  // picks the kind of the name's extension
 
   Purpose purpose_;
   std::function<std::optional<QString>(const QString&)> browse_;

@@ -5,13 +5,16 @@
 #include <cmath>
 #include <new>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QShortcutEvent>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "app/DocumentFolder.h"
 #include "app/ModelLoadJob.h"
 #include "app/ProblemText.h"
 #include "app/RadioGroup.h"
@@ -125,6 +128,11 @@ void THauptformular::showTitle() {
   } else {
     setWindowTitle(QFileInfo(openedModel_).fileName() + QStringLiteral(" - ") + FMainTitle);
   }
+}
+
+QString THauptformular::dialogFolder() const {
+  return documentFolder(openedModel_, host_.startFolder(),
+                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath());
 }
 
 void THauptformular::RadioGrpDimClick() { RadioGrpBrille->setEnabled(RadioGrpDim->itemIndex() == 1); }

@@ -51,6 +51,8 @@ class IniFile;
 struct ModelLoadJob;
 class ViewHandTurn;
 struct SettingsValues;
+struct AnimationExportRequest;
+struct ExportOutcome;
 namespace test {
 struct WindowAccess;
 }
@@ -287,6 +289,12 @@ class THauptformular : public QMainWindow {
   // Watches a running animation export (and may cancel it): called with the
   // job just before it starts.
   std::function<void(ExportJob& job)> exportObserver;
+  QString exportStartName(const QString& remembered) const;
+  // true when nothing of `output` (a file or a frame pattern of `frames`
+  // pictures) is there yet, or the user said it may be replaced.
+  bool mayReplace(const QString& output, int frames);
+  // Writes the animation behind a progress window with Cancel.
+  ExportOutcome runAnimationExport(AnimationExportRequest request);
 
   // Page changes made by the program itself never run RegisterClick.
   void selectPageQuietly(int index);
@@ -323,6 +331,8 @@ class THauptformular : public QMainWindow {
   QString openedModel_;
   // The window's title: FMainTitle, led by the name of an opened model.
   void showTitle();
+  // Where the open and save dialogs start (app/DocumentFolder.h).
+  QString dialogFolder() const;
   CurrentModel model_;
   TAboutBox* aboutBox_ = nullptr;
   TBtnRightDlg* frameDelayDialog_ = nullptr;

@@ -4,7 +4,9 @@
 // so an exported frame is the frame the page shows.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
@@ -16,18 +18,51 @@
 #include "app/ProblemText.h"
 #include "export/AnimationExport.h"
 #include "export/ExportJob.h"
+#include "export/FramePattern.h"
 #include "export/PictureExport.h"
 #include "render/ViewRender.h"
 
 namespace kelmo {
 
+namespace {
+
+// The first file of an export that is there already: the file itself, or
+// for numbered pictures the first frame's file that exists.
+QString existingTarget(const QString& output, int frames) {
+  ExportProblem problem;
+  const std::optional<FramePattern> pattern = FramePattern::parse(output, &problem);
+  if (!pattern) return QFileInfo::exists(output) ? output : QString();
+  for (int k = 1; k <= frames; ++k) {
+    if (QFileInfo::exists(pattern->fileName(k))) return pattern->fileName(k);
+  }
+  return {};
+}
+
+}  // namespace
+
+// A name the export dialog shows at first: what it showed last, a bare name
+// being taken in the folder where the user's files are.
+QString THauptformular::exportStartName(const QString& remembered) const {
+  return QDir(dialogFolder()).absoluteFilePath(remembered);
+}
+
+bool THauptformular::mayReplace(const QString& output, int frames) {
+  const QString existing = existingTarget(output, frames);
+  if (existing.isEmpty()) return true;
+  return host_.messageBox(dialogCaptionsFor(language_).replaceQuestion.arg(existing),
+                          QString::fromLatin1(kMessageCaption), MessageButtons::YesNo,
+                          MessageIcon::Question) == MessageAnswer::Yes;
+}
+
 void THauptformular::MenueDateiExportBildClick() {
   const QString caption = QString::fromLatin1(kMessageCaption);
   const DialogCaptions& texts = dialogCaptionsFor(language_);
+  const QString folder = dialogFolder();
   TExportDialog dialog(
       TExportDialog::Purpose::Picture, texts,
-      [this, &texts](const QString& current) {
-        return host_.saveFileName(FileDialogRequest{current, texts.pictureFilter, texts.exportPictureTitle});
+      [this, &texts, &folder](const QString& current) {
+        return host_.saveFileName(
+            FileDialogRequest{current, texts.pictureFilter, texts.exportPictureTitle, folder});
       },
       this);
   // Every tab page gets the same area, so the current page tells
@@ -35,29 +70,33 @@ void THauptformular::MenueDateiExportBildClick() {
   // after the window was resized on another page).
   const int frame = 2 * Panel1->frameWidth();
   const QSize viewSize = Register->currentWidget()->size() - QSize(frame, frame);
-  dialog.setValues(exportChoices_.picture, viewSize.expandedTo(QSize(1, 1)), 25);
-  if (host_.execDialog(dialog) != QDialog::Accepted) return;
-  QString path = dialog.fileName();
-  if (path.isEmpty()) return;
-  std::optional<PictureFormat> format = PictureFormatOf(path);
-  if (!format || *format == PictureFormat::Bmp || *format == PictureFormat::PostScript) {
-    path = WithKindExtension(TExportDialog::Purpose::Picture, dialog.Kind->currentIndex(), path);
-    format = PictureFormatOf(path);
-  }
-  exportChoices_.picture = path;
+  dialog.setValues(exportStartName(exportChoices_.picture), viewSize.expandedTo(QSize(1, 1)), 25);
+  // The dialog comes back, with what was typed, after a failure or when a
+  // file is not to be replaced.
+  for (;;) {
+    if (host_.execDialog(dialog) != QDialog::Accepted) return;
+    const QString path = dialog.targetName(folder);
+    if (path.isEmpty()) return;
+    const std::optional<PictureFormat> format = PictureFormatOf(path);
+    if (!format || !mayReplace(path, 1)) continue;
+    exportChoices_.picture = path;
 
-  // The still picture of the Viewing page, at the chosen size; the display
-  // keeps its part in the scale, as on the screen.
-  ViewRequest view = viewRequest(Panel1, stillPose(viewAngles()));
-  const QSize size = dialog.pictureSize();
-  view.picture = PictureSize{size.width(), size.height()};
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  ExportProblem problem;
-  const bool written = WritePicture(renderRequestFor(view, model_), size, path, *format, &problem);
-  QGuiApplication::restoreOverrideCursor();
-  if (!written)
+    // The still picture of the Viewing page, at the chosen size; the display
+    // keeps its part in the scale, as on the screen.
+    ViewRequest view = viewRequest(Panel1, stillPose(viewAngles()));
+    const QSize size = dialog.pictureSize();
+    view.picture = PictureSize{size.width(), size.height()};
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ExportProblem problem;
+    const bool written = WritePicture(renderRequestFor(view, model_), size, path, *format, &problem);
+    QGuiApplication::restoreOverrideCursor();
+    if (written) {
+      host_.messageBox(texts.pictureWritten.arg(path), caption, MessageButtons::Ok, MessageIcon::Information);
+      return;
+    }
     host_.messageBox(ExportProblemText(problem, texts), caption, MessageButtons::Ok,
                      MessageIcon::Exclamation);
+  }
 }
 
 void THauptformular::MenueDateiExportAnimationClick() {
@@ -73,34 +112,54 @@ void THauptformular::MenueDateiExportAnimationClick() {
     return;
   }
 
+  const QString folder = dialogFolder();
   TExportDialog dialog(
       TExportDialog::Purpose::Animation, texts,
-      [this, &texts](const QString& current) {
+      [this, &texts, &folder](const QString& current) {
         return host_.saveFileName(
-            FileDialogRequest{current, texts.animationFilter, texts.exportAnimationTitle});
+            FileDialogRequest{current, texts.animationFilter, texts.exportAnimationTitle, folder});
       },
       this);
-  dialog.setValues(exportChoices_.animation, exportChoices_.animationSize, exportChoices_.fps);
-  if (host_.execDialog(dialog) != QDialog::Accepted) return;
-  if (dialog.fileName().isEmpty()) return;
-  exportChoices_.animation = dialog.fileName();
-  exportChoices_.animationSize = dialog.pictureSize();
-  exportChoices_.fps = dialog.fps();
+  dialog.setValues(exportStartName(exportChoices_.animation), exportChoices_.animationSize,
+                   exportChoices_.fps);
+  // The dialog comes back, with what was typed, after a failure or when
+  // files are not to be replaced.
+  for (;;) {
+    if (host_.execDialog(dialog) != QDialog::Accepted) return;
+    const QString output = dialog.targetName(folder);
+    if (output.isEmpty()) return;
+    exportChoices_.animation = output;
+    exportChoices_.animationSize = dialog.pictureSize();
+    exportChoices_.fps = dialog.fps();
 
-  ViewRequest view = viewRequest(Panel1, stillPose(viewAngles()));
-  view.picture = PictureSize{exportChoices_.animationSize.width(), exportChoices_.animationSize.height()};
-  AnimationExportRequest request;
-  request.view = renderRequestFor(view, model_);
-  request.poses = std::move(poses);
-  request.size = exportChoices_.animationSize;
-  request.fps = exportChoices_.fps;
-  request.output = exportChoices_.animation;
-  if (const ExportProblem problem = ExportRequestProblem(request); !problem.empty()) {
-    host_.messageBox(ExportProblemText(problem, texts), caption, MessageButtons::Ok,
-                     MessageIcon::Exclamation);
-    return;
+    ViewRequest view = viewRequest(Panel1, stillPose(viewAngles()));
+    view.picture = PictureSize{exportChoices_.animationSize.width(), exportChoices_.animationSize.height()};
+    AnimationExportRequest request;
+    request.view = renderRequestFor(view, model_);
+    request.poses = poses;
+    request.size = exportChoices_.animationSize;
+    request.fps = exportChoices_.fps;
+    request.output = output;
+    if (const ExportProblem problem = ExportRequestProblem(request); !problem.empty()) {
+      host_.messageBox(ExportProblemText(problem, texts), caption, MessageButtons::Ok,
+                       MessageIcon::Exclamation);
+      continue;
+    }
+    if (!mayReplace(output, static_cast<int>(poses.size()))) continue;
+    const ExportOutcome outcome = runAnimationExport(std::move(request));
+    if (outcome.ok) {
+      host_.messageBox(texts.animationWritten.arg(output), caption, MessageButtons::Ok,
+                       MessageIcon::Information);
+      return;
+    }
+    host_.messageBox(ExportProblemText(outcome.problem, texts), caption, MessageButtons::Ok,
+                     outcome.cancelled ? MessageIcon::Information : MessageIcon::Exclamation);
+    if (outcome.cancelled) return;
   }
+}
 
+ExportOutcome THauptformular::runAnimationExport(AnimationExportRequest request) {
+  const DialogCaptions& texts = dialogCaptionsFor(language_);
   const int total = static_cast<int>(request.poses.size());
   ExportJob job(std::move(request), model_.points(), model_.faces());
   TExportProgressDialog progress(total, texts, this);
@@ -113,10 +172,7 @@ void THauptformular::MenueDateiExportAnimationClick() {
   job.start();
   loop.exec();
   progress.hide();
-  const ExportOutcome& outcome = job.outcome();
-  if (!outcome.ok)
-    host_.messageBox(ExportProblemText(outcome.problem, texts), caption, MessageButtons::Ok,
-                     outcome.cancelled ? MessageIcon::Information : MessageIcon::Exclamation);
+  return job.outcome();
 }
 
 }  // namespace kelmo

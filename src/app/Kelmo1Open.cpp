@@ -45,8 +45,8 @@ void THauptformular::MenueDateiOeffnenClick() {
   const DialogCaptions& texts = dialogCaptionsFor(language_);
   const std::string filter =
       modelFileFilter(texts.allModelFiles.toStdString(), texts.ownModelFormat.toStdString());
-  const std::optional<QString> file =
-      host_.openFileName(FileDialogRequest{QString(), QString::fromStdString(filter), texts.openModelTitle});
+  const std::optional<QString> file = host_.openFileName(
+      FileDialogRequest{QString(), QString::fromStdString(filter), texts.openModelTitle, dialogFolder()});
   if (file && !file->isEmpty()) openModelFile(*file);
 }
 

@@ -117,7 +117,11 @@ void THauptformular::MenueDateiSpeichernClick() {
     host_.beep();
     return;
   }
-  const std::optional<QString> name = host_.saveFileName(SaveDialog1);
+  // Starts where the user's files are; the editor's use of the dialog keeps
+  // its own start.
+  FileDialogRequest request = SaveDialog1;
+  request.folder = dialogFolder();
+  const std::optional<QString> name = host_.saveFileName(request);
   if (!name) return;
   FileProblem problem;
   if (!savePictureBmp(FDrawSurface->picture(), *name, problem)) {

@@ -24,10 +24,12 @@ int main(int argc, char** argv) {
     std::fputs(action.err.c_str(), stderr);
     return action.exitCode;
   }
+  // Where the program was started; save dialogs begin there.
+  std::error_code startError;
+  const std::filesystem::path startedIn = std::filesystem::current_path(startError);
   if (const auto folder = action.line.value("--folder")) {
-    std::error_code error;
-    const std::filesystem::path cwd = std::filesystem::current_path(error);
-    if (!error) kelmo::resolvePaths(action.line, cwd.string());
+    std::error_code error = startError;
+    if (!error) kelmo::resolvePaths(action.line, startedIn.string());
     if (error || !std::filesystem::is_directory(*folder, error) || error) {
       std::fprintf(stderr, "kelmo: cannot work in \"%s\": %s\n", folder->c_str(),
                    error ? error.message().c_str() : "not a folder");
@@ -47,5 +49,5 @@ int main(int argc, char** argv) {
   }
   QApplication app(qtArgc, argv);
   const QString model = action.line.model ? QFile::decodeName(action.line.model->c_str()) : QString();
-  return kelmo::runKelmo(app, model);
+  return kelmo::runKelmo(app, model, startError ? QString() : QFile::decodeName(startedIn.c_str()));
 }

@@ -18,9 +18,10 @@ enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 struct FileDialogRequest {
-  QString fileName;  // initial file name, e.g. "*.ani"
-  QString filter;    // "Bitmap (*.bmp)|*.bmp" style; empty for none
-  QString title;     // the window's title; empty: the toolkit's Open or Save As
+  QString fileName;     // initial file name, e.g. "*.ani"
+  QString filter;       // "Bitmap (*.bmp)|*.bmp" style; empty for none
+  QString title;        // the window's title; empty: the toolkit's Open or Save As
+  QString folder = {};  // where the dialog starts when fileName names none; empty: the working folder
 };
 
 // A progress window with a Cancel button, shown while it lives.
@@ -47,6 +48,9 @@ class Host {
   virtual void sleepMilliseconds(int ms) = 0;
   virtual QSize displaySize() = 0;
   virtual QString settingsFilePath() = 0;  // .../kelmo/Kelmo.ini
+  // The folder the program was started in, before it went to its working
+  // folder.
+  virtual QString startFolder() = 0;
   // The list of recently opened models: $XDG_STATE_HOME/kelmo/recent-models.
   virtual QString recentModelsPath() = 0;
   // A window-modal progress window over the main window; cancel is its

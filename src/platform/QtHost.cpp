@@ -82,7 +82,7 @@ class FileDialog : public QFileDialog {
     if (!filter.isEmpty()) baseFilters_ = filter.split(QStringLiteral(";;"));
 
     QString name = request.fileName;
-    QString folder = QDir::currentPath();
+    QString folder = request.folder.isEmpty() ? QDir::currentPath() : request.folder;
     if (name.contains(u'/')) {
       const QFileInfo info(QDir(folder).filePath(name));
       folder = info.absolutePath();
@@ -205,6 +205,8 @@ QSize QtHost::displaySize() {
 }
 
 QString QtHost::settingsFilePath() { return defaultSettingsFilePath(); }
+
+QString QtHost::startFolder() { return startFolder_.isEmpty() ? QDir::currentPath() : startFolder_; }
 
 QString QtHost::recentModelsPath() {
   QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");

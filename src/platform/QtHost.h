@@ -24,6 +24,8 @@ class QtHost : public Host {
   void sleepMilliseconds(int ms) override;
   QSize displaySize() override;
   QString settingsFilePath() override;
+  QString startFolder() override;  // the one set below, else the working folder
+  void setStartFolder(const QString& folder) { startFolder_ = folder; }
   QString recentModelsPath() override;
   std::unique_ptr<ProgressDialog> showProgress(const QString& text, const QString& caption,
                                                const QString& cancel) override;
@@ -39,6 +41,7 @@ class QtHost : public Host {
 
  private:
   QPointer<QWidget> owner_;
+  QString startFolder_;
   QElapsedTimer clock_;
   QPointer<HelpWindow> help_;  // made on first use
 };

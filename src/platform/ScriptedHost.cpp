@@ -115,6 +115,8 @@ void ScriptedHost::sleepMilliseconds(int ms) {
   }
 }
 
+QString ScriptedHost::startFolder() { return startedIn.isEmpty() ? QDir::currentPath() : startedIn; }
+
 QString ScriptedHost::settingsFilePath() {
   if (!settingsPath.isEmpty()) return settingsPath;
   QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");

@@ -42,6 +42,7 @@ class ScriptedHost : public Host {
   QSize display{1024, 768};
   QString settingsPath;    // empty: <XDG_CONFIG_HOME>/kelmo/Kelmo.ini
   QString recentPath;      // empty: <XDG_STATE_HOME>/kelmo/recent-models
+  QString startedIn;       // empty: the current folder
   bool realClock = false;  // false: every clock read advances `clock` by clockStep
   double clock = 1000.0;
   double clockStep = 0.001;
@@ -60,6 +61,7 @@ class ScriptedHost : public Host {
   QSize displaySize() override { return display; }
   QString settingsFilePath() override;
   QString recentModelsPath() override;
+  QString startFolder() override;
   std::unique_ptr<ProgressDialog> showProgress(const QString& text, const QString& caption,
                                                const QString& cancel) override;
   void quit(int exitCode) override;

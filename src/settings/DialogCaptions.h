@@ -25,6 +25,8 @@ struct DialogCaptions {
   QString patternUnclosed, patternDigits, patternInFolder, patternTwice, patternExtension;
   QString neitherPatternNorVideo;
   QString cannotWrite, couldNotWrite, exportCancelled;  // file, reason
+  QString replaceQuestion;                              // a file to be replaced
+  QString pictureWritten, animationWritten;             // where the export went
   QString folderMissing, notAFolder, folderNotWritable, isFolder, cannotEncode;
   QString videoNeedsEvenSize, videoTooSmall, noEncoder, nothingMoreWritten;
 

@@ -97,12 +97,17 @@ TEST_F(ExportTest, AnExportedPictureOfTheViewIsTheScreenPicture) {
   ASSERT_NE(main().FDrawSurface, nullptr);
   const QImage screen = main().FDrawSurface->picture();
   scriptDialog(path(QStringLiteral("view.png")));  // the dialog offers the view's size
+  host.messageAnswers.push_back(MessageAnswer::Ok);
   main().MenueDateiExportBildClick();
-  EXPECT_EQ(host.count(ScriptedHost::Kind::Message), 0) << host.messageTexts().front().toStdString();
+  EXPECT_EQ(host.messageTexts(),
+            std::vector<QString>{
+                QStringLiteral("The picture was written to \"%1\".").arg(path(QStringLiteral("view.png")))});
+  EXPECT_EQ(host.events.back().icon, MessageIcon::Information);
   EXPECT_EQ(picture(QStringLiteral("view.png")), screen);
 
   // Another size is drawn afresh at that size, not scaled.
   scriptDialog(path(QStringLiteral("big.png")), QSize(900, 700));
+  host.messageAnswers.push_back(MessageAnswer::Ok);
   main().MenueDateiExportBildClick();
   ViewRequest view = WindowAccess::viewRequest(main(), main().Panel1, stillPose(main().viewAngles()));
   view.picture = PictureSize{900, 700};
@@ -145,8 +150,10 @@ TEST_F(ExportTest, AnExportedAnimationHoldsTheFramesTheViewingPageDraws) {
       reported = done;
     });
   };
+  host.messageAnswers.push_back(MessageAnswer::Ok);
   main().MenueDateiExportAnimationClick();
-  EXPECT_EQ(host.count(ScriptedHost::Kind::Message), 0);
+  EXPECT_EQ(host.messageTexts(), std::vector<QString>{QStringLiteral("The animation was written to \"%1\".")
+                                                          .arg(path(QStringLiteral("f{frame:2}.png")))});
   EXPECT_EQ(reported, 12);
   for (int k = 1; k <= 12; ++k) {
     SCOPED_TRACE(k);
@@ -199,7 +206,16 @@ TEST_F(ExportTest, AnExportThatCannotRunSaysWhyAndWritesNothing) {
     host.messageAnswers.push_back(MessageAnswer::Ok);
     main().AnimateNone->setChecked(true);
     if (c.increments) chooseIncrements(12);
-    if (c.increments || c.picture) scriptDialog(c.file, QSize(64, 48));
+    const bool dialog = c.increments || c.picture;
+    if (dialog) scriptDialog(c.file, QSize(64, 48));
+    // After the message the dialog comes back with what was typed.
+    QString shownAgain;
+    if (dialog) {
+      host.dialogScripts.push_back([&shownAgain](QDialog& d) {
+        shownAgain = dynamic_cast<TExportDialog&>(d).FileName->text();
+        return int(QDialog::Rejected);
+      });
+    }
     if (c.picture) {
       main().MenueDateiExportBildClick();
     } else {
@@ -208,6 +224,7 @@ TEST_F(ExportTest, AnExportThatCannotRunSaysWhyAndWritesNothing) {
     ASSERT_EQ(host.count(ScriptedHost::Kind::Message), 1);
     EXPECT_TRUE(host.messageTexts().front().contains(QLatin1String(c.says)))
         << host.messageTexts().front().toStdString();
+    EXPECT_EQ(shownAgain, dialog ? c.file : QString());
     EXPECT_EQ(entries(), before);
   }
   EXPECT_EQ(host.unscripted, 0);

@@ -288,6 +288,28 @@ TEST_F(QtHostTest, OpenDialogPreselectsTheWildcardListsMatchesAndTakesAnyName) {
   EXPECT_FALSE(seen.listed.contains("pic.bmp"));
 }
 
+// A name without a folder is looked for in the request's folder; a name
+// with one starts there.
+TEST_F(QtHostTest, DialogStartsInTheRequestedFolderUnlessTheNameHasOne) {
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("own/more")));
+  const QString own = inDir("own");
+  const struct {
+    QString name, folder, expected;
+  } cases[] = {{"*.ani", own, own},
+               {"*.ani", "", QDir(dir_.path()).absolutePath()},
+               {inDir("own/more/x.bmp"), own, inDir("own/more")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.toStdString() + " in " + c.folder.toStdString());
+    QString seen;
+    whenModal<QFileDialog>([&seen](QFileDialog* dialog) {
+      seen = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    EXPECT_EQ(host_.saveFileName({c.name, "", "", c.folder}), std::nullopt);
+    EXPECT_EQ(seen, c.expected);
+  }
+}
+
 TEST_F(QtHostTest, TypedWildcardFiltersTheListingInsteadOfClosing) {
   struct Seen {
     bool stayedOpen = false;
