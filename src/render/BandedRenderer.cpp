@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "parallel/ThreadPool.h"
@@ -19,6 +20,12 @@ struct Point64 {
 // with far ends keep their full coordinates and are offered to every band.
 struct Segment {
   std::int32_t x0, y0, x1, y1;
+};
+// A segment that crosses bands, with the steps of it that lie in the
+// picture; first < 0: clipped to each band instead.
+struct CutSegment {
+  Segment s;
+  std::int32_t first, last;
 };
 struct FarSegment {
   Point64 from, to;
@@ -41,7 +48,8 @@ struct Job {
 };
 
 struct JobOutput {
-  std::vector<std::vector<Segment>> whole, cut;  // by band
+  std::vector<std::vector<Segment>> whole;  // by band
+  std::vector<std::vector<CutSegment>> cut;
   std::vector<FarSegment> far;
   ChunkEnds ends;
   bool hasJoin = false;
@@ -117,9 +125,26 @@ void Bin(JobOutput& out, Point64 a, Point64 b, int width, int height, int bandRo
     out.whole[static_cast<std::size_t>(low / bandRows)].push_back(s);
     return;
   }
-  const auto first = static_cast<int>(std::max<std::int64_t>(low, 0)) / bandRows;
-  const auto last = static_cast<int>(std::min<std::int64_t>(high, height - 1)) / bandRows;
-  for (int band = first; band <= last; ++band) out.cut[static_cast<std::size_t>(band)].push_back(s);
+  CutSegment cut{s, -1, -1};
+  const std::int64_t n = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+  if (n <= raster_detail::kFixedPointSteps) {
+    std::int64_t first = 0, last = n - 1;
+    if (!inside) {
+      const auto narrow = [](std::int64_t v) {
+        return v > -raster_detail::kNarrowSteps && v < raster_detail::kNarrowSteps;
+      };
+      if (narrow(a.x) && narrow(a.y) && narrow(b.x) && narrow(b.y)) {
+        if (!raster_detail::VisibleStepRange(width, height, a.x, a.y, b.x, b.y, first, last)) return;
+      } else {
+        first = -1;
+      }
+    }
+    cut.first = static_cast<std::int32_t>(first);
+    cut.last = static_cast<std::int32_t>(last);
+  }
+  const auto firstBand = static_cast<int>(std::max<std::int64_t>(low, 0)) / bandRows;
+  const auto lastBand = static_cast<int>(std::min<std::int64_t>(high, height - 1)) / bandRows;
+  for (int band = firstBand; band <= lastBand; ++band) out.cut[static_cast<std::size_t>(band)].push_back(cut);
 }
 
 // The band's own segments into the picture (they stay within this band and
@@ -129,8 +154,16 @@ void DrawJob(const RasterTarget& picture, const RasterTarget& band, const JobOut
              std::size_t bandIndex, std::uint32_t colour) {
   for (const Segment& s : out.whole[bandIndex])
     raster_detail::DrawLineT<M>(picture, s.x0, s.y0, s.x1, s.y1, colour);
-  for (const Segment& s : out.cut[bandIndex])
-    raster_detail::DrawLineT<M>(band, s.x0, s.y0, s.x1, s.y1, colour);
+  const std::int64_t rowEnd = std::int64_t{band.top} + band.height;
+  for (const CutSegment& c : out.cut[bandIndex]) {
+    const Segment& s = c.s;
+    if (c.first >= 0) {
+      raster_detail::DrawLineRows<M>(picture, s.x0, s.y0, s.x1, s.y1, c.first, c.last, band.top, rowEnd,
+                                     colour);
+    } else {
+      raster_detail::DrawLineT<M>(band, s.x0, s.y0, s.x1, s.y1, colour);
+    }
+  }
   for (const FarSegment& s : out.far)
     raster_detail::DrawLineT<M>(band, s.from.x, s.from.y, s.to.x, s.to.y, colour);
   if (out.hasJoin)

@@ -17,7 +17,7 @@ __extension__ typedef unsigned __int128 UInt128;
 // Endpoints within this distance of the band give n, m and every bound
 // below 2^30, so all the products below fit in 64 bits: the common clipped
 // line (one that crosses a band's edge) needs no 128-bit division.
-constexpr std::int64_t kNarrowCoordinate = std::int64_t{1} << 28;
+constexpr std::int64_t kNarrowCoordinate = kNarrowSteps;
 // The same within 2^12 of a band of less than 2^12 pixels: below 2^14
 // everything fits 32 bits, whose division is the quickest.
 constexpr std::int64_t kShortCoordinate = std::int64_t{1} << 12;
@@ -100,6 +100,27 @@ void MinorRange(Int a, Int b, Int n, Int m, Int& lo, Int& hi) {
   if (b < m) hi = std::min(hi, CeilDiv<Int>((2 * b + 1) * n, 2 * m) - 1);
 }
 
+// Narrows [lo, hi] to the steps of the line from (x0, y0) whose pixels lie
+// in [0, width) x [0, height).
+template <class Int, class UInt>
+void VisibleSteps(int width, int height, Int x0, Int y0, Int x1, Int y1, Int& lo, Int& hi) {
+  const Int dx = x1 - x0, dy = y1 - y0;
+  const Int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+  const bool xMajor = ax >= ay;
+  const Int n = xMajor ? ax : ay;
+  const Int m = xMajor ? ay : ax;
+  const Int u0 = xMajor ? x0 : y0, w0 = xMajor ? y0 : x0;
+  const int su = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int sw = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const int uLimit = xMajor ? width : height;
+  const int wLimit = xMajor ? height : width;
+  MajorRange<Int>(u0, su, uLimit, lo, hi);
+  // The minor coordinate w0 + sw·q must lie in [0, wLimit).
+  const Int a = sw > 0 ? -w0 : w0 - (wLimit - 1);
+  const Int b = sw > 0 ? Int{wLimit} - 1 - w0 : w0;
+  MinorRange<Int, UInt>(a, b, n, m, lo, hi);
+}
+
 // The line from (x0, y0) with the band's top row as y = 0.
 template <PenMode M, class Int, class UInt>
 void ClipAndRun(const RasterTarget& t, Int x0, Int y0, Int x1, Int y1, std::uint32_t colour) {
@@ -112,15 +133,9 @@ void ClipAndRun(const RasterTarget& t, Int x0, Int y0, Int x1, Int y1, std::uint
   const Int u0 = xMajor ? x0 : y0, w0 = xMajor ? y0 : x0;
   const int su = (xMajor ? dx : dy) < 0 ? -1 : 1;
   const int sw = (xMajor ? dy : dx) < 0 ? -1 : 1;
-  const int uLimit = xMajor ? t.width : t.height;
-  const int wLimit = xMajor ? t.height : t.width;
 
   Int lo = 0, hi = n - 1;
-  MajorRange<Int>(u0, su, uLimit, lo, hi);
-  // The minor coordinate w0 + sw·q must lie in [0, wLimit).
-  const Int a = sw > 0 ? -w0 : w0 - (wLimit - 1);
-  const Int b = sw > 0 ? Int{wLimit} - 1 - w0 : w0;
-  MinorRange<Int, UInt>(a, b, n, m, lo, hi);
+  VisibleSteps<Int, UInt>(t.width, t.height, x0, y0, x1, y1, lo, hi);
   if (lo > hi) return;
 
   // Short lines take the closed form, exact at every step and free of the
@@ -183,6 +198,15 @@ void DrawClippedLine(const RasterTarget& t, std::int64_t x0, std::int64_t y0, st
     return;
   }
   ClipAndRun<M, Int128, UInt128>(t, Int128{x0}, Int128{y0} - top, Int128{x1}, Int128{y1} - top, colour);
+}
+
+bool VisibleStepRange(int width, int height, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                      std::int64_t y1, std::int64_t& first, std::int64_t& last) {
+  const std::int64_t n = std::max(x1 > x0 ? x1 - x0 : x0 - x1, y1 > y0 ? y1 - y0 : y0 - y1);
+  first = 0;
+  last = n - 1;
+  VisibleSteps<std::int64_t, std::uint64_t>(width, height, x0, y0, x1, y1, first, last);
+  return first <= last;
 }
 
 template void DrawClippedLine<PenMode::Copy>(const RasterTarget&, std::int64_t, std::int64_t, std::int64_t,

@@ -125,4 +125,63 @@ inline void DrawLineT(const RasterTarget& t, std::int64_t x0, std::int64_t y0, s
   }
 }
 
+// The steps [first, last] of the line from (x0, y0) to (x1, y1) that set a
+// pixel in [0, width) x [0, height); false when there are none. For ends
+// within kNarrowSteps of the picture (and pictures smaller than that).
+inline constexpr std::int64_t kNarrowSteps = std::int64_t{1} << 28;
+bool VisibleStepRange(int width, int height, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                      std::int64_t y1, std::int64_t& first, std::int64_t& last);
+
+// The pixels that steps [first, last] of the line set in rows [rowBegin,
+// rowEnd) of t, where those steps lie within t's columns and n is at most
+// kFixedPointSteps: a band's share of a line that crosses bands. The closed
+// form's steps give the band's range of steps at once, where clipping the
+// line to the band would solve for it.
+template <PenMode M>
+inline void DrawLineRows(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                         std::int64_t y1, std::int64_t first, std::int64_t last, std::int64_t rowBegin,
+                         std::int64_t rowEnd, std::uint32_t colour) {
+  const std::int64_t dx = x1 - x0;
+  const std::int64_t dy = y1 - y0;
+  const std::int64_t ax = dx < 0 ? -dx : dx;
+  const std::int64_t ay = dy < 0 ? -dy : dy;
+  const bool xMajor = ax >= ay;
+  const std::int64_t n = xMajor ? ax : ay, m = xMajor ? ay : ax;
+  if (n == 0) return;
+  // The rows as distances from y0 in the line's own direction.
+  const std::int64_t near = dy < 0 ? y0 - (rowEnd - 1) : rowBegin - y0;
+  const std::int64_t far = dy < 0 ? y0 - rowBegin : rowEnd - 1 - y0;
+  if (far < 0) return;
+  const std::uint64_t slope = FixedPointSlope(n, m);
+  std::int64_t lo = first, hi = last;
+  if (!xMajor) {
+    lo = near > lo ? near : lo;
+    hi = far < hi ? far : hi;
+  } else if (m == 0) {
+    if (near > 0) return;
+  } else {
+    // Step i is at distance floor((2^31 + i·slope) / 2^32).
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 31;
+    if (near > 0) {
+      const std::uint64_t reach = (static_cast<std::uint64_t>(near) << 32) - kHalf;
+      const auto from = static_cast<std::int64_t>((reach + slope - 1) / slope);
+      lo = from > lo ? from : lo;
+    }
+    const std::uint64_t beyond = (static_cast<std::uint64_t>(far + 1) << 32) - kHalf;
+    const auto to = static_cast<std::int64_t>((beyond + slope - 1) / slope) - 1;
+    hi = to < hi ? to : hi;
+  }
+  if (lo > hi) return;
+  const std::ptrdiff_t stepX = dx < 0 ? -1 : 1;
+  const std::ptrdiff_t stepY = dy < 0 ? -t.stride : t.stride;
+  const std::ptrdiff_t majorStep = xMajor ? stepX : stepY;
+  const std::ptrdiff_t minorStep = xMajor ? stepY : stepX;
+  const std::uint64_t sum = (std::uint64_t{1} << 31) + static_cast<std::uint64_t>(lo) * slope;
+  // An offset, not a pointer: the line's start may lie outside the pixels.
+  const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y0 - t.top) * t.stride +
+                            static_cast<std::ptrdiff_t>(x0) + lo * majorStep +
+                            static_cast<std::ptrdiff_t>(sum >> 32) * minorStep;
+  FixedPointSteps<M>(t.bits + at, majorStep, minorStep, sum & 0xffffffffU, slope, hi - lo + 1, colour);
+}
+
 }  // namespace kelmo::raster_detail

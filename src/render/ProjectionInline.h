@@ -80,7 +80,10 @@ class PointProjector {
     // Parallel: F is 1, and a product with 1 is its other factor,
     // infinities and NaN included. Two points at a time, one in each lane.
     std::size_t i = 0;
-    for (; i + 2 <= n; i += 2) parallelPair(points + i, out + i);
+    for (; i + 2 <= n; i += 2) {
+      __builtin_prefetch(points + i + kPrefetchAhead);
+      parallelPair(points + i, out + i);
+    }
     if (i < n) {
       const TModelPoint twice[2] = {points[i], points[i]};
       PixelPoint pair[2];
@@ -95,6 +98,9 @@ class PointProjector {
   }
 
  private:
+  // Points this far ahead are asked for early: the model streams from
+  // memory, and the walk stalls on its loads otherwise.
+  static constexpr std::size_t kPrefetchAhead = 256;
   using Pair = double __attribute__((vector_size(16)));
 
   void parallelPair(const TModelPoint* p, PixelPoint* out) const {

@@ -2,6 +2,7 @@
 #include "render/LineRasterInline.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -261,6 +262,44 @@ TEST(DrawLineTest, FixedPointStepsKeepTheClosedFormUpToTheirLimit) {
             Reference(kLimit + 9001, 4, 0, 0, kLimit + 9000, 3));
   EXPECT_EQ(Drawn(kLimit + 9001, 4, kLimit + 9000, 3, 0, 0),
             Reference(kLimit + 9001, 4, kLimit + 9000, 3, 0, 0));
+}
+
+// A band's share of a line: exactly the line's pixels in the picture's rows
+// the band has, for every slope and direction, ends inside the picture and
+// beyond it, rows cut anywhere.
+TEST(DrawLineTest, RowsOfALineAreItsPixelsInThoseRows) {
+  constexpr int kWidth = 41, kHeight = 37;
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> x(0, kWidth - 1), y(0, kHeight - 1), row(0, kHeight);
+  std::uniform_int_distribution<int> beyondX(-90, kWidth + 90), beyondY(-90, kHeight + 90);
+  std::vector<std::array<int, 4>> lines = {
+      {0, 0, 40, 36},     {40, 36, 0, 0},   {0, 36, 40, 0},    {3, 5, 3, 30},
+      {3, 30, 3, 5},      {2, 9, 39, 9},    {39, 9, 2, 9},     {7, 7, 7, 7},
+      {0, 0, 36, 36},     {0, 18, 40, 19},  {0, 19, 40, 18},   {-50, -3, 90, 40},
+      {20, -80, 21, 120}, {-5, 60, 60, -5}, {-40, 10, -1, 20}, {45, 0, 45, 36}};
+  for (int k = 0; k < 300; ++k) lines.push_back({x(random), y(random), x(random), y(random)});
+  for (int k = 0; k < 300; ++k)
+    lines.push_back({beyondX(random), beyondY(random), beyondX(random), beyondY(random)});
+  for (const auto& [x0, y0, x1, y1] : lines) {
+    const std::set<Pixel> whole = Reference(kWidth, kHeight, x0, y0, x1, y1);
+    std::int64_t first = 0, last = 0;
+    const bool visible = raster_detail::VisibleStepRange(kWidth, kHeight, x0, y0, x1, y1, first, last);
+    ASSERT_EQ(visible, !whole.empty()) << x0 << "," << y0 << " to " << x1 << "," << y1;
+    if (!visible) continue;
+    for (int k = 0; k < 12; ++k) {
+      int rowBegin = row(random), rowEnd = row(random);
+      if (rowBegin > rowEnd) std::swap(rowBegin, rowEnd);
+      Canvas c(kWidth, kHeight);
+      raster_detail::DrawLineRows<PenMode::Copy>(c.target(), x0, y0, x1, y1, first, last, rowBegin, rowEnd,
+                                                 kPen);
+      std::set<Pixel> expected;
+      for (const Pixel& p : whole)
+        if (p.second >= rowBegin && p.second < rowEnd) expected.insert(p);
+      ASSERT_EQ(c.set(), expected) << x0 << "," << y0 << " to " << x1 << "," << y1 << " rows " << rowBegin
+                                   << "-" << rowEnd;
+      ASSERT_TRUE(c.paddingUntouched());
+    }
+  }
 }
 
 TEST(DrawLineTest, EmptyTargetsDrawNothing) {
