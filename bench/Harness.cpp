@@ -1,11 +1,18 @@
 #include "Harness.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
+
+#include "parallel/ThreadPool.h"
 
 namespace kelmo::bench {
 namespace {
@@ -18,7 +25,48 @@ double Quantile(std::vector<double> v, double q) {
   return v[i] + (at - static_cast<double>(i)) * (v[i + 1] - v[i]);
 }
 
+// The cores the process may use, as they were at the first call: pinning
+// the caller narrows its own set afterwards.
+const std::vector<int>& ProcessCpus() {
+  static const std::vector<int> cpus = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> allowed;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+      for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set)) allowed.push_back(c);
+    return allowed;
+  }();
+  return cpus;
+}
+
+void PinThisThread(int cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
 }  // namespace
+
+void PinCaller() {
+  const std::vector<int>& cpus = ProcessCpus();
+  if (!cpus.empty()) PinThisThread(cpus.front());
+}
+
+void PinWorkers(ThreadPool& pool) {
+  const std::vector<int>& cpus = ProcessCpus();
+  if (cpus.empty()) return;
+  const std::thread::id caller = std::this_thread::get_id();
+  const auto threads = static_cast<std::size_t>(pool.threads());
+  std::atomic<std::size_t> started{0}, next{1};
+  // Each task waits until all have started, so every thread takes one.
+  pool.run(threads, [&](std::size_t) {
+    if (std::this_thread::get_id() != caller) PinThisThread(cpus[next++ % cpus.size()]);
+    ++started;
+    while (started.load() < threads) std::this_thread::yield();
+  });
+}
 
 Stats StatsOf(std::vector<double> values) {
   if (values.empty()) return {};

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace kelmo {
+class ThreadPool;
+}
+
 namespace kelmo::bench {
 
 struct Stats {
@@ -46,6 +50,13 @@ struct Ratio {
   double ofMedians = 0, low = 0, high = 0;  // low/high: lower and upper quartile of the per-round ratios
 };
 Ratio RatioOf(const Harness& h, const std::string& a, const std::string& b);
+
+// Every thread of a benchmark on a core of its own: the caller on the first
+// core the process may use, the pool's workers on the next ones. Left to the
+// scheduler, a thread shares a core with whatever else runs on the machine
+// and moves between cores, leaving its cache behind.
+void PinCaller();
+void PinWorkers(ThreadPool& pool);
 
 // The machine's 1, 5 and 15 minute load averages, as the kernel prints them.
 std::string LoadAverage();

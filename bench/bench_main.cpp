@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
   const int machine = ThreadPool::machineThreads();
   std::printf("Machine: %s, %d cores (%s); load average at start %s\n", Cpu().c_str(), machine, host.release,
               LoadAverage().c_str());
-  std::printf("Rounds: %d, every case once per round, rounds interleaved\n\n", rounds);
+  std::printf("Rounds: %d, every case once per round, rounds interleaved; every thread pinned to a core\n\n",
+              rounds);
 
   // Models.
   TObjectDataList bundled;
@@ -136,7 +137,15 @@ int main(int argc, char** argv) {
   if (machine >= 14) threadCounts.push_back(14);
   if (machine != threadCounts.back() && machine > 8) threadCounts.push_back(machine);
   std::map<int, std::unique_ptr<ThreadPool>> pools;
-  for (const int t : threadCounts) pools[t] = std::make_unique<ThreadPool>(t);
+  // The program's own pool (the exports use it) sized before the caller is
+  // pinned, which would leave it one core.
+  ThreadPool& shared = ThreadPool::shared();
+  PinCaller();
+  PinWorkers(shared);
+  for (const int t : threadCounts) {
+    pools[t] = std::make_unique<ThreadPool>(t);
+    PinWorkers(*pools[t]);
+  }
 
   Harness h(filters);
   std::map<std::string, std::unique_ptr<FrameInput>> inputs;

@@ -22,10 +22,11 @@ struct Segment {
   std::int32_t x0, y0, x1, y1;
 };
 // A segment that crosses bands, with the steps of it that lie in the
-// picture; first < 0: clipped to each band instead.
+// picture and its slope; first < 0: clipped to each band instead.
 struct CutSegment {
   Segment s;
   std::int32_t first, last;
+  std::uint64_t slope;
 };
 struct FarSegment {
   Point64 from, to;
@@ -64,7 +65,7 @@ struct Scratch {
 };
 
 constexpr std::size_t kWindowJobs = 64;  // jobs whose segments are held at once
-constexpr int kCacheBandBytes = 256 * 1024;
+constexpr int kCacheBandBytes = 512 * 1024;
 
 // The walk of WalkPicture, limited to a chunk; lines from the pen that came
 // in are left to the join.
@@ -125,9 +126,11 @@ void Bin(JobOutput& out, Point64 a, Point64 b, int width, int height, int bandRo
     out.whole[static_cast<std::size_t>(low / bandRows)].push_back(s);
     return;
   }
-  CutSegment cut{s, -1, -1};
-  const std::int64_t n = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+  CutSegment cut{s, -1, -1, 0};
+  const std::int64_t ax = std::abs(b.x - a.x), ay = std::abs(b.y - a.y);
+  const std::int64_t n = std::max(ax, ay);
   if (n <= raster_detail::kFixedPointSteps) {
+    cut.slope = raster_detail::FixedPointSlope(n, std::min(ax, ay));
     std::int64_t first = 0, last = n - 1;
     if (!inside) {
       const auto narrow = [](std::int64_t v) {
@@ -158,8 +161,8 @@ void DrawJob(const RasterTarget& picture, const RasterTarget& band, const JobOut
   for (const CutSegment& c : out.cut[bandIndex]) {
     const Segment& s = c.s;
     if (c.first >= 0) {
-      raster_detail::DrawLineRows<M>(picture, s.x0, s.y0, s.x1, s.y1, c.first, c.last, band.top, rowEnd,
-                                     colour);
+      raster_detail::DrawLineRows<M>(picture, s.x0, s.y0, s.x1, s.y1, c.first, c.last, c.slope, band.top,
+                                     rowEnd, colour);
     } else {
       raster_detail::DrawLineT<M>(band, s.x0, s.y0, s.x1, s.y1, colour);
     }

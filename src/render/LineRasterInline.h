@@ -137,22 +137,23 @@ bool VisibleStepRange(int width, int height, std::int64_t x0, std::int64_t y0, s
 // kFixedPointSteps: a band's share of a line that crosses bands. The closed
 // form's steps give the band's range of steps at once, where clipping the
 // line to the band would solve for it.
+// slope is FixedPointSlope(n, m) of the line, which a caller drawing the line
+// in several bands finds once.
 template <PenMode M>
 inline void DrawLineRows(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t x1,
-                         std::int64_t y1, std::int64_t first, std::int64_t last, std::int64_t rowBegin,
-                         std::int64_t rowEnd, std::uint32_t colour) {
+                         std::int64_t y1, std::int64_t first, std::int64_t last, std::uint64_t slope,
+                         std::int64_t rowBegin, std::int64_t rowEnd, std::uint32_t colour) {
   const std::int64_t dx = x1 - x0;
   const std::int64_t dy = y1 - y0;
   const std::int64_t ax = dx < 0 ? -dx : dx;
   const std::int64_t ay = dy < 0 ? -dy : dy;
   const bool xMajor = ax >= ay;
-  const std::int64_t n = xMajor ? ax : ay, m = xMajor ? ay : ax;
-  if (n == 0) return;
+  const std::int64_t m = xMajor ? ay : ax;
+  if (ax == 0 && ay == 0) return;
   // The rows as distances from y0 in the line's own direction.
   const std::int64_t near = dy < 0 ? y0 - (rowEnd - 1) : rowBegin - y0;
   const std::int64_t far = dy < 0 ? y0 - rowBegin : rowEnd - 1 - y0;
   if (far < 0) return;
-  const std::uint64_t slope = FixedPointSlope(n, m);
   std::int64_t lo = first, hi = last;
   if (!xMajor) {
     lo = near > lo ? near : lo;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <set>
@@ -286,12 +287,14 @@ TEST(DrawLineTest, RowsOfALineAreItsPixelsInThoseRows) {
     const bool visible = raster_detail::VisibleStepRange(kWidth, kHeight, x0, y0, x1, y1, first, last);
     ASSERT_EQ(visible, !whole.empty()) << x0 << "," << y0 << " to " << x1 << "," << y1;
     if (!visible) continue;
+    const std::int64_t ax = std::abs(x1 - x0), ay = std::abs(y1 - y0);
+    const std::uint64_t slope = raster_detail::FixedPointSlope(std::max(ax, ay), std::min(ax, ay));
     for (int k = 0; k < 12; ++k) {
       int rowBegin = row(random), rowEnd = row(random);
       if (rowBegin > rowEnd) std::swap(rowBegin, rowEnd);
       Canvas c(kWidth, kHeight);
-      raster_detail::DrawLineRows<PenMode::Copy>(c.target(), x0, y0, x1, y1, first, last, rowBegin, rowEnd,
-                                                 kPen);
+      raster_detail::DrawLineRows<PenMode::Copy>(c.target(), x0, y0, x1, y1, first, last, slope, rowBegin,
+                                                 rowEnd, kPen);
       std::set<Pixel> expected;
       for (const Pixel& p : whole)
         if (p.second >= rowBegin && p.second < rowEnd) expected.insert(p);
