@@ -28,6 +28,7 @@ namespace kelmo {
 
 THauptformular::THauptformular(Host& host, QWidget* parent, QString startModel)
     : QMainWindow(parent), host_(host), startModel_(std::move(startModel)) {
+  model_.onChanged([this](const CurrentModel&) { dragPreview_.forget(); });
   buildForm();
   recentModels_ = readRecentModels(host_.recentModelsPath());
   rebuildRecentMenu();

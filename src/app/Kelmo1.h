@@ -21,6 +21,7 @@
 #include "model/CurrentModel.h"
 #include "model/mesh/ModelOpening.h"
 #include "platform/Host.h"
+#include "render/DragPreview.h"
 #include "render/Renderer.h"
 #include "settings/LanguageTable.h"
 
@@ -357,6 +358,7 @@ class THauptformular : public QMainWindow {
   std::thread loadThread_;
   ViewHandTurn* handTurn_ = nullptr;
   bool handPicture_ = false;  // RenderView draws a picture in the middle of a drag
+  DragPreview dragPreview_;   // what a drag picture draws of a big model
 };
 
 // The application-wide values the entry sets before any window exists.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTabWidget>
@@ -22,6 +23,12 @@
 namespace kelmo {
 
 namespace {
+
+QElapsedTimer startedTimer() {
+  QElapsedTimer timer;
+  timer.start();
+  return timer;
+}
 
 // The busy cursor for the duration of one picture. It ends before a message
 // box about a failure, so that the box shows the normal cursor.
@@ -73,8 +80,24 @@ void THauptformular::RenderView(QWidget* target, const Pose& pose) {
 
   ViewRequest view = viewRequest(target, pose);
   if (handPicture_) view.postScript = false;
+  // A drag draws what of the model fits its time (with all its faces);
+  // every other picture, and the one at the release, the whole model. The
+  // view page's pictures without PostScript tell how long that takes.
   FileProblem problem;
-  const bool ok = renderView(FDrawSurface->canvas(), view, model_, problem);
+  const QElapsedTimer timer = startedTimer();
+  bool ok = true;
+  if (handPicture_ && dragPreview_.stride() > 1) {
+    const TObjectDataList& part = dragPreview_.model(model_.points());
+    ok = renderPicture(FDrawSurface->canvas(), renderRequestFor(view, part, &model_.faces()), nullptr);
+  } else {
+    ok = renderView(FDrawSurface->canvas(), view, model_, problem);
+  }
+  const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  if (handPicture_) {
+    dragPreview_.dragPictureTook(ms);
+  } else if (target == Panel1 && !view.postScript) {
+    dragPreview_.fullPictureTook(ms);
+  }
   cursor.reset();
   if (!ok) {
     host_.messageBox(FileProblemText(problem, language_), QString::fromLatin1(kMessageCaption),

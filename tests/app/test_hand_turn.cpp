@@ -15,6 +15,7 @@
 #include "app/ViewHandTurn.h"
 #include "render/Bildflaeche.h"
 #include "support/KelmoWindowTest.h"
+#include "support/WindowAccess.h"
 
 namespace kelmo {
 
@@ -173,6 +174,33 @@ TEST_F(HandTurnTest, DragPicturesAreCoalescedToTheLatestPose) {
   QTest::mouseClick(picture(), Qt::LeftButton, Qt::NoModifier, from);
   processEvents();
   EXPECT_EQ(frames.size(), 3u);
+}
+
+int InkedPixels(const QImage& picture) {
+  int inked = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) inked += picture.pixel(x, y) != picture.pixel(0, 0);
+  return inked;
+}
+
+// A model too big for the drag's time draws part of itself while the drag
+// runs; the release draws all of it, exactly the draw command's picture.
+TEST_F(HandTurnTest, ASlowModelDragsPartOfItselfAndTheReleaseDrawsItWhole) {
+  DragPreview& preview = WindowAccess::dragPreview(main());
+  preview = DragPreview(1e-6);  // every picture far over time: drags draw the first polyline alone
+  main().MenueAnsichtZeichnenClick();
+  ASSERT_GT(preview.stride(), 1u);
+  const QPoint from = centre();
+  QTest::mousePress(picture(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(picture(), from + QPoint(60, 20));
+  processEvents();
+  const QImage dragged = main().FDisplaySurface->picture();
+  QTest::mouseRelease(picture(), Qt::LeftButton, Qt::NoModifier, from + QPoint(60, 20));
+  const QImage released = main().FDisplaySurface->picture();
+  main().MenueAnsichtZeichnenClick();
+  EXPECT_EQ(released, main().FDisplaySurface->picture()) << "the release draws the whole model";
+  EXPECT_GT(InkedPixels(dragged), 0);
+  EXPECT_LT(InkedPixels(dragged), InkedPixels(released));
 }
 
 TEST_F(HandTurnTest, PostScriptIsWrittenOnceAtTheReleaseWithTheFinalPose) {

@@ -34,6 +34,7 @@ struct WindowAccess {
   static DisplayOptions displayOptions(const THauptformular& w) { return w.displayOptions(); }
 
   static CurrentModel& currentModel(THauptformular& w) { return w.model_; }
+  static DragPreview& dragPreview(THauptformular& w) { return w.dragPreview_; }
   static QStringList recentModels(const THauptformular& w) { return w.recentModels_; }
   static void openModelFile(THauptformular& w, const QString& path) { w.openModelFile(path); }
   using ModelOpener = THauptformular::ModelOpener;
