@@ -17,6 +17,8 @@ QString ReasonText(const ExportProblem& p, const DialogCaptions& c) {
       return c.folderNotWritable.arg(p.folder);
     case Reason::IsFolder:
       return c.isFolder;
+    case Reason::NotRegularFile:
+      return c.notRegularFile;
     case Reason::CannotEncode:
       return c.cannotEncode;
     case Reason::VideoNeedsEvenSize:

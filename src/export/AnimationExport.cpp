@@ -93,7 +93,9 @@ ExportProblem ExportRequestProblem(const AnimationExportRequest& request) {
     if (const char* missing = MissingVideoEncoder(*output.video))
       return CannotWriteProblem(request.output, Reason::NoEncoder, QString::fromLatin1(missing));
   }
-  CheckTargetFolder(request.output, &problem);
+  if (!CheckTargetFolder(request.output, &problem) || !output.pattern) return problem;
+  for (int frame = request.firstFrame; frame <= last; ++frame)
+    if (!CheckTargetName(output.pattern->fileName(frame), &problem)) break;
   return problem;
 }
 

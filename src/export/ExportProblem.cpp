@@ -20,6 +20,8 @@ QString EnglishReason(const ExportProblem& p) {
       return QStringLiteral("the folder \"%1\" is not writable").arg(p.folder);
     case Reason::IsFolder:
       return QStringLiteral("it is a folder");
+    case Reason::NotRegularFile:
+      return QStringLiteral("it is not a regular file");
     case Reason::CannotEncode:
       return QStringLiteral("the picture cannot be encoded");
     case Reason::VideoNeedsEvenSize:

@@ -33,6 +33,7 @@ struct ExportProblem {
     NotAFolder,         // folder
     FolderNotWritable,  // folder
     IsFolder,
+    NotRegularFile,  // a FIFO, device or socket stands there
     CannotEncode,
     VideoNeedsEvenSize,
     VideoTooSmall,

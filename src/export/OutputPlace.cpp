@@ -49,15 +49,27 @@ bool CheckTargetFolder(const QString& target, ExportProblem* problem) {
     reason = Reason::NotAFolder;
   } else if (::access(QFile::encodeName(folder.filePath()).constData(), W_OK | X_OK) != 0) {
     reason = Reason::FolderNotWritable;
-  } else if (QFileInfo(target).isDir()) {
-    reason = Reason::IsFolder;
   } else {
-    return true;
+    return CheckTargetName(target, problem);
   }
   if (problem != nullptr) {
     *problem = CannotWriteProblem(target, reason);
-    if (reason != Reason::IsFolder) problem->folder = ShownPath(folder.filePath());
+    problem->folder = ShownPath(folder.filePath());
   }
+  return false;
+}
+
+bool CheckTargetName(const QString& target, ExportProblem* problem) {
+  // The name itself, not what a link there points at.
+  struct stat info {};
+  if (::lstat(QFile::encodeName(target).constData(), &info) != 0 || S_ISREG(info.st_mode) ||
+      S_ISLNK(info.st_mode))
+    return true;
+  // Writing into a FIFO or device may block or reach hardware, and renaming
+  // over it would swap it for a plain file: neither is an export's to do.
+  if (problem != nullptr)
+    *problem = CannotWriteProblem(target, S_ISDIR(info.st_mode) ? ExportProblem::Reason::IsFolder
+                                                                : ExportProblem::Reason::NotRegularFile);
   return false;
 }
 
@@ -75,7 +87,7 @@ bool TemporaryFile::create(ExportProblem* problem) {
   // target has, or the one a new file gets.
   struct stat existing {};
   mode_t mode = 0;
-  if (::stat(QFile::encodeName(target_).constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+  if (::lstat(QFile::encodeName(target_).constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
     mode = existing.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);

@@ -11,9 +11,15 @@
 
 namespace kelmo {
 
-// Checks that the folder of `target` exists and is writable; on failure
-// *problem names the target and the reason.
+// Checks that the folder of `target` exists and is writable and that no
+// folder, FIFO, device or socket stands under the target's name; on failure
+// *problem names the target and the reason. A symbolic link there is no
+// obstacle: every output replaces the link itself, never what it points at.
 bool CheckTargetFolder(const QString& target, ExportProblem* problem);
+
+// The same for one more file of the same folder, once CheckTargetFolder
+// passed: what stands under its name.
+bool CheckTargetName(const QString& target, ExportProblem* problem);
 
 class TemporaryFile {
  public:

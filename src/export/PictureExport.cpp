@@ -44,8 +44,8 @@ bool EncodeImage(const QImage& image, PictureFormat format, QByteArray* bytes) {
 }
 
 bool WriteFileBytes(const QString& path, const QByteArray& bytes, ExportProblem* problem) {
-  // The user picked the name: a link there is followed, as everywhere.
-  SafeFileWriter file(QFile::encodeName(path).toStdString(), LinkPolicy::Follow);
+  // A link under the name is replaced, as by every output.
+  SafeFileWriter file(QFile::encodeName(path).toStdString(), LinkPolicy::Replace);
   if (file.open() &&
       file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) &&
       file.commit())

@@ -29,9 +29,9 @@ bool savePictureBmp(const QImage& picture, const QString& path, FileProblem& pro
                           writer.errorString().toStdString()};
     return false;
   }
-  // The user picked the name: a link there is followed, as everywhere.
+  // A link under the name is replaced, as by every output.
   return writeFileSafely(QFile::encodeName(path).toStdString(),
-                         std::string_view(bytes.constData(), std::size_t(bytes.size())), LinkPolicy::Follow,
+                         std::string_view(bytes.constData(), std::size_t(bytes.size())), LinkPolicy::Replace,
                          problem);
 }
 

@@ -181,8 +181,9 @@ const Row kMatrix[] = {
     {Kind::Bitmap, Case::ParentIsFile,      {kCouldNotWrite, -1}},
     {Kind::Bitmap, Case::FullDisk,          {kCouldNotWrite, -1}},
     {Kind::Bitmap, Case::TargetIsFifo,      {kCouldNotWrite, -1}},
-    // A name picked in the dialog: its link is followed, as everywhere.
+    // A link under the name is replaced by the picture, as by every output.
     {Kind::Bitmap, Case::LinkToOtherFile,   {"", -1}},
+    {Kind::Bitmap, Case::DanglingLink,      {"", -1}},
     // The help viewer on a data help file.
     {Kind::Help, Case::Missing,    {"The help file \"ship.hlp\" was not found.", -1}},
     {Kind::Help, Case::Empty,      {"The help file \"ship.hlp\" has no topic 100.", -1}},
@@ -684,12 +685,11 @@ Outcome BadInput::runBitmap(Case c) {
     expectKept();
     return {lastMessage(), -1};
   }
-  // A name picked in the dialog: the link stays and its target gets the picture.
+  // The link gave way to the picture; whatever it pointed at is as it was.
   EXPECT_EQ(host.count(ScriptedHost::Kind::Message), 0);
-  EXPECT_TRUE(isLink(target));
-  EXPECT_TRUE(readFile(QStringLiteral("precious.txt")).startsWith("BM"));
-  EXPECT_NE(readFile(QStringLiteral("precious.txt")), kGoodBitmap);
-  changed_ = {QStringLiteral("precious.txt")};
+  EXPECT_FALSE(isLink(target));
+  EXPECT_TRUE(readFile(QStringLiteral("picture.bmp")).startsWith("BM"));
+  changed_ = {QStringLiteral("picture.bmp")};
   return {lastMessage(), -1};
 }
 
