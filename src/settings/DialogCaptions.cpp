@@ -34,7 +34,7 @@ const DialogCaptions& englishDialogs() {
       .frameOf = QStringLiteral("Frame %1 of %2"),
       .frameOfTimeLeft = QStringLiteral("Frame %1 of %2, about %3 left"),
       .chooseAnimationFirst = QStringLiteral(
-          "Choose an animation on the settings page first: by increments or from an animation file."),
+          "Choose an animation on the Adjustments page first: by increments or from an animation file."),
       .noFrames = QStringLiteral("The animation has no frames."),
       .rangeOutside = QStringLiteral("The frame range %1-%2 lies outside the animation's frames 1-%3."),
       .sizeOutside = QStringLiteral("The size %1x%2 is not between 1x1 and %3x%3."),

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -114,6 +117,34 @@ TEST(UsageText, ProgramTableHasUniqueNamesAndAHelpLineEach) {
       }
     }
   }
+}
+
+// The manual page describes every option of the table, so an option added
+// there without its description is caught.
+TEST(UsageText, TheManualPageDescribesEveryOption) {
+  std::ifstream file(KELMO_SOURCE_DIR "/packaging/kelmo.1");
+  ASSERT_TRUE(file.is_open());
+  // The heads of the entries: each line after a ".TP".
+  std::string heads;
+  for (std::string line, previous; std::getline(file, line); previous = line)
+    if (previous == ".TP") heads += line + "\n";
+  for (const OptionSpec& o : commandLineOptions()) {
+    // In the page's source every '-' of an option is written as backslash, minus.
+    std::string written;
+    for (const char c : o.name) written += c == '-' ? std::string("\\-") : std::string(1, c);
+    bool found = false;
+    for (std::size_t at = heads.find(written); at != std::string::npos && !found;
+         at = heads.find(written, at + 1)) {
+      const char after = heads[at + written.size()];
+      found = !std::isalnum(static_cast<unsigned char>(after)) && after != '\\';
+    }
+    EXPECT_TRUE(found) << o.name << " has no entry of its own";
+  }
+  file.clear();
+  file.seekg(0);
+  const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (const char* section : {".SH OPTIONS", ".SH EXIT STATUS", ".SS On the Viewing page's picture"})
+    EXPECT_NE(page.find(section), std::string::npos) << section;
 }
 
 struct ResolveCase {
