@@ -93,6 +93,8 @@ QString OpenFailureText(const OpenedModel& m, const QString& shownName, const Di
       return c.nothingToDraw.arg(shownName);
     case Failure::NotAMesh:
       return reason.isEmpty() ? c.notAMesh.arg(shownName) : c.notAMeshBecause.arg(shownName, reason);
+    case Failure::NotAModelFormat:
+      return c.notAModelFormat.arg(shownName);
   }
   return QString::fromStdString(m.message);
 }

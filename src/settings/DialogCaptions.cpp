@@ -74,8 +74,14 @@ const DialogCaptions& englishDialogs() {
       .cannotRead = QStringLiteral("Cannot read \"%1\"."),
       .invalidNumber = QStringLiteral("Invalid numeric input in \"%1\", line %2: \"%3\"."),
       .nothingToDraw = QStringLiteral("\"%1\" holds no polygons or lines to draw."),
-      .notAMesh = QStringLiteral("Cannot read \"%1\" as a mesh."),
-      .notAMeshBecause = QStringLiteral("Cannot read \"%1\" as a mesh: %2."),
+      .notAMesh = QStringLiteral("Cannot read \"%1\" as a mesh: it is damaged, cut short or in a form of its "
+                                 "format that the mesh reader does not know."),
+      .notAMeshBecause =
+          QStringLiteral("Cannot read \"%1\" as a mesh: it is damaged, cut short or in a form of "
+                         "its format that the mesh reader does not know (the reader says: %2)."),
+      .notAModelFormat =
+          QStringLiteral("\"%1\" is not a model format Kelmo reads: it opens its own models (.dat) "
+                         "and mesh files such as .obj, .stl, .ply, .gltf or .fbx."),
   };
   return captions;
 }
@@ -153,8 +159,16 @@ const DialogCaptions& germanDialogs() {
       .cannotRead = QStringLiteral("\u201e%1\u201c kann nicht gelesen werden."),
       .invalidNumber = QStringLiteral("Ung\u00fcltige Zahl in \u201e%1\u201c, Zeile %2: \u201e%3\u201c."),
       .nothingToDraw = QStringLiteral("\u201e%1\u201c enth\u00e4lt keine Polygone oder Linien zum Zeichnen."),
-      .notAMesh = QStringLiteral("\u201e%1\u201c kann nicht als Netz gelesen werden."),
-      .notAMeshBecause = QStringLiteral("\u201e%1\u201c kann nicht als Netz gelesen werden: %2."),
+      .notAMesh = QStringLiteral(
+          "\u201e%1\u201c kann nicht als Netz gelesen werden: die Datei ist besch\u00e4digt, "
+          "unvollst\u00e4ndig oder in einer Form ihres Formats, die der Netzleser nicht kennt."),
+      .notAMeshBecause = QStringLiteral(
+          "\u201e%1\u201c kann nicht als Netz gelesen werden: die Datei ist besch\u00e4digt, "
+          "unvollst\u00e4ndig "
+          "oder in einer Form ihres Formats, die der Netzleser nicht kennt (der Leser meldet: %2)."),
+      .notAModelFormat = QStringLiteral("\u201e%1\u201c ist in keinem Modellformat, das Kelmo liest: Kelmo "
+                                        "\u00f6ffnet eigene Modelle (.dat) "
+                                        "und Netzdateien wie .obj, .stl, .ply, .gltf oder .fbx."),
   };
   return captions;
 }
@@ -239,8 +253,15 @@ const DialogCaptions& spanishDialogs() {
           "Entrada num\u00e9rica no v\u00e1lida en \u00ab%1\u00bb, l\u00ednea %2: \u00ab%3\u00bb."),
       .nothingToDraw =
           QStringLiteral("\u00ab%1\u00bb no contiene pol\u00edgonos ni l\u00edneas que dibujar."),
-      .notAMesh = QStringLiteral("No se puede leer \u00ab%1\u00bb como malla."),
-      .notAMeshBecause = QStringLiteral("No se puede leer \u00ab%1\u00bb como malla: %2."),
+      .notAMesh =
+          QStringLiteral("No se puede leer \u00ab%1\u00bb como malla: est\u00e1 da\u00f1ado, incompleto "
+                         "o en una variante de su formato que el lector de mallas no conoce."),
+      .notAMeshBecause = QStringLiteral("No se puede leer \u00ab%1\u00bb como malla: est\u00e1 da\u00f1ado, "
+                                        "incompleto o en una variante de su "
+                                        "formato que el lector de mallas no conoce (el lector dice: %2)."),
+      .notAModelFormat = QStringLiteral(
+          "\u00ab%1\u00bb no est\u00e1 en un formato de modelo que Kelmo lea: Kelmo abre sus propios modelos "
+          "(.dat) y archivos de malla como .obj, .stl, .ply, .gltf o .fbx."),
   };
   return captions;
 }

@@ -34,7 +34,7 @@ struct DialogCaptions {
   QString openModelTitle, allModelFiles, ownModelFormat;
   QString readingModel;
   QString cannotOpen, notRegularFile, cannotRead, invalidNumber, nothingToDraw;
-  QString notAMesh, notAMeshBecause;
+  QString notAMesh, notAMeshBecause, notAModelFormat;
 };
 
 const DialogCaptions& dialogCaptionsFor(Language language);

@@ -315,6 +315,7 @@ TEST(ProblemTextTest, OpenFailuresInEnglishAreTheCommandLinesSentences) {
       {write("bad.dat", "1 2 3\n4 x 6\n"), Failure::InvalidNumber},
       {write("dots.obj", "v 0 0 0\nv 1 1 1\np 1 2\n"), Failure::NothingToDraw},
       {write("noise.glb", "this is not glTF"), Failure::NotAMesh},
+      {write("notes.txt", "1 2 3\n"), Failure::NotAModelFormat},
   };
   for (const auto& [file, failure] : cases) {
     const OpenedModel m = openModel(file.toStdString(), file.toStdString());

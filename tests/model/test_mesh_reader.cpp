@@ -163,6 +163,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {m(1, 1, 1), m(0, 1, 1)},
                   {m(0, 1, 1), m(0, 0, 1)}},
                  fan({m(0, 0, 1), m(1, 0, 1), m(1, 1, 1), m(0, 1, 1)})},
+        // One odd part does not cost the rest of the file.
+        FileCase{"obj_face_of_two_corners_is_an_edge",
+                 "two-corner-face.obj",
+                 {{m(0, 0, 0), m(1, 0, 0)},
+                  {m(1, 0, 0), m(0, 1, 0)},
+                  {m(0, 1, 0), m(0, 0, 0)},
+                  {m(0, 1, 0), m(1, 1, 0)}},
+                 fan({m(0, 0, 0), m(1, 0, 0), m(0, 1, 0)})},
+        FileCase{"stl_good_triangle_beside_an_empty_solid",
+                 "empty-solid.stl",
+                 {{m(0, 0, 0), m(1, 0, 0)}, {m(1, 0, 0), m(0, 1, 0)}, {m(0, 1, 0), m(0, 0, 0)}},
+                 fan({m(0, 0, 0), m(1, 0, 0), m(0, 1, 0)})},
         // Node 0 moves its triangle by (2,0,0) and skips its point; node 1,
         // its child, scales its line by 2 and moves it by (0,0,3) on top.
         FileCase{"gltf_two_nodes_with_their_transforms",
@@ -406,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
                               "property float z\nelement face 1\nproperty list uchar int vertex_indices\n"
                               "end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n",
-                              ".ply", MeshReadResult::Status::Unreadable},
+                              ".ply", MeshReadResult::Status::NothingToDraw},
                       BadCase{"obj_points_only", "v 0 0 0\nv 1 0 0\np 1 2\n", ".obj",
                               MeshReadResult::Status::NothingToDraw}),
     [](const auto& info) { return std::string(info.param.name); });

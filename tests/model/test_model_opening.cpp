@@ -111,13 +111,51 @@ TEST_F(ModelOpeningTest, MeshByExtensionInAnyCaseIsFitted) {
   EXPECT_EQ(m.faces.triangles.size(), 1u);
 }
 
-TEST_F(ModelOpeningTest, AnotherExtensionIsOurFormat) {
-  // A mesh's text under a name we do not read as a mesh is our format, and
-  // its first letter is no number.
-  const OpenedModel m = openModel(write("tri.txt", "v 0 0 0\n"), "tri.txt");
-  EXPECT_EQ(m.status, OpenedModel::Status::Failed);
-  EXPECT_EQ(m.message, "Invalid numeric input in \"tri.txt\", line 1: \"v\".");
+// A name whose extension neither we nor the mesh library read is refused
+// unread, whatever it holds: never read as numbers of our format.
+struct KindCase {
+  const char* name;
+  const char* file;
+  const char* bytes;
+  OpenedModel::Status status;
+  OpenedModel::Failure failure;
+};
+
+std::ostream& operator<<(std::ostream& os, const KindCase& c) { return os << c.name; }
+
+class ModelKindTest : public ModelOpeningTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(ModelKindTest, ExtensionDecidesHowTheFileIsRead) {
+  const KindCase& c = GetParam();
+  const OpenedModel m = openModel(write(c.file, c.bytes), c.file);
+  EXPECT_EQ(m.status, c.status) << m.message;
+  EXPECT_EQ(m.failure, c.failure) << m.message;
+  if (c.failure == OpenedModel::Failure::NotAModelFormat) {
+    EXPECT_EQ(m.message,
+              "\"" + std::string(c.file) +
+                  "\" is not a model format Kelmo reads: it opens its own models (.dat) and mesh files "
+                  "such as .obj, .stl, .ply, .gltf or .fbx.");
+    EXPECT_EQ(m.points.Count(), 0u);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, ModelKindTest,
+                         ::testing::Values(
+                             // A mesh's text or our numbers under a name neither reads.
+                             KindCase{"obj_text_as_txt", "tri.txt", "v 0 0 0\n", OpenedModel::Status::Failed,
+                                      OpenedModel::Failure::NotAModelFormat},
+                             KindCase{"numbers_as_csv", "points.csv", "99999 99999 99999\n1 2 3\n4 5 6\n",
+                                      OpenedModel::Status::Failed, OpenedModel::Failure::NotAModelFormat},
+                             // Our format without an extension, as before.
+                             KindCase{"no_extension_is_ours", "model", "99999 99999 99999\n1 2 3\n4 5 6\n",
+                                      OpenedModel::Status::Ok, OpenedModel::Failure::None},
+                             // A format only the library's own list names: read by the library,
+                             // not as our numbers (an empty FBX is damaged, not "Invalid numeric input").
+                             KindCase{"fbx_by_the_librarys_list", "scene.FBX", "Kaydara FBX Binary  \x00",
+                                      OpenedModel::Status::Failed, OpenedModel::Failure::NotAMesh},
+                             KindCase{"empty_md5mesh", "empty.md5mesh", "", OpenedModel::Status::Failed,
+                                      OpenedModel::Failure::NotAMesh}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModelOpeningTest, CancelledMeshGivesNoPointsAndNoMessage) {
   const std::string path = std::string(KELMO_TEST_DATA_DIR) + "/mesh/cube.obj";
@@ -136,24 +174,34 @@ class MeshNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(MeshNameTest, ExtensionDecides) { EXPECT_EQ(isMeshFileName(GetParam().path), GetParam().mesh); }
 
-INSTANTIATE_TEST_SUITE_P(Names, MeshNameTest,
-                         ::testing::Values(NameCase{"a.obj", true}, NameCase{"dir/b.STL", true},
-                                           NameCase{"c.Ply", true}, NameCase{"d.off", true},
-                                           NameCase{"e.gltf", true}, NameCase{"f.glb", true},
-                                           NameCase{"g.3ds", true}, NameCase{"h.dae", true},
-                                           NameCase{"Kelmo.dat", false}, NameCase{"obj", false},
-                                           NameCase{".obj", false}, NameCase{"x.obj/Kelmo.dat", false},
-                                           NameCase{"x.obj.bak", false}, NameCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, MeshNameTest,
+    ::testing::Values(NameCase{"a.obj", true}, NameCase{"dir/b.STL", true}, NameCase{"c.Ply", true},
+                      NameCase{"d.off", true}, NameCase{"e.gltf", true}, NameCase{"f.glb", true},
+                      NameCase{"g.3ds", true}, NameCase{"h.dae", true}, NameCase{"i.fbx", true},
+                      NameCase{"j.Blend", true}, NameCase{"k.mesh.xml", true}, NameCase{"Kelmo.dat", false},
+                      NameCase{"obj", false}, NameCase{".obj", false}, NameCase{"x.obj/Kelmo.dat", false},
+                      NameCase{"x.obj.bak", false}, NameCase{"", false}));
 
 TEST(ModelFileFilter, OffersAllReadableFilesFirstThenEachFormat) {
   const std::string filter = modelFileFilter("Model files", "Kelmo model");
-  EXPECT_TRUE(
-      filter.starts_with("Model files (*.dat *.obj *.stl *.ply *.off *.gltf *.glb *.3ds "
-                         "*.dae)|*.dat;*.obj;*.stl;*.ply;*.off;*.gltf;"
-                         "*.glb;*.3ds;*.dae|Kelmo model (*.dat)|*.dat|"))
+  EXPECT_TRUE(filter.starts_with("Model files (*.dat *.obj *.stl *.ply *.off *.gltf *.glb *.3ds *.dae *."))
+      << filter;
+  EXPECT_NE(filter.find("|Kelmo model (*.dat)|*.dat|Wavefront OBJ (*.obj)|*.obj|"), std::string::npos)
       << filter;
   EXPECT_NE(filter.find("|glTF 2.0 (*.gltf *.glb)|*.gltf;*.glb"), std::string::npos) << filter;
-  EXPECT_TRUE(filter.ends_with("|Collada (*.dae)|*.dae")) << filter;
+  EXPECT_NE(filter.find("|Collada (*.dae)|*.dae|"), std::string::npos) << filter;
+  // The library's other formats, each by its reader's name, and all of them
+  // in the first row too.
+  EXPECT_NE(filter.find("|Autodesk FBX (*.fbx)|*.fbx"), std::string::npos) << filter;
+  const std::string all = filter.substr(0, filter.find('|', filter.find('|') + 1));
+  for (const char* e : {"*.fbx", "*.blend", "*.lwo", "*.ac", "*.ase", "*.dxf", "*.x ", "*.md5mesh"})
+    EXPECT_NE(all.find(e), std::string::npos) << e;
+  // Ours once in the shown list and once in the patterns, though a reader
+  // of the library may claim .dat as well.
+  std::size_t dats = 0;
+  for (std::size_t at = all.find("*.dat"); at != std::string::npos; at = all.find("*.dat", at + 1)) ++dats;
+  EXPECT_EQ(dats, 2u) << all;
 }
 
 // File managers offer the viewer for what the desktop entry lists, so it
@@ -166,11 +214,16 @@ TEST(DesktopEntry, ListsTheMimeTypeOfEveryMeshFormat) {
     if (line.starts_with("Exec=")) execLine = line.substr(5);
   }
   EXPECT_EQ(execLine, "kelmo %f");
-  for (const MeshFormat& f : meshFormats()) {
-    for (std::string_view type : f.mimeTypes) {
-      EXPECT_NE((";" + mimeLine).find(";" + std::string(type) + ";"), std::string::npos) << type;
+  for (const auto& formats : {meshFormats(), libraryMeshFormats()}) {
+    for (const MeshFormat& f : formats) {
+      for (std::string_view type : f.mimeTypes) {
+        EXPECT_NE((";" + mimeLine).find(";" + std::string(type) + ";"), std::string::npos) << type;
+      }
     }
   }
+  // FBX and Blender files too, not only the formats with rows of their own.
+  EXPECT_NE(mimeLine.find("model/x-fbx;"), std::string::npos);
+  EXPECT_NE(mimeLine.find("application/x-blender;"), std::string::npos);
 }
 
 }  // namespace

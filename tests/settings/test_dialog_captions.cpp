@@ -84,6 +84,7 @@ const NamedField kFields[] = {
     KELMO_FIELD(nothingToDraw),
     KELMO_FIELD(notAMesh),
     KELMO_FIELD(notAMeshBecause),
+    KELMO_FIELD(notAModelFormat),
 };
 #undef KELMO_FIELD
 // Every caption is in the list above, so every one is checked.

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
+
+#include <assimp/importerdesc.h>
+#include <assimp/Importer.hpp>
 
 namespace kelmo {
 
@@ -31,6 +35,85 @@ std::string lowerExtension(std::string_view path) {
   return ext;
 }
 
+// "Autodesk FBX Importer" -> "Autodesk FBX", "Blender 3D Importer (http://...)" -> "Blender 3D".
+std::string captionOf(std::string name) {
+  if (const std::size_t paren = name.find(" (http"); paren != std::string::npos) name.erase(paren);
+  for (std::string_view tail : {" Importer", " Reader"}) {
+    if (const std::size_t at = name.find(tail); at != std::string::npos) name.erase(at, tail.size());
+  }
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+// Types for the library's formats: those the desktop's shared list knows,
+// and a few of our own MIME package (packaging/kelmo-mime.xml) for common
+// formats it lacks.
+std::string_view mimeTypeOf(std::string_view extension) {
+  static const std::pair<std::string_view, std::string_view> types[] = {
+      {"3mf", "model/3mf"},     {"blend", "application/x-blender"},
+      {"dxf", "image/vnd.dxf"}, {"lwo", "image/x-lwo"},
+      {"lws", "image/x-lws"},   {"fbx", "model/x-fbx"},
+      {"x", "model/x-directx"}, {"ac", "model/x-ac3d"},
+      {"ase", "model/x-ase"},
+  };
+  for (const auto& [e, type] : types) {
+    if (e == extension) return type;
+  }
+  return {};
+}
+
+struct LibraryFormats {
+  std::vector<std::string> names;  // owns the text the rows point into
+  std::vector<MeshFormat> rows;
+};
+
+const LibraryFormats& library() {
+  static const LibraryFormats formats = [] {
+    LibraryFormats out;
+    std::set<std::string, std::less<>> known;
+    for (const MeshFormat& f : table()) known.insert(f.extensions.begin(), f.extensions.end());
+    known.insert("dat");  // ours, whatever reader might also claim it
+    const Assimp::Importer importer;
+    std::vector<std::pair<std::string, std::vector<std::string>>> found;
+    for (std::size_t i = 0; i < importer.GetImporterCount(); ++i) {
+      const aiImporterDesc* desc = importer.GetImporterInfo(i);
+      if (desc == nullptr || desc->mFileExtensions == nullptr) continue;
+      std::vector<std::string> extensions;
+      std::string words = desc->mFileExtensions;
+      std::transform(words.begin(), words.end(), words.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      std::size_t at = 0;
+      while (at < words.size()) {
+        const std::size_t end = std::min(words.find(' ', at), words.size());
+        std::string e = words.substr(at, end - at);
+        // "mesh.xml" is found by its last part, as every name is.
+        if (const std::size_t dot = e.find_last_of('.'); dot != std::string::npos) e.erase(0, dot + 1);
+        if (!e.empty() && known.insert(e).second) extensions.push_back(e);
+        at = end + 1;
+      }
+      if (!extensions.empty())
+        found.emplace_back(captionOf(desc->mName != nullptr ? desc->mName : ""), extensions);
+    }
+    // The text first, then views of it: the vectors no longer move.
+    for (auto& [caption, extensions] : found) {
+      out.names.push_back(caption);
+      for (std::string& e : extensions) out.names.push_back(e);
+    }
+    std::size_t k = 0;
+    for (const auto& [caption, extensions] : found) {
+      MeshFormat row{out.names[k++], {}, {}};
+      for (std::size_t e = 0; e < extensions.size(); ++e) {
+        row.extensions.emplace_back(out.names[k++]);
+        if (const std::string_view type = mimeTypeOf(row.extensions.back()); !type.empty())
+          row.mimeTypes.push_back(type);
+      }
+      out.rows.push_back(std::move(row));
+    }
+    return out;
+  }();
+  return formats;
+}
+
 std::string patterns(const std::vector<std::string_view>& extensions, std::string_view separator) {
   std::string out;
   for (std::string_view e : extensions) {
@@ -45,17 +128,25 @@ std::string patterns(const std::vector<std::string_view>& extensions, std::strin
 
 std::span<const MeshFormat> meshFormats() { return table(); }
 
-bool isMeshFileName(std::string_view path) {
+std::span<const MeshFormat> libraryMeshFormats() { return library().rows; }
+
+ModelKind modelKindOf(std::string_view path) {
   const std::string ext = lowerExtension(path);
-  if (ext.empty()) return false;
-  return std::any_of(table().begin(), table().end(), [&](const MeshFormat& f) {
+  if (ext.empty() || ext == "dat") return ModelKind::Own;
+  const auto has = [&](const MeshFormat& f) {
     return std::find(f.extensions.begin(), f.extensions.end(), ext) != f.extensions.end();
-  });
+  };
+  if (std::any_of(table().begin(), table().end(), has)) return ModelKind::Mesh;
+  if (std::any_of(library().rows.begin(), library().rows.end(), has)) return ModelKind::Mesh;
+  return ModelKind::Unknown;
 }
+
+bool isMeshFileName(std::string_view path) { return modelKindOf(path) == ModelKind::Mesh; }
 
 std::string modelFileFilter(std::string_view allModels, std::string_view ownFormat) {
   std::vector<std::string_view> all{"dat"};
   for (const MeshFormat& f : table()) all.insert(all.end(), f.extensions.begin(), f.extensions.end());
+  for (const MeshFormat& f : library().rows) all.insert(all.end(), f.extensions.begin(), f.extensions.end());
   // Appended piece by piece: GCC 12's -Wrestrict misreads chains of
   // operator+ on temporaries here in optimised builds.
   std::string filter;
@@ -67,6 +158,8 @@ std::string modelFileFilter(std::string_view allModels, std::string_view ownForm
   entry(allModels, patterns(all, " "), patterns(all, ";"));
   entry(ownFormat, "*.dat", "*.dat");
   for (const MeshFormat& f : table())
+    entry(f.caption, patterns(f.extensions, " "), patterns(f.extensions, ";"));
+  for (const MeshFormat& f : library().rows)
     entry(f.caption, patterns(f.extensions, " "), patterns(f.extensions, ";"));
   return filter;
 }

@@ -1,6 +1,5 @@
 #include "model/mesh/MeshReader.h"
 
-#include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <assimp/Importer.hpp>
 #include <assimp/ProgressHandler.hpp>
@@ -36,8 +35,11 @@ MeshWireResult readMeshWireframe(const std::string& path, const LoadProgress& pr
   Assimp::Importer importer;
   auto* bridge = new ProgressBridge(progress);
   importer.SetProgressHandler(bridge);  // the importer owns it
-  // No triangulation: a file's quads and polygons keep their own sides.
-  const aiScene* scene = importer.ReadFile(path, aiProcess_ValidateDataStructure);
+  // No triangulation: a file's quads and polygons keep their own sides. No
+  // validation either: it refuses a whole file for one odd face (a face of
+  // two corners is an edge to us), and the scene is read with every index
+  // checked anyway.
+  const aiScene* scene = importer.ReadFile(path, 0);
   if (bridge->cancelled()) {
     result.status = MeshReadResult::Status::Cancelled;
   } else if (scene == nullptr) {

@@ -71,7 +71,14 @@ std::string englishMessage(const OpenedModel& m, const std::string& shownName) {
     case Failure::NothingToDraw:
       return name + " holds no polygons or lines to draw.";
     case Failure::NotAMesh:
-      return "Cannot read " + name + " as a mesh" + (m.reason.empty() ? "" : ": " + m.reason) + ".";
+      return "Cannot read " + name +
+             " as a mesh: it is damaged, cut short or in a form of its format that the mesh reader does not "
+             "know" +
+             (m.reason.empty() ? "" : " (the reader says: " + m.reason + ")") + ".";
+    case Failure::NotAModelFormat:
+      return name +
+             " is not a model format Kelmo reads: it opens its own models (.dat) and mesh files "
+             "such as .obj, .stl, .ply, .gltf or .fbx.";
     case Failure::None:
       break;
   }
@@ -82,8 +89,10 @@ OpenedModel read(const std::string& path, const LoadProgress& progress) {
   if (const auto [why, reason] = whyUnreadable(path); why != OpenedModel::Failure::None) {
     return failed(why, reason);
   }
+  const ModelKind kind = modelKindOf(path);
+  if (kind == ModelKind::Unknown) return failed(OpenedModel::Failure::NotAModelFormat);
   OpenedModel model;
-  if (!isMeshFileName(path)) {
+  if (kind == ModelKind::Own) {
     const std::optional<ModelLoadResult> loaded = loadModelFromFile(path, model.points);
     if (!loaded) return failed(OpenedModel::Failure::CannotRead);
     if (!loaded->ok) {

@@ -1,6 +1,7 @@
 #pragma once
 // Opening a model file of any kind the viewer reads: a mesh by its name's
-// extension, anything else in our own model format. Nothing here touches
+// extension, our own model format for .dat or a name without extension, and
+// anything else refused unread. Nothing here touches
 // the current model: the caller puts the result in place only when it is ok.
 #include <string>
 
@@ -14,13 +15,14 @@ struct OpenedModel {
   // Why a Failed file was not read, so a window can say it in its language.
   enum class Failure {
     None,
-    CannotOpen,      // reason: the system's words
-    IsFolder,        // could not be opened: a folder
-    NotRegularFile,  // could not be opened: a FIFO, device or socket
-    CannotRead,      // our format, not readable after opening
-    InvalidNumber,   // our format: line and token
-    NothingToDraw,   // a mesh without polygons or lines
-    NotAMesh,        // reason: the mesh library's words, may be empty
+    CannotOpen,       // reason: the system's words
+    IsFolder,         // could not be opened: a folder
+    NotRegularFile,   // could not be opened: a FIFO, device or socket
+    CannotRead,       // our format, not readable after opening
+    InvalidNumber,    // our format: line and token
+    NothingToDraw,    // a mesh without polygons or lines
+    NotAMesh,         // reason: the mesh library's words, may be empty
+    NotAModelFormat,  // the name's extension is no format the viewer reads
   };
   Status status = Status::Ok;
   Failure failure = Failure::None;
