@@ -195,13 +195,15 @@ stop_viewer() {
   fi
 }
 
-main_window() { xdotool search --all --onlyvisible --pid "$viewer_pid" --name "^$check_title\$" | head -n1; }
+main_window() {  # $1 = title, the check's own by default
+  xdotool search --all --onlyvisible --pid "$viewer_pid" --name "^${1:-$check_title}\$" | head -n1
+}
 
 # Opens the Viewing page, which draws, and counts the black pixels in the
 # middle of the window, where only the picture is.
-drawn_pixels() {  # $1 = file for the screenshot
+drawn_pixels() {  # $1 = file for the screenshot, $2 = the window's title (the check's own by default)
   local win
-  win="$(main_window)"
+  win="$(main_window "${2:-}")"
   xdotool windowfocus --sync "$win" key alt+w
   sleep 1
   import -window "$win" "$1"
@@ -262,13 +264,14 @@ cp "$root/tests/fixtures/mesh/cube.obj" "$elsewhere/cube.obj"
 rm -f "$userdata/kelmo.ps"
 (cd "$elsewhere" && exec env HOME="$home1" "$bindir/kelmo" cube.obj) >"$scratch/run-cube.log" 2>&1 &
 viewer_pid=$!
-if wait_window "$check_title" 15; then
-  win="$(main_window)"
+# A model named on the command line puts its file name before the title.
+if wait_window "cube.obj - $check_title" 15; then
+  win="$(main_window "cube.obj - $check_title")"
   xdotool windowfocus --sync "$win" key alt+v
   sleep 0.5
   xdotool key c
   sleep 0.5
-  drawn_pixels "$scratch/cube.png" >/dev/null
+  drawn_pixels "$scratch/cube.png" "cube.obj - $check_title" >/dev/null
   for _ in $(seq 25); do [ -s "$userdata/kelmo.ps" ] && break; sleep 0.2; done
   if [ ! -s "$userdata/kelmo.ps" ]; then
     fail "kelmo cube.obj: no kelmo.ps written (log: $(tr '\n' ' ' <"$scratch/run-cube.log"))"
