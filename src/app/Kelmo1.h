@@ -44,6 +44,7 @@ class QRadioButton;
 namespace kelmo {
 
 class TBildflaeche;
+class AnimationEditorPage;
 class ExportJob;
 class TRadioGroup;
 class TAboutBox;
@@ -316,14 +317,10 @@ class THauptformular : public QMainWindow {
   void finishStart();            // FormCreate's steps after the model has loaded
   void buildForm();              // Kelmo1Form.cpp
   void buildMenus();             // Kelmo1Form.cpp
-  void buildEditorPage();        // Kelmo1Form.cpp
+  void buildEditorPage();        // Kelmo1Form.cpp: the editor page and its controls' names
   void connectHandlers();        // Kelmo1Form.cpp
-  void connectEditorHandlers();  // Kelmo1Editor.cpp: grid signals and editor buttons
-  // Kelmo1Editor.cpp: the grid shows table_'s rows first..last (and its row
-  // count), one cell, the file name.
-  void showRows(int first, int last);
-  void showCell(int column, int row);
-  void showFileName();
+  void connectEditorHandlers();  // Kelmo1Editor.cpp: the editor page's signals and buttons
+  AnimationEditorPage* editorPage_ = nullptr;
 
   Host& host_;
   QString startModel_;

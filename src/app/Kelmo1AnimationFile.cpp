@@ -8,6 +8,7 @@
 
 #include "animation/AnimationFile.h"
 #include "animation/CellValue.h"
+#include "app/AnimationEditorPage.h"
 #include "app/Kelmo1.h"
 #include "fileio/ReadFile.h"
 #include "fileio/SafeFile.h"
@@ -44,7 +45,7 @@ void THauptformular::LoadAnimationFile() {
   }
 
   table_.fileName = *name;
-  showFileName();
+  editorPage_->showFileName();
   const FileContent bytes = readWholeFile(QFile::encodeName(*name).toStdString());
   if (bytes.status == ReadStatus::TooLarge || bytes.status == ReadStatus::OutOfMemory) {
     host_.messageBox(QStringLiteral("The animation file \"%1\" cannot be read: %2.")
@@ -59,9 +60,9 @@ void THauptformular::LoadAnimationFile() {
   }
 
   const AnimationFileContent content = parseAnimationFile(bytes.bytes);
-  if (content.flightPathAlign) cbFlightpathAlign->setChecked(*content.flightPathAlign);
+  if (content.flightPathAlign) editorPage_->setFlightPathAligned(*content.flightPathAlign);
   const TableFill fill = fillTable(table_, content);
-  showRows(0, table_.rowCount() - 1);
+  editorPage_->showRows(0, table_.rowCount() - 1);
   for (int i = 0; i < fill.unreadableBeforeFull; ++i) {
     host_.messageBox(QStringLiteral("Error reading data from animation file!"), caption, MessageButtons::Ok,
                      MessageIcon::Exclamation);
@@ -100,9 +101,9 @@ bool THauptformular::SaveAnimationFile() {
     return false;
   }
   table_.fileName = *name;
-  showFileName();
+  editorPage_->showFileName();
 
-  const std::string bytes = formatAnimationFile(cbFlightpathAlign->isChecked(), table_.keyFrames());
+  const std::string bytes = formatAnimationFile(editorPage_->flightPathAligned(), table_.keyFrames());
 
   // The user picked the name: a link there is followed, as everywhere.
   FileProblem problem;

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 
 #include "animation/PoseSequence.h"
+#include "app/AnimationEditorPage.h"
 #include "app/ExportDialog.h"
 #include "app/Kelmo1.h"
 #include "app/ProblemText.h"
@@ -106,7 +107,7 @@ void THauptformular::MenueDateiExportAnimationClick() {
   if (AnimateByInkr->isChecked()) {
     poses = incrementPoses(viewAngles(), increments(), BildAnzahl->value());
   } else if (AnimateByFile->isChecked() && FAnimationLoaded) {
-    poses = tablePoses(table_, cbFlightpathAlign->isChecked());
+    poses = tablePoses(table_, editorPage_->flightPathAligned());
   } else {
     host_.messageBox(texts.chooseAnimationFirst, caption, MessageButtons::Ok, MessageIcon::Information);
     return;

@@ -3,28 +3,22 @@
 // Pages 0 and 2 place their controls absolutely, because the resize rules
 // compute every position themselves.
 #include <QAction>
-#include <QCheckBox>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-#include "animation/TableColumns.h"
+#include "app/AnimationEditorPage.h"
 #include "app/ButtonIcons.h"
 #include "app/Kelmo1.h"
+#include "app/PageParts.h"
 #include "app/RadioGroup.h"
 #include "settings/Settings.h"
 
@@ -33,15 +27,6 @@ namespace kelmo {
 namespace {
 
 constexpr char kHelpContext[] = "helpContext";
-constexpr int kGridColumns = kAnimationColumns;
-constexpr int kGridRowHeight = 18;
-
-template <class Widget>
-Widget* named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
   auto* label = named(new QLabel(text, parent), name);
   label->setGeometry(place);
@@ -73,37 +58,6 @@ QAction* makeAction(QMenu* menu, const char* name, const QString& caption, bool 
   action->setChecked(checked);
   return action;
 }
-
-// The picture alone names nothing for a screen reader or a puzzled user, so
-// each button carries its words as tooltip and accessible name.
-QToolButton* makePictureButton(QWidget* parent, const char* name, FileButtonPicture picture, QRect place,
-                               const QString& words) {
-  auto* button = named(new QToolButton(parent), name);
-  button->setToolTip(words);
-  button->setAccessibleName(words);
-  button->setIcon(fileButtonIcon(picture));
-  button->setIconSize(QSize(22, 22));
-  button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  button->setGeometry(place);
-  return button;
-}
-
-// The row headers serve only as handles for dragging rows: the number
-// column already numbers the rows, so the handles carry no text.
-class RowHandleHeader : public QHeaderView {
- public:
-  explicit RowHandleHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
-
- protected:
-  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
-    if (!rect.isValid()) return;
-    QStyleOptionHeader option;
-    initStyleOption(&option);
-    option.rect = rect;
-    option.section = logicalIndex;
-    style()->drawControl(QStyle::CE_Header, &option, painter, this);
-  }
-};
 
 }  // namespace
 
@@ -214,57 +168,21 @@ void THauptformular::buildForm() {
 }
 
 void THauptformular::buildEditorPage() {
-  RegisterPage2 = named(new QWidget, "RegisterPage2");
+  editorPage_ = new AnimationEditorPage(table_);
+  RegisterPage2 = editorPage_;
   Register->addTab(RegisterPage2, QStringLiteral("Edit Animation &File"));
-
-  GroupBoxAnimateEdit =
-      named(new QGroupBox(QStringLiteral("Animation File Editor"), RegisterPage2), "GroupBoxAnimateEdit");
-  GroupBoxAnimateEdit->setGeometry(13, 32, 620, 344);
-  QWidget* box = GroupBoxAnimateEdit;
-
-  AnimateFileName = named(new QLineEdit(box), "AnimateFileName");
-  AnimateFileName->setReadOnly(true);
-  AnimateFileName->setGeometry(12, 24, 347, 24);
-  btnAnimateFileNew = makePictureButton(box, "btnAnimateFileNew", FileButtonPicture::New, {12, 52, 33, 33},
-                                        QStringLiteral("New animation table"));
-  btnAnimateFileLoad = makePictureButton(box, "btnAnimateFileLoad", FileButtonPicture::Open, {45, 52, 33, 33},
-                                         QStringLiteral("Load animation file"));
-  btnAnimateFileSave = makePictureButton(box, "btnAnimateFileSave", FileButtonPicture::Save, {78, 52, 33, 33},
-                                         QStringLiteral("Save animation file"));
-  btnAddLine = named(new QPushButton(QStringLiteral("Add Line"), box), "btnAddLine");
-  btnAddLine->setGeometry(12, 106, 136, 24);
-  btnInsertLine = named(new QPushButton(QStringLiteral("Insert Line"), box), "btnInsertLine");
-  btnInsertLine->setGeometry(12, 132, 136, 24);
-  btnDeleteLine = named(new QPushButton(QStringLiteral("Delete Line"), box), "btnDeleteLine");
-  btnDeleteLine->setGeometry(12, 158, 136, 24);
-  cbFlightpathAlign =
-      named(new QCheckBox(QStringLiteral("Align with flight path"), box), "cbFlightpathAlign");
-  cbFlightpathAlign->setGeometry(174, 160, 190, 20);
-  cbFlightpathAlign->setChecked(true);
-
-  PreviewPanel = named(new QLabel(QStringLiteral("[Preview]"), box), "PreviewPanel");
-  PreviewPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  PreviewPanel->setAlignment(Qt::AlignCenter);
-  PreviewPanel->setGeometry(372, 24, 236, 158);
-
-  // Table row 0, the titles, is the horizontal header: blank until a
-  // table is made or loaded. The number column's cells are not editable
-  // (the grid's item delegate sees to that).
-  AnimateGrid = named(new QTableWidget(1, kGridColumns, box), "AnimateGrid");
-  AnimateGrid->setGeometry(12, 206, 595, 131);
-  for (int c = 0; c < kGridColumns; ++c) AnimateGrid->setHorizontalHeaderItem(c, new QTableWidgetItem);
-  AnimateGrid->setVerticalHeader(new RowHandleHeader(AnimateGrid));
-  QHeaderView* rows = AnimateGrid->verticalHeader();
-  rows->setFixedWidth(14);
-  rows->setMinimumSectionSize(1);
-  rows->setDefaultSectionSize(kGridRowHeight);
-  rows->setSectionResizeMode(QHeaderView::Fixed);
-  AnimateGrid->horizontalHeader()->setDefaultSectionSize(71);
-  AnimateGrid->setTabKeyNavigation(true);
-  AnimateGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  AnimateGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  AnimateGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::AnyKeyPressed);
+  // The page's controls under the names the rest of the program knows them by.
+  GroupBoxAnimateEdit = editorPage_->box();
+  AnimateGrid = editorPage_->grid();
+  btnAnimateFileNew = editorPage_->newButton();
+  btnAnimateFileLoad = editorPage_->loadButton();
+  btnAnimateFileSave = editorPage_->saveButton();
+  AnimateFileName = editorPage_->fileName();
+  btnAddLine = editorPage_->addLineButton();
+  btnInsertLine = editorPage_->insertLineButton();
+  btnDeleteLine = editorPage_->deleteLineButton();
+  cbFlightpathAlign = editorPage_->flightPathBox();
+  PreviewPanel = editorPage_->preview();
 }
 
 void THauptformular::buildMenus() {

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include "animation/ViewDriver.h"
+#include "app/AnimationEditorPage.h"
 #include "app/Kelmo1.h"
 #include "model/NumberGrammar.h"
 
@@ -113,7 +114,7 @@ void THauptformular::DrawViewFrames() {
   window.increments = [this] { return increments(); };
   window.incrementFrames = [this] { return BildAnzahl->value(); };
   window.table = [this]() -> const CellSource& { return table_; };
-  window.alignWithFlightPath = [this] { return cbFlightpathAlign->isChecked(); };
+  window.alignWithFlightPath = [this] { return editorPage_->flightPathAligned(); };
   window.draw = [this](const Pose& pose, bool freshSurface) {
     QWidget* target = pictureTarget();
     if (freshSurface) RecreateDisplaySurface(target);

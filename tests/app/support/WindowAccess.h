@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/AnimationEditorPage.h"
 #include "app/Kelmo1.h"
 
 namespace kelmo::test {
@@ -18,11 +19,11 @@ struct WindowAccess {
   // As the program writes the table: the value, then the grid shows it.
   static void setCellText(THauptformular& w, int column, int row, const QString& text) {
     w.table_.setText(column, row, text);
-    w.showRows(row, row);
+    w.editorPage_->showRows(row, row);
   }
   static void setGridRowCount(THauptformular& w, int rows) {
     w.table_.setRowCount(rows);
-    w.showRows(0, -1);
+    w.editorPage_->showRows(0, -1);
   }
 
   // A page change that runs no RegisterClick, as the program's own.
