@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release), runs them and prints the table of times
 # and targets, then measures memory per model point, the real window (start
-# to shown window, one view-page draw, a replayed drag). Arguments go to
+# to shown window, one view-page draw, start to first pixels read back from
+# an X server, a replayed drag). Arguments go to
 # kelmo_bench: --rounds N and case-name filters ("name$" for one case), e.g.
 #   bench/run-benchmarks.sh --rounds 9 redgreen load/
 # except these, which ask for the model of about 100 million points too
@@ -34,7 +35,7 @@ done
 
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELMO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$dir" --target kelmo_bench kelmo_bench_memory kelmo_bench_drag kelmo_bench_startup \
-  kelmo_bench_large -j "$(nproc)"
+  kelmo_bench_large kelmo_bench_first_pixels -j "$(nproc)"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/kelmo-bench.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
@@ -61,6 +62,14 @@ if [[ $large != only ]]; then
   echo
   echo "The real program: start to shown window, one view-page draw"
   real_window "$dir/bench/kelmo_bench_startup" --rounds "$rounds"
+
+  echo
+  echo "Start-up from outside: spawn to the main window's first pixels on an X server"
+  if command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$dir/bench/kelmo_bench_first_pixels" --rounds "$rounds"
+  else
+    echo "skipped: no xvfb-run"
+  fi
 
   echo
   echo "Turning by hand: a recorded drag replayed in the window, all cores, then 8 cores"
