@@ -1,10 +1,15 @@
 #include "ExportCases.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QDir>
@@ -14,6 +19,8 @@
 #include "export/AnimationExport.h"
 #include "export/PictureExport.h"
 #include "export/VideoEncoder.h"
+
+extern char** environ;
 
 namespace kelmo::bench {
 namespace {
@@ -89,12 +96,38 @@ void Exported(const AnimationExportRequest& r, double& share) {
                                   : out.encodeSeconds / (out.renderSeconds + out.encodeSeconds);
 }
 
+// The pipeline a user builds without the video export: the program's PNG
+// frames, then the ffmpeg program encoding them with the same codec and
+// settings. False when ffmpeg is missing or fails.
+bool PngThenFfmpeg(const AnimationExportRequest& png, const QString& folder, double& share) {
+  Exported(png, share);
+  const std::string input = (folder + QStringLiteral("/f%02d.png")).toStdString();
+  const std::string output = (folder + QStringLiteral("/pipeline.mp4")).toStdString();
+  std::vector<const char*> args = {
+      "ffmpeg",        "-loglevel", "error", "-nostdin",    "-y",      "-framerate",   "25",
+      "-start_number", "1",         "-i",    input.c_str(), "-c:v",    "libx264",      "-preset",
+      "veryfast",      "-crf",      "18",    "-pix_fmt",    "yuv420p", output.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, const_cast<char* const*>(args.data()), environ) != 0)
+    return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The exports' folder, one per process: benchmarks run side by side must not
+// write into, or remove, each other's.
+std::filesystem::path ScratchFolder() {
+  std::string name = "kelmo-bench-export-";
+  name += std::to_string(getpid());
+  return std::filesystem::temp_directory_path() / name;
+}
+
 }  // namespace
 
 void AddExportCases(Harness& h, const TObjectDataList& bundled, const TObjectDataList& big,
                     ExportShares& shares) {
-  static const QString folder =
-      QString::fromStdString((std::filesystem::temp_directory_path() / "kelmo-bench-export").string());
+  static const QString folder = QString::fromStdString(ScratchFolder().string());
   QDir().mkpath(folder);
   static std::vector<std::unique_ptr<AnimationExportRequest>> requests;
   for (const auto& [name, model] : {std::pair<std::string, const TObjectDataList*>{"bundled", &bundled},
@@ -113,6 +146,10 @@ void AddExportCases(Harness& h, const TObjectDataList& bundled, const TObjectDat
     h.add(base + "png-serial", [png, s] { SerialPng(*png, folder, *s); });
     s = &shares.encodeShare[base + "mp4"];
     h.add(base + "mp4", [mp4, s] { Exported(*mp4, *s); });
+    s = &shares.encodeShare[base + "png+ffmpeg"];
+    h.add(base + "png+ffmpeg", [png, s] {
+      if (!PngThenFfmpeg(*png, folder, *s)) std::fprintf(stderr, "the ffmpeg program failed or is missing\n");
+    });
     s = &shares.encodeShare[base + "mp4-serial"];
     h.add(base + "mp4-serial", [mp4, s] { SerialMp4(*mp4, folder + "/serial.mp4", *s); });
   }
@@ -141,7 +178,19 @@ void PrintExportResults(const Harness& h, const ExportShares& shares) {
       label.append(" ").append(kind);
       std::printf("  %-28s %6.2f [%.2f-%.2f]\n", label.c_str(), r.ofMedians, r.low, r.high);
     }
-  std::filesystem::remove_all(std::filesystem::temp_directory_path() / "kelmo-bench-export");
+  std::printf(
+      "\nMP4 export against the program's PNG frames, then the ffmpeg program (ratio of medians "
+      "[quartiles])\n");
+  for (const auto& [model, limit] : {std::pair<std::string, double>{"bundled", 1.0}, {"1M", 1.5}}) {
+    const std::string base = "export/" + model + "/";
+    const Ratio r = RatioOf(h, base + "png+ffmpeg", base + "mp4");
+    if (!r.measured) continue;
+    char label[96];
+    std::snprintf(label, sizeof label, "%s: speed-up over the pipeline >= %.1f", model.c_str(), limit);
+    std::printf("  %-44s %6.2f [%.2f-%.2f]  %s\n", label, r.ofMedians, r.low, r.high,
+                AtLeast(r, limit).c_str());
+  }
+  std::filesystem::remove_all(ScratchFolder());
 }
 
 }  // namespace kelmo::bench

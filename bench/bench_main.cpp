@@ -2,6 +2,7 @@
 // repeated in interleaved rounds; then the targets with their verdicts.
 //   kelmo_bench [--rounds N] [FILTER...]   (cases whose name contains a filter)
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +84,10 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
 }
 
 std::string WriteScratchFile(const std::string& name, const std::string& bytes) {
-  std::string path = (std::filesystem::temp_directory_path() / ("kelmo-bench-" + name)).string();
+  // The process in the name: benchmarks run side by side keep their own.
+  std::string file = "kelmo-bench-";
+  file.append(std::to_string(getpid())).append("-").append(name);
+  std::string path = (std::filesystem::temp_directory_path() / file).string();
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }

@@ -59,7 +59,7 @@ Output OutputOf(const QString& name, ExportProblem* problem) {
 // One frame as a worker leaves it for the writer.
 struct FrameSlot {
   bool ready = false;
-  QImage image;  // video frames only
+  VideoFrame video;  // video frames only, converted where they were drawn
   ExportProblem problem;
 };
 
@@ -163,7 +163,7 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
       const Clock::time_point drawStart = Clock::now();
       double drawn = 0, written = 0;
       if (encoder) {
-        slot.image = RenderedImage(frame, request.size);
+        slot.video = encoder->prepare(RenderedImage(frame, request.size));
         drawn = SecondsSince(drawStart);
       } else {
         QByteArray bytes;
@@ -230,7 +230,6 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
         break;
       }
       slot = std::move(frames[static_cast<std::size_t>(i)]);
-      frames[static_cast<std::size_t>(i)].image = QImage();
     }
     if (!slot.problem.empty()) {
       problem = std::move(slot.problem);
@@ -239,7 +238,7 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
     if (encoder) {
       const Clock::time_point encodeStart = Clock::now();
       QString reason;
-      const bool added = encoder->addFrame(slot.image, &reason);
+      const bool added = encoder->addFrame(std::move(slot.video), &reason);
       encodeSeconds += SecondsSince(encodeStart);
       if (!added) {
         problem = CannotWriteProblem(request.output, ExportProblem::Reason::System, reason);

@@ -29,16 +29,12 @@ struct VideoEncoder::State {
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
   AVStream* stream = nullptr;
-  AVFrame* frame = nullptr;
   AVPacket* packet = nullptr;
-  SwsContext* scaler = nullptr;
   bool headerWritten = false;
   std::int64_t nextPts = 0;
 
   ~State() {
-    sws_freeContext(scaler);
     av_packet_free(&packet);
-    av_frame_free(&frame);
     avcodec_free_context(&codec);
     if (format != nullptr) {
       if (format->pb != nullptr) avio_closep(&format->pb);
@@ -48,6 +44,8 @@ struct VideoEncoder::State {
 };
 
 namespace {
+
+constexpr int kScalerFlags = SWS_BILINEAR | SWS_ACCURATE_RND;
 
 QString AvReason(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -146,9 +144,8 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const QString& path, VideoForma
   if (rc < 0 || s->format == nullptr) return fail(AvReason(rc));
   s->codec = avcodec_alloc_context3(codec.encoder);
   s->stream = avformat_new_stream(s->format, nullptr);
-  s->frame = av_frame_alloc();
   s->packet = av_packet_alloc();
-  if (s->codec == nullptr || s->stream == nullptr || s->frame == nullptr || s->packet == nullptr)
+  if (s->codec == nullptr || s->stream == nullptr || s->packet == nullptr)
     return fail(QStringLiteral("out of memory"));
 
   AVCodecContext* c = s->codec;
@@ -178,15 +175,12 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const QString& path, VideoForma
   s->stream->time_base = c->time_base;
   s->stream->avg_frame_rate = c->framerate;
 
-  s->frame->format = c->pix_fmt;
-  s->frame->width = width;
-  s->frame->height = height;
-  rc = av_frame_get_buffer(s->frame, 0);
-  if (rc < 0) return fail(AvReason(rc));
   if (codec.pixels == AV_PIX_FMT_YUV420P) {
-    s->scaler = sws_getContext(width, height, AV_PIX_FMT_RGB32, width, height, AV_PIX_FMT_YUV420P,
-                               SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
-    if (s->scaler == nullptr) return fail(QStringLiteral("no colour conversion to YUV"));
+    // Checked once here, so that a frame's conversion fails only for memory.
+    SwsContext* probe = sws_getContext(width, height, AV_PIX_FMT_RGB32, width, height, AV_PIX_FMT_YUV420P,
+                                       kScalerFlags, nullptr, nullptr, nullptr);
+    if (probe == nullptr) return fail(QStringLiteral("no colour conversion to YUV"));
+    sws_freeContext(probe);
   }
 
   const QByteArray file = QFile::encodeName(path);
@@ -198,22 +192,61 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const QString& path, VideoForma
   return std::unique_ptr<VideoEncoder>(new VideoEncoder(std::move(s)));
 }
 
-bool VideoEncoder::addFrame(const QImage& image, QString* error) {
-  State& s = *state_;
-  if (image.width() != s.codec->width || image.height() != s.codec->height || image.depth() != 32)
-    return Fail(error, QStringLiteral("a frame has the wrong size"));
-  int rc = av_frame_make_writable(s.frame);
-  if (rc < 0) return Fail(error, AvReason(rc));
-  if (s.scaler != nullptr) {
+struct VideoFrame::Data {
+  AVFrame* frame = nullptr;
+  ~Data() { av_frame_free(&frame); }
+};
+
+VideoFrame::VideoFrame() = default;
+VideoFrame::VideoFrame(std::unique_ptr<Data> data) : data_(std::move(data)) {}
+VideoFrame::VideoFrame(VideoFrame&&) noexcept = default;
+VideoFrame& VideoFrame::operator=(VideoFrame&&) noexcept = default;
+VideoFrame::~VideoFrame() = default;
+
+VideoFrame VideoEncoder::prepare(const QImage& image) const {
+  const State& s = *state_;
+  if (image.width() != s.codec->width || image.height() != s.codec->height || image.depth() != 32) return {};
+  auto data = std::make_unique<VideoFrame::Data>();
+  data->frame = av_frame_alloc();
+  if (data->frame == nullptr) return {};
+  AVFrame* frame = data->frame;
+  frame->format = s.codec->pix_fmt;
+  frame->width = s.codec->width;
+  frame->height = s.codec->height;
+  if (av_frame_get_buffer(frame, 0) < 0) return {};
+  if (s.codec->pix_fmt == AV_PIX_FMT_YUV420P) {
+    // A conversion of its own for each thread: one is not to be shared.
+    thread_local struct Scaler {
+      SwsContext* context = nullptr;
+      ~Scaler() { sws_freeContext(context); }
+    } scaler;
+    scaler.context =
+        sws_getCachedContext(scaler.context, frame->width, frame->height, AV_PIX_FMT_RGB32, frame->width,
+                             frame->height, AV_PIX_FMT_YUV420P, kScalerFlags, nullptr, nullptr, nullptr);
+    if (scaler.context == nullptr) return {};
     const std::uint8_t* planes[1] = {image.constBits()};
     const int strides[1] = {static_cast<int>(image.bytesPerLine())};
-    sws_scale(s.scaler, planes, strides, 0, image.height(), s.frame->data, s.frame->linesize);
+    sws_scale(scaler.context, planes, strides, 0, image.height(), frame->data, frame->linesize);
   } else {
-    ToEightColours(image, s.frame);
-    SetEightColourPalette(s.frame);
+    ToEightColours(image, frame);
+    SetEightColourPalette(frame);
   }
-  s.frame->pts = s.nextPts++;
-  rc = avcodec_send_frame(s.codec, s.frame);
+  return VideoFrame(std::move(data));
+}
+
+bool VideoEncoder::addFrame(const QImage& image, QString* error) {
+  const State& s = *state_;
+  if (image.width() != s.codec->width || image.height() != s.codec->height || image.depth() != 32)
+    return Fail(error, QStringLiteral("a frame has the wrong size"));
+  return addFrame(prepare(image), error);
+}
+
+bool VideoEncoder::addFrame(VideoFrame prepared, QString* error) {
+  State& s = *state_;
+  if (prepared.data() == nullptr) return Fail(error, QStringLiteral("out of memory"));
+  AVFrame* frame = prepared.data()->frame;
+  frame->pts = s.nextPts++;
+  const int rc = avcodec_send_frame(s.codec, frame);
   if (rc < 0) return Fail(error, QStringLiteral("the encoder failed (%1)").arg(AvReason(rc)));
   return Drain(s, error);
 }

@@ -17,6 +17,21 @@ std::optional<VideoFormat> VideoFormatOf(const QString& path);
 // The container ("mp4") when this FFmpeg has no encoder for `format`, else null.
 const char* MissingVideoEncoder(VideoFormat format);
 
+// A picture in the encoder's own pixels, made on any thread.
+class VideoFrame {
+ public:
+  struct Data;
+  VideoFrame();
+  explicit VideoFrame(std::unique_ptr<Data> data);
+  VideoFrame(VideoFrame&&) noexcept;
+  VideoFrame& operator=(VideoFrame&&) noexcept;
+  ~VideoFrame();
+  Data* data() const { return data_.get(); }
+
+ private:
+  std::unique_ptr<Data> data_;
+};
+
 class VideoEncoder {
  public:
   // Opens `path` for writing (the container follows `format`, not the name,
@@ -30,6 +45,11 @@ class VideoEncoder {
 
   // `frame` must have the encoder's size; any 32-bit RGB format.
   bool addFrame(const QImage& frame, QString* error);
+  // The colour conversion of addFrame on its own: safe to call from several
+  // threads while another adds frames, so pictures drawn ahead are converted
+  // ahead too. An empty frame tells a picture of the wrong size (or no memory).
+  VideoFrame prepare(const QImage& frame) const;
+  bool addFrame(VideoFrame frame, QString* error);
   // Flushes the encoder and writes the file's end; the file is complete
   // only after this returned true.
   bool finish(QString* error);
