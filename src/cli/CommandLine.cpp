@@ -124,8 +124,9 @@ std::string usageText(std::string_view program, std::span<const OptionSpec> opti
   std::string text = "Usage: " + std::string(program) + " [OPTIONS] [MODEL]\n";
   text +=
       "Shows a wireframe model, flat or in stereo. MODEL is shown instead of the\n"
-      "model the settings name: a file of our own format, or a mesh (OBJ, STL, PLY,\n"
-      "OFF, glTF, GLB, 3DS, Collada) chosen by its extension.\n\n"
+      "model the settings name: a file of our own format, or a mesh in any format\n"
+      "the Assimp library reads (OBJ, STL, PLY, OFF, glTF, GLB, 3DS, Collada, FBX\n"
+      "and more), chosen by its extension.\n\n"
       "With --output nothing is shown: the picture is drawn into FILE and the\n"
       "program exits. With --animation or --increments FILE is a .mp4, .webm or\n"
       ".gif video, or a frame pattern: a picture's name holding {frame} or %d\n"
