@@ -261,10 +261,10 @@ RunEnd RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progr
   const QSize size(plan.view.picture.width, plan.view.picture.height);
   if (!plan.animation) {
     ExportProblem problem;
-    if (WritePicture(request, size, plan.output, *PictureFormatOf(plan.output), &problem))
+    if (WritePicture(request, size, plan.output, *PictureFormatOf(plan.output), &problem, &cancel))
       return RunEnd::Done;
     PrintLine(errors, EnglishText(problem));
-    return RunEnd::Failed;
+    return problem.code == ExportProblem::Code::Cancelled ? RunEnd::Cancelled : RunEnd::Failed;
   }
 
   AnimationExportRequest job;

@@ -43,13 +43,27 @@ bool EncodeImage(const QImage& image, PictureFormat format, QByteArray* bytes) {
   return writer.write(image);
 }
 
-bool WriteFileBytes(const QString& path, const QByteArray& bytes, ExportProblem* problem) {
+namespace {
+
+bool Cancelled(const QString& path, ExportProblem* problem) {
+  if (problem != nullptr) {
+    *problem = ExportProblem{};
+    problem->code = ExportProblem::Code::Cancelled;
+    problem->file = ShownPath(path);
+  }
+  return false;
+}
+
+bool Set(const std::atomic<bool>* flag) { return flag != nullptr && flag->load(); }
+
+bool WriteBytes(const QString& path, const QByteArray& bytes, ExportProblem* problem,
+                const std::atomic<bool>* cancel) {
   // A link under the name is replaced, as by every output.
   SafeFileWriter file(QFile::encodeName(path).toStdString(), LinkPolicy::Replace);
-  if (file.open() &&
-      file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) &&
-      file.commit())
-    return true;
+  const bool written =
+      file.open() && file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (written && Set(cancel)) return Cancelled(path, problem);
+  if (written && file.commit()) return true;
   if (problem != nullptr) {
     *problem = ExportProblem{};
     problem->code = ExportProblem::Code::CouldNotWrite;
@@ -60,8 +74,14 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes, ExportProblem*
   return false;
 }
 
+}  // namespace
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, ExportProblem* problem) {
+  return WriteBytes(path, bytes, problem, nullptr);
+}
+
 bool WritePicture(const RenderRequest& request, QSize size, const QString& path, PictureFormat format,
-                  ExportProblem* problem) {
+                  ExportProblem* problem, const std::atomic<bool>* cancel) {
   if (!CheckTargetFolder(path, problem)) return false;
   QByteArray bytes;
   switch (format) {
@@ -80,8 +100,10 @@ bool WritePicture(const RenderRequest& request, QSize size, const QString& path,
       break;
     case PictureFormat::PostScript: {
       PostScriptWriter writer(path);
+      writer.stopWhen(cancel);
       QImage image(size, QImage::Format_RGB32);
       if (renderPicture(image, request, &writer)) return true;
+      if (Set(cancel)) return Cancelled(path, problem);
       if (problem != nullptr) {
         *problem = ExportProblem{};
         problem->code = ExportProblem::Code::Stated;
@@ -90,7 +112,7 @@ bool WritePicture(const RenderRequest& request, QSize size, const QString& path,
       return false;
     }
   }
-  return WriteFileBytes(path, bytes, problem);
+  return WriteBytes(path, bytes, problem, cancel);
 }
 
 }  // namespace kelmo

@@ -1,5 +1,6 @@
 #pragma once
 // One picture drawn afresh at a chosen size and written as a file.
+#include <atomic>
 #include <optional>
 
 #include <QImage>
@@ -23,8 +24,10 @@ QImage RenderedImage(const RenderRequest& request, QSize size);
 // leaves no partial file and an existing one as it was. PNG and BMP hold the
 // raster picture, SVG and PDF the same lines as vectors, PostScript the page
 // the renderer writes. On failure *problem names the file and the reason.
+// Once *cancel is set the file is given up, nothing is put in place and
+// *problem says the export was cancelled.
 bool WritePicture(const RenderRequest& request, QSize size, const QString& path, PictureFormat format,
-                  ExportProblem* problem);
+                  ExportProblem* problem, const std::atomic<bool>* cancel = nullptr);
 
 // Writes the whole file through a temporary file beside it.
 bool WriteFileBytes(const QString& path, const QByteArray& bytes, ExportProblem* problem);

@@ -108,6 +108,7 @@ bool PostScriptWriter::finish() {
   AppendLine(buffer_, "showpage");
   AppendLine(buffer_, "%%EOF");
   if (!flush()) return false;
+  if (stopped()) return fail(FileProblem::Reason::Unknown);
   if (!file_->commit()) return fail(file_->problem().reason, file_->problem().detail);
   file_.reset();
   return true;
@@ -116,6 +117,7 @@ bool PostScriptWriter::finish() {
 bool PostScriptWriter::flushIfFull() { return buffer_.size() < kFlushSize || flush(); }
 
 bool PostScriptWriter::flush() {
+  if (stopped()) return fail(FileProblem::Reason::Unknown);
   if (!buffer_.empty()) {
     if (!file_->write(buffer_)) return fail(file_->problem().reason, file_->problem().detail);
     buffer_.clear();

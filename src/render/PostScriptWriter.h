@@ -1,5 +1,6 @@
 #pragma once
 // "kelmo.ps": one page of line drawings, driven by the renderer's walk.
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -35,6 +36,11 @@ class PostScriptWriter {
   bool pictureEnd();
   bool finish();
 
+  // Gives the page up, leaving no file, once *flag is set: asked at every
+  // write and before the file is put in place. The caller that sets the
+  // flag says why; problem() then tells nothing.
+  void stopWhen(const std::atomic<bool>* flag) { stop_ = flag; }
+
   const FileProblem& problem() const { return problem_; }
   QString errorString() const { return QString::fromStdString(EnglishText(problem_)); }
 
@@ -42,12 +48,14 @@ class PostScriptWriter {
   bool fail(FileProblem::Reason reason, const std::string& detail = {});
   bool flush();
   bool flushIfFull();
+  bool stopped() const { return stop_ != nullptr && stop_->load(); }
 
   QString path_;
   FileProblem problem_;
   std::unique_ptr<SafeFileWriter> file_;
   std::string buffer_;
   bool hasCurrentPoint_ = false;
+  const std::atomic<bool>* stop_ = nullptr;
 };
 
 }  // namespace kelmo

@@ -1,5 +1,8 @@
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImageReader>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,29 @@ TEST(PictureExportTest, APngOfAFullHdLineDrawingIsCompressedAndReadsBackExactly)
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer, "PNG");
     EXPECT_EQ(reader.read().convertToFormat(QImage::Format_RGB32), image);
+  }
+}
+
+// A stop signal while a picture is written: whatever the format, the file
+// there before stays as it was and nothing else is left in the folder.
+TEST(PictureExportTest, ACancelledPictureLeavesTheOldFileAndNothingElse) {
+  const std::atomic<bool> cancelled{true};
+  for (const char* name : {"p.png", "p.bmp", "p.svg", "p.pdf", "p.ps"}) {
+    SCOPED_TRACE(name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the picture before");
+    old.close();
+    ExportProblem problem;
+    EXPECT_FALSE(WritePicture(test::DefaultRequest(test::ModeNamed("prism"), 96, 64), {96, 64}, path,
+                              *PictureFormatOf(path), &problem, &cancelled));
+    EXPECT_EQ(problem.code, ExportProblem::Code::Cancelled);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("the picture before"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QLatin1String(name)});
   }
 }
 
