@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -180,7 +181,18 @@ int main(int argc, char** argv) {
   using namespace kelmo::bench;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const RoundsAndFilters args = ParseRoundsAndFilters(argc, argv);
+  // --huge FILE: also a drag over that model (bench/run-benchmarks.sh --large
+  // hands it the model of about 100M points).
+  QString hugeModel;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string(argv[i]) == "--huge" && i + 1 < argc) {
+      hugeModel = QString::fromLocal8Bit(argv[++i]);
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  const RoundsAndFilters args = ParseRoundsAndFilters(static_cast<int>(rest.size()), rest.data());
   const int rounds = args.rounds;
   const std::vector<std::string>& filters = args.filters;
   cpu_set_t cpus;
@@ -234,6 +246,15 @@ int main(int argc, char** argv) {
   for (const Mode& m : kModes) addCase("drag/bundled/" + m.name, bundledRig, m);
   addCase("drag/1M-long/redgreen", bigRig, kModes[2]);
   addCase("drag/1M-realistic/redgreen", shapesRig, kModes[2]);
+  std::unique_ptr<DragRig> hugeRig;
+  if (!hugeModel.isEmpty()) {
+    hugeRig = std::make_unique<DragRig>(dir, hugeModel);
+    if (!hugeRig->ok()) {
+      std::fprintf(stderr, "the view page's picture is not %dx%d\n", kWidth, kHeight);
+      return 1;
+    }
+    addCase("drag/huge/redgreen", *hugeRig, kModes[2]);
+  }
   h.measure(rounds);
 
   std::printf(
@@ -264,6 +285,28 @@ int main(int argc, char** argv) {
     if (fastest[name] < target) return "NOT MET";
     return "undecided (spread)";
   };
+  // The huge model draws part of itself during the moves and all of itself
+  // at the release, which takes seconds: its rate is that of the moves.
+  const std::string huge = "drag/huge/redgreen";
+  std::vector<double> hugeMoveRates;
+  double hugeReleaseMs = 0;
+  if (h.has(huge)) {
+    const std::vector<double>& lat = latency[huge];
+    const std::size_t events = path.size();  // moves and the release, per replay
+    std::vector<double> releases;
+    for (std::size_t at = 0; at + events <= lat.size(); at += events) {
+      double moves = 0;
+      for (std::size_t i = 0; i + 1 < events; ++i) moves += lat[at + i];
+      // Every picture but the release's came from a move.
+      hugeMoveRates.push_back(static_cast<double>(picturesPerReplay[huge] - 1) / (moves / 1000));
+      releases.push_back(lat[at + events - 1]);
+    }
+    hugeReleaseMs = StatsOf(releases).median;
+    const Stats r = StatsOf(hugeMoveRates);
+    std::printf("\n%s: pictures/s during the moves %.1f (%.1f..%.1f); the release's whole picture %.0f ms\n",
+                huge.c_str(), r.median, r.min, r.max, hugeReleaseMs);
+  }
+
   std::printf("\nTargets (pictures/s: median replay, slowest..fastest round)\n");
   for (const Mode& m : kModes) {
     const std::string name = "drag/bundled/" + m.name;
@@ -276,6 +319,12 @@ int main(int argc, char** argv) {
     if (rate.count(big) != 0)
       std::printf("  %s redgreen on %d cores >= 20: %7.1f (%.1f..%.1f)  %s\n", model, usable, rate[big],
                   slowest[big], fastest[big], verdict(big, 20).c_str());
+  }
+  if (!hugeMoveRates.empty()) {
+    const Stats r = StatsOf(hugeMoveRates);
+    const char* v = r.min >= 20 ? "MET" : r.max < 20 ? "NOT MET" : "undecided (spread)";
+    std::printf("  huge model redgreen on %d cores, during the moves >= 20: %7.1f (%.1f..%.1f)  %s\n", usable,
+                r.median, r.min, r.max, v);
   }
   return 0;
 }

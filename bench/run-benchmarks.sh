@@ -89,6 +89,9 @@ if [[ $large != no ]]; then
     "$dir/bench/kelmo_bench_large" generate "$scratch/large.dat" "$large_segments"
     "$dir/bench/kelmo_bench_large" measure "$scratch/large.dat" --rounds "$rounds" \
       --load-rounds "$large_load_rounds"
+    echo
+    echo "Turning the large model by hand: the recorded drag, red-green at 1920x1080, 8 cores"
+    taskset -c 0-7 "$dir/bench/kelmo_bench_drag" --rounds "$large_load_rounds" --huge "$scratch/large.dat" huge/
     rm -f "$scratch/large.dat"
     echo "the large-model section took $((SECONDS - start)) s"
   fi
