@@ -63,7 +63,8 @@ void PrintLine(std::FILE* to, const QString& line) {
   std::fflush(to);
 }
 
-// The values a run without --no-settings takes from the settings file.
+// The values the run takes for what is not given: the settings file's, or
+// with --no-settings those of a first start, without reading the file.
 SettingsValues StoredSettings(const CommandLine& line) {
   // An unnamed file reads as one that does not exist: every value its default.
   const IniFile file(line.has("--no-settings") ? QString() : defaultSettingsFilePath());
