@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "render/LineRaster.h"
 #include "render/ProjectionInline.h"
@@ -60,7 +61,7 @@ inline void WriteTriangle(const ScreenCorner& a, const ScreenCorner& b, const Sc
   const double w0 = a.w, w1 = b.w, w2 = c.w;
   const double gx = ((w1 - w0) * (y2 - y0) - (w2 - w0) * (y1 - y0)) / area;
   const double gy = ((w2 - w0) * (x1 - x0) - (w1 - w0) * (x2 - x0)) / area;
-  const double back = std::fabs(gx) + std::fabs(gy) + slack;
+  const double w00 = w0 - (std::fabs(gx) + std::fabs(gy) + slack);  // pushed back
   const double sign = area > 0 ? 1.0 : -1.0;
   // Edge functions, positive inside: e(p) = (q1 - q0) x (p - q0), signed by the winding.
   const double ex[3] = {sign * -(y1 - y0), sign * -(y2 - y1), sign * -(y0 - y2)};
@@ -76,37 +77,36 @@ inline void WriteTriangle(const ScreenCorner& a, const ScreenCorner& b, const Sc
       bool inside = true;
       for (int k = 0; k < 3; ++k) inside = inside && ex[k] * (px - ox[k]) + ey[k] * (py - oy[k]) >= 0;
       if (!inside) continue;
-      const auto w = static_cast<float>(w0 + gx * (px - x0) + gy * (py - y0) - back);
+      const auto w = static_cast<float>(w00 + gx * (px - x0) + gy * (py - y0));
       if (w > row[x]) row[x] = w;
     }
   }
 }
 
 __extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
 
-// Calls pixel(x, y, t) for every step i of the n steps of the line from
-// (x0, y0) towards (x1, y1) whose pixel lies in columns [0, width) and rows
-// [top, bottom), t = i / n: the pixels DrawLine sets, in the same closed form (minor
-// offset floor((2im + n) / 2n)), so a line with depth sets what a plain line
-// sets wherever nothing hides it.
-template <class Pixel>
-inline void StepLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int width, int top,
-                     int bottom, Pixel&& pixel) {
-  const std::int64_t bottomRow = bottom;
-  if ((x0 < 0 && x1 < 0) || (x0 >= width && x1 >= width) || (y0 < top && y1 < top) ||
-      (y0 >= bottomRow && y1 >= bottomRow))
-    return;
-  const Int128 dx = Int128{x1} - x0, dy = Int128{y1} - y0;
-  const Int128 ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+// ceil(a / b) for b > 0.
+template <class Int>
+inline Int CeilDivide(Int a, Int b) {
+  return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+}
+
+// StepLine in the integer type Int, wide enough for (2a + 1) * n and
+// 2 * i * m + n with every coordinate and bound of the line.
+template <class Int, class Pixel>
+inline void StepLineIn(Int x0, Int y0, Int x1, Int y1, int width, int top, int bottom, Pixel& pixel) {
+  const Int dx = x1 - x0, dy = y1 - y0;
+  const Int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
   const bool xMajor = ax >= ay;
-  const Int128 n = xMajor ? ax : ay, m = xMajor ? ay : ax;
+  const Int n = xMajor ? ax : ay, m = xMajor ? ay : ax;
   if (n == 0) return;
   const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1, sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
-  const Int128 u0 = xMajor ? x0 : y0, v0 = xMajor ? y0 : x0;
-  const Int128 uLo = xMajor ? 0 : top, uHi = xMajor ? width - 1 : bottom - 1;
-  const Int128 vLo = xMajor ? top : 0, vHi = xMajor ? bottom - 1 : width - 1;
+  const Int u0 = xMajor ? x0 : y0, v0 = xMajor ? y0 : x0;
+  const Int uLo = xMajor ? 0 : top, uHi = xMajor ? width - 1 : bottom - 1;
+  const Int vLo = xMajor ? top : 0, vHi = xMajor ? bottom - 1 : width - 1;
   // Steps whose major coordinate is inside.
-  Int128 lo = 0, hi = n - 1;
+  Int lo = 0, hi = n - 1;
   if (sMajor > 0) {
     lo = std::max(lo, uLo - u0);
     hi = std::min(hi, uHi - u0);
@@ -114,61 +114,70 @@ inline void StepLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int
     lo = std::max(lo, u0 - uHi);
     hi = std::min(hi, u0 - uLo);
   }
-  if (lo > hi) return;
-  // The minor offset q(i) grows with i: the steps whose minor coordinate is
-  // inside are one run, found by halving.
-  auto q = [&](Int128 i) { return (2 * i * m + n) / (2 * n); };
-  auto minorAt = [&](Int128 i) { return v0 + sMinor * q(i); };
-  auto firstWhere = [](Int128 from, Int128 to, auto pred) {  // first i in [from, to] with pred, else to + 1
-    Int128 count = to - from + 1;
-    while (count > 0) {
-      const Int128 half = count / 2;
-      if (pred(from + half)) {
-        count = half;
-      } else {
-        from += half + 1;
-        count -= half + 1;
-      }
-    }
-    return from;
-  };
-  if (sMinor > 0) {
-    lo = firstWhere(lo, hi, [&](Int128 i) { return minorAt(i) >= vLo; });
-    hi = firstWhere(lo, hi, [&](Int128 i) { return minorAt(i) > vHi; }) - 1;
-  } else {
-    lo = firstWhere(lo, hi, [&](Int128 i) { return minorAt(i) <= vHi; });
-    hi = firstWhere(lo, hi, [&](Int128 i) { return minorAt(i) < vLo; }) - 1;
-  }
-  if (lo > hi) return;
-  // From here every coordinate is inside the picture; the error term walks on.
-  Int128 qi = q(lo);
-  Int128 r = (2 * lo * m + n) - qi * 2 * n;
-  auto u = static_cast<int>(u0 + sMajor * lo), v = static_cast<int>(v0 + sMinor * qi);
-  const Int128 twoM = 2 * m, twoN = 2 * n;
-  const double steps = static_cast<double>(n);
-  if (n < (Int128{1} << 61)) {
-    auto r64 = static_cast<std::int64_t>(r);
-    const auto m64 = static_cast<std::int64_t>(twoM), n64 = static_cast<std::int64_t>(twoN);
-    for (auto i = static_cast<std::int64_t>(lo); i <= static_cast<std::int64_t>(hi); ++i) {
-      if (xMajor) {
-        pixel(u, v, static_cast<double>(i) / steps);
-      } else {
-        pixel(v, u, static_cast<double>(i) / steps);
-      }
-      u += sMajor;
-      r64 += m64;
-      if (r64 >= n64) {
-        r64 -= n64;
-        v += sMinor;
-      }
-    }
-    return;
-  }
-  for (Int128 i = lo; i <= hi; ++i) {
-    if (xMajor) {
-      pixel(u, v, static_cast<double>(i) / steps);
+  // Steps whose minor offset q(i) lies in [a, b].
+  const Int a = sMinor > 0 ? vLo - v0 : v0 - vHi, b = sMinor > 0 ? vHi - v0 : v0 - vLo;
+  if (b < 0 || lo > hi) return;
+  Int q = 0, r = 0;  // q(lo), and the error term (2 lo m + n) mod 2n
+  if constexpr (std::is_same_v<Int, std::int64_t>) {
+    // q(i) >= a from i >= (2a - 1) n / 2m on, q(i) <= b up to i < (2b + 1) n / 2m.
+    if (m == 0) {
+      if (a > 0) return;
     } else {
-      pixel(v, u, static_cast<double>(i) / steps);
+      if (a > 0) lo = std::max(lo, CeilDivide<Int>((2 * a - 1) * n, 2 * m));
+      hi = std::min(hi, CeilDivide<Int>((2 * b + 1) * n, 2 * m) - 1);
+    }
+    if (lo > hi) return;
+    const Int start = 2 * lo * m + n;
+    q = start / (2 * n);
+    r = start - q * 2 * n;
+  } else {
+    // Far ends: q(i) from i·m = Q·n + R (i·m fits 128 bits unsigned, 2·i·m
+    // may not), and the run of steps inside found by halving.
+
+    const auto state = [&](Int i, Int& qi, Int& ri) {
+      const UInt128 im = static_cast<UInt128>(i) * static_cast<UInt128>(m);
+      const auto un = static_cast<UInt128>(n);
+      const auto quotient = static_cast<Int>(im / un), rest = static_cast<Int>(im % un);
+      if (2 * rest >= n) {
+        qi = quotient + 1, ri = 2 * rest - n;
+      } else {
+        qi = quotient, ri = 2 * rest + n;
+      }
+    };
+    const auto qOf = [&](Int i) {
+      Int qi = 0, ri = 0;
+      state(i, qi, ri);
+      return qi;
+    };
+    const auto firstWhere = [](Int from, Int to, auto pred) {  // first i in [from, to] with pred, else to + 1
+      Int count = to - from + 1;
+      while (count > 0) {
+        const Int half = count / 2;
+        if (pred(from + half)) {
+          count = half;
+        } else {
+          from += half + 1;
+          count -= half + 1;
+        }
+      }
+      return from;
+    };
+    lo = firstWhere(lo, hi, [&](Int i) { return qOf(i) >= a; });
+    hi = firstWhere(lo, hi, [&](Int i) { return qOf(i) > b; }) - 1;
+    if (lo > hi) return;
+    state(lo, q, r);
+  }
+  // From here every pixel is inside; the error term walks on.
+  auto u = static_cast<int>(u0 + sMajor * lo), v = static_cast<int>(v0 + sMinor * q);
+  const Int twoM = 2 * m, twoN = 2 * n;
+  const double steps = static_cast<double>(n);
+  const auto count = static_cast<std::int64_t>(hi - lo);
+  auto i = static_cast<double>(lo);
+  for (std::int64_t k = 0; k <= count; ++k, i += 1) {
+    if (xMajor) {
+      pixel(u, v, i / steps);
+    } else {
+      pixel(v, u, i / steps);
     }
     u += sMajor;
     r += twoM;
@@ -176,6 +185,28 @@ inline void StepLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int
       r -= twoN;
       v += sMinor;
     }
+  }
+}
+
+// Calls pixel(x, y, t) for every step i of the n steps of the line from
+// (x0, y0) towards (x1, y1) whose pixel lies in columns [0, width) and rows
+// [top, bottom), t = i / n: the pixels DrawLine sets, in the same closed
+// form (minor offset floor((2im + n) / 2n)), so a line with depth sets what
+// a plain line sets wherever nothing hides it.
+template <class Pixel>
+inline void StepLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int width, int top,
+                     int bottom, Pixel&& pixel) {
+  const std::int64_t bottomRow = bottom;
+  if ((x0 < 0 && x1 < 0) || (x0 >= width && x1 >= width) || (y0 < top && y1 < top) ||
+      (y0 >= bottomRow && y1 >= bottomRow))
+    return;
+  // Near the picture, 64 bits hold every product; far ends take 128.
+  constexpr std::int64_t kNearby = std::int64_t{1} << 29;
+  const auto near = [](std::int64_t c) { return c > -kNearby && c < kNearby; };
+  if (near(x0) && near(y0) && near(x1) && near(y1) && width < kNearby && bottom < kNearby && top > -kNearby) {
+    StepLineIn<std::int64_t>(x0, y0, x1, y1, width, top, bottom, pixel);
+  } else {
+    StepLineIn<Int128>(x0, y0, x1, y1, width, top, bottom, pixel);
   }
 }
 
