@@ -153,6 +153,35 @@ key alt+w
 shoot mesh
 stop_viewer
 
+# Hidden lines and depth cue: two linked tori of 5120 triangles, written
+# here and drawn by the program itself, flat and red-green, without and with.
+awk 'BEGIN {
+  n = 64; m = 20; R = 3; r = 0.9; pi = atan2(0, -1); base = 0
+  for (t = 0; t < 2; t++) {
+    for (i = 0; i < n; i++) for (j = 0; j < m; j++) {
+      u = 2 * pi * i / n; v = 2 * pi * j / m
+      x = (R + r * cos(v)) * cos(u); y = r * sin(v); z = (R + r * cos(v)) * sin(u)
+      if (t == 0) printf "v %.5f %.5f %.5f\n", x, y, z
+      else printf "v %.5f %.5f %.5f\n", x + R, z, y
+    }
+    for (i = 0; i < n; i++) for (j = 0; j < m; j++) {
+      a = i * m + j; b = ((i + 1) % n) * m + j; c = ((i + 1) % n) * m + (j + 1) % m; d = i * m + (j + 1) % m
+      printf "f %d %d %d %d\n", base + a + 1, base + b + 1, base + c + 1, base + d + 1
+    }
+    base += n * m
+  }
+}' >"$scratch/links.obj"
+for mode in flat red-green; do
+  for drawing in plain hidden; do
+    extra=()
+    name="links-$mode"
+    if [ "$drawing" = hidden ]; then extra=(--hidden-lines --depth-cue); name="$name-hidden"; fi
+    env -u DISPLAY XDG_CONFIG_HOME="$scratch/links-config" "$viewer" "$scratch/links.obj" --output "$out/$name.png" \
+      --size 640x400 --mode "$mode" --projection vanishing --roll 0 --pitch -25 --yaw 30 --zoom 110 "${extra[@]}"
+    echo "screenshots: $out/$name.png"
+  done
+done
+
 # Turning by hand: the view page before and after a drag across the picture,
 # to the right and a little down.
 start_viewer drag "Dimensions=3" "Brillentyp=1" "Fluchtpunkt=1"

@@ -134,6 +134,8 @@ class THauptformular : public QMainWindow {
   QAction* MenueDateiSeparator = nullptr;
   QAction* MenueDateiBeenden = nullptr;
   QMenu* MenueAnsicht = nullptr;
+  QAction* MenuHiddenLines = nullptr;
+  QAction* MenuDepthCue = nullptr;
   QAction* MenueAnsichtZeichnen = nullptr;
   QAction* PSDatei = nullptr;
   QMenu* MenueOptionen = nullptr;
@@ -196,6 +198,8 @@ class THauptformular : public QMainWindow {
   Increments increments() const;  // the increment animation's edits, read by the number rule
   void RecreateDisplaySurface(QWidget* panel);
   void PresentPicture();
+  void MenuHiddenLinesClick();
+  void MenuDepthCueClick();
   void MenuReverseRGClick();
   void MenuReverseRBClick();
   void MenuReversePrClick();

@@ -205,6 +205,9 @@ void THauptformular::buildMenus() {
   MenueDateiBeenden = makeAction(MenueDatei, "MenueDateiBeenden", QStringLiteral("&Beenden"));
 
   MenueAnsicht = named(Menue->addMenu(QStringLiteral("&Ansicht")), "MenueAnsicht");
+  MenuHiddenLines =
+      makeAction(MenueAnsicht, "MenuHiddenLines", QStringLiteral("&Verdeckte Linien ausblenden"), true);
+  MenuDepthCue = makeAction(MenueAnsicht, "MenuDepthCue", QStringLiteral("&Tiefenstaffelung"), true);
   MenueAnsichtZeichnen = makeAction(MenueAnsicht, "MenueAnsichtZeichnen", QStringLiteral("&Zeichnen"));
   PSDatei = makeAction(MenueAnsicht, "PSDatei", QStringLiteral("PS-Datei erzeugen"), true);
 
@@ -244,6 +247,8 @@ void THauptformular::connectHandlers() {
   bind(MenueDateiExportAnimation, &THauptformular::MenueDateiExportAnimationClick);
   bind(MenueDateiSpeichern, &THauptformular::MenueDateiSpeichernClick);
   bind(MenueDateiBeenden, &THauptformular::MenueDateiBeendenClick);
+  bindCheckable(MenuHiddenLines, &THauptformular::MenuHiddenLinesClick);
+  bindCheckable(MenuDepthCue, &THauptformular::MenuDepthCueClick);
   bind(MenueAnsichtZeichnen, &THauptformular::MenueAnsichtZeichnenClick);
   bindCheckable(PSDatei, &THauptformular::PSDateiClick);
   bindCheckable(MenueOptionenEnglish, &THauptformular::MenueOptionenEnglishClick);

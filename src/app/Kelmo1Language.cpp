@@ -32,6 +32,8 @@ void THauptformular::ApplyLanguage(const QString& language) {
   MenueDateiZuletzt->setTitle(c.menueDateiZuletzt);
   MenueAnsicht->setTitle(c.menueAnsicht);
   MenueAnsichtZeichnen->setText(c.menueAnsichtZeichnen);
+  MenuHiddenLines->setText(c.hiddenLines);
+  MenuDepthCue->setText(c.depthCue);
   MenueOptionen->setTitle(c.menueOptionen);
   MenueOptionenDeutsch->setText(c.menueOptionenDeutsch);
   MenueOptionenEnglish->setText(c.menueOptionenEnglish);

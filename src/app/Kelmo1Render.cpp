@@ -52,6 +52,8 @@ DisplayOptions THauptformular::displayOptions() const {
   options.reverseRG = MenuReverseRG->isChecked();
   options.reverseRB = MenuReverseRB->isChecked();
   options.reversePr = MenuReversePr->isChecked();
+  options.hiddenLines = MenuHiddenLines->isChecked();
+  options.depthCue = MenuDepthCue->isChecked();
   return options;
 }
 
@@ -123,6 +125,10 @@ void THauptformular::PresentPicture() {
   FDisplaySurface->copyFrom(*FDrawSurface, qCeil(client->width() * ratio), qCeil(client->height() * ratio));
   FDisplaySurface->repaint();
 }
+
+void THauptformular::MenuHiddenLinesClick() { invertCheck(MenuHiddenLines); }
+
+void THauptformular::MenuDepthCueClick() { invertCheck(MenuDepthCue); }
 
 void THauptformular::MenuReverseRGClick() { invertCheck(MenuReverseRG); }
 

@@ -68,6 +68,8 @@ const Field kFields[] = {
     ControlField<bool, QAction>{&V::reversePr, &T::MenuReversePr},
     ControlField<bool, QAction>{&V::saveOnExit, &T::MenuSaveonExit},
     StateField<int>{&V::frameDelay, &T::FFrameDelay},
+    ControlField<bool, QAction>{&V::hiddenLines, &T::MenuHiddenLines},
+    ControlField<bool, QAction>{&V::depthCue, &T::MenuDepthCue},
 };
 
 }  // namespace

@@ -21,6 +21,9 @@ constexpr std::array kOptions = {
                "parallel (the window's Projection) or vanishing (its Flight point; also perspective "
                "or central)",
                kOutputOnly, kFromSettings},
+    OptionSpec{"--hidden-lines", '\0', "", "leave out the lines a mesh's faces hide", kOutputOnly,
+               kFromSettings},
+    OptionSpec{"--depth-cue", '\0', "", "fade a mesh's lines with their depth", kOutputOnly, kFromSettings},
     OptionSpec{"--roll", '\0', "DEG", "roll angle, -360 to 360", kOutputOnly, kFromSettings},
     OptionSpec{"--pitch", '\0', "DEG", "pitch angle, -360 to 360", kOutputOnly, kFromSettings},
     OptionSpec{"--yaw", '\0', "DEG", "yaw angle, -360 to 360", kOutputOnly, kFromSettings},

@@ -110,6 +110,8 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
   options.reverseRG = shown.reverseRG;
   options.reverseRB = shown.reverseRB;
   options.reversePr = shown.reversePr;
+  options.hiddenLines = shown.hiddenLines || line.has("--hidden-lines");
+  options.depthCue = shown.depthCue || line.has("--depth-cue");
 
   struct AngleOption {
     std::string_view name;

@@ -16,6 +16,7 @@ struct Captions {
   QString menueDateiExportBild, menueDateiExportAnimation;
   QString menueDateiOeffnen, menueDateiZuletzt;  // open a model, recent models
   QString menueAnsicht, menueAnsichtZeichnen;
+  QString hiddenLines, depthCue;  // the view menu's drawing choices
   QString menueOptionen, menueOptionenDeutsch, menueOptionenEnglish, menueOptionenSpanish;
   QString page0, page1;
   QString radioGrpDim, dimItem0, dimItem1;

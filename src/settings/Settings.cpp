@@ -65,6 +65,9 @@ struct Key {
   int width = 0;  // written right-aligned in this many characters
   const char* fixedText = nullptr;
   QByteArray SettingsValues::*bytes = nullptr;  // a name's bytes as well, for opening the file
+  // Written only where it differs from its default or the file already has
+  // it, so a file stays as it was for a user who never changes it.
+  bool onlyWhenChanged = false;
 };
 
 using K = Key::Kind;
@@ -99,6 +102,8 @@ const Key kKeys[] = {
     {kOptions, "SaveOnExit", K::CheckMark, "1", &V::saveOnExit, {}, {}, 0, 0, "1"},
     // The range is the frame-delay dialog's; the window takes a stored value as it is.
     {kOptions, "FrameDelay", K::Integer, "0", &V::frameDelay, {}, SettingRange{0, 32000}},
+    {kOptions, "HiddenLines", K::CheckMark, "0", &V::hiddenLines, {}, {}, 0, 0, nullptr, nullptr, true},
+    {kOptions, "DepthCue", K::CheckMark, "0", &V::depthCue, {}, {}, 0, 0, nullptr, nullptr, true},
 };
 
 void readKey(const IniFile& ini, const Key& k, SettingsValues& v) {
@@ -164,7 +169,14 @@ bool writeSettings(IniFile& ini, const SettingsValues& values, FileProblem& prob
   if (!values.saveOnExit) return true;
   std::vector<IniFile::Entry> entries;
   entries.reserve(std::size(kKeys));
-  for (const Key& k : kKeys) entries.push_back({k.section, QString::fromLatin1(k.key), keyText(k, values)});
+  const IniFile stored = ini.snapshot();
+  for (const Key& k : kKeys) {
+    const QString key = QString::fromLatin1(k.key), text = keyText(k, values);
+    if (k.onlyWhenChanged && text == QString::fromLatin1(k.defaultText) &&
+        stored.read(k.section, key, QString()).isNull())
+      continue;
+    entries.push_back({k.section, key, text});
+  }
   return ini.writeAll(entries, problem);
 }
 

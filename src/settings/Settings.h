@@ -36,6 +36,8 @@ struct SettingsValues {
   bool reversePr = false;
   bool saveOnExit = false;
   int frameDelay = 0;  // FFrameDelay
+  bool hiddenLines = false;
+  bool depthCue = false;
 };
 
 // The values an integer setting's control holds, ends included.

@@ -79,6 +79,14 @@ TEST(OutputPlanTest, OptionsGivenReplaceTheSettings) {
        {"--output", "o.ps", "--mode", "red-green", "--reverse"},
        {1, 1, 0, true, true, false},
        {10, -20, 360, 150}},
+      {"hidden lines and depth cue",
+       {"--output", "o.png", "--hidden-lines", "--depth-cue"},
+       {1, 1, 0, false, true, false, true, true},
+       {10, -20, 360, 150}},
+      {"depth cue alone",
+       {"--output", "o.svg", "--depth-cue"},
+       {1, 1, 0, false, true, false, false, true},
+       {10, -20, 360, 150}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

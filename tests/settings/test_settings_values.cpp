@@ -237,6 +237,32 @@ TEST_F(SettingsTest, WrittenValuesReadBackTheSame) {
   EXPECT_TRUE(text.contains("\nAngleRoll=-360\n"));
 }
 
+// Hidden lines and depth cue reach the file only once chosen, so the file of
+// a user who never chooses them stays as it was (the start state above);
+// turned off again, the key stays and says so.
+TEST_F(SettingsTest, DrawingChoicesAreWrittenOnceChosen) {
+  IniFile ini(iniPath());
+  SettingsValues v = readSettings(ini, SettingsValues{});
+  v.hiddenLines = true;
+  ASSERT_TRUE(writeSettings(ini, v));
+  QByteArray text = fileBytes(iniPath());
+  EXPECT_TRUE(text.contains("\nHiddenLines=1")) << text.toStdString();
+  EXPECT_FALSE(text.contains("DepthCue"));
+  SettingsValues r = readSettings(ini, SettingsValues{});
+  EXPECT_TRUE(r.hiddenLines);
+  EXPECT_FALSE(r.depthCue);
+
+  r.hiddenLines = false;
+  r.depthCue = true;
+  ASSERT_TRUE(writeSettings(ini, r));
+  text = fileBytes(iniPath());
+  EXPECT_TRUE(text.contains("\nHiddenLines=0")) << text.toStdString();
+  EXPECT_TRUE(text.contains("\nDepthCue=1"));
+  const SettingsValues back = readSettings(ini, SettingsValues{});
+  EXPECT_FALSE(back.hiddenLines);
+  EXPECT_TRUE(back.depthCue);
+}
+
 TEST_F(SettingsTest, NoSaveOnExitLeavesTheFileAlone) {
   SettingsValues v = readSettings(IniFile(iniPath()), SettingsValues{});
   v.saveOnExit = false;
