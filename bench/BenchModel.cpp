@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <random>
 
+#include "model/mesh/Wireframe.h"
 #include "render/Projection.h"
 
 namespace kelmo::bench {
@@ -163,6 +165,66 @@ double MeanSegmentPixels(const std::vector<std::vector<QPoint>>& polylines) {
     }
   }
   return n == 0 ? 0 : sum / n;
+}
+
+namespace {
+
+template <class Corner, class Quad>
+void TorusGrid(int rings, int segments, Corner&& corner, Quad&& quad) {
+  const double pi = std::numbers::pi;
+  for (int i = 0; i < rings; ++i)
+    for (int j = 0; j < segments; ++j) {
+      const double u = 2 * pi * i / rings, v = 2 * pi * j / segments;
+      corner(Vertex{(3 + std::cos(v)) * std::cos(u), std::sin(v), (3 + std::cos(v)) * std::sin(u)});
+    }
+  for (int i = 0; i < rings; ++i)
+    for (int j = 0; j < segments; ++j) {
+      const auto at = [&](int a, int b) {
+        return static_cast<std::uint32_t>(((a % rings) * segments) + (b % segments));
+      };
+      quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+}
+
+}  // namespace
+
+BenchMesh GenerateTorusMesh(int rings, int segments) {
+  WireframeBuilder builder;
+  std::vector<std::uint32_t> index;
+  TorusGrid(
+      rings, segments, [&](const Vertex& v) { index.push_back(builder.vertex(v)); },
+      [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        builder.edge(index[a], index[b]);
+        builder.edge(index[b], index[c]);
+        builder.edge(index[c], index[a]);
+        builder.edge(index[c], index[d]);
+        builder.edge(index[d], index[a]);
+        builder.triangle(index[a], index[b], index[c]);
+        builder.triangle(index[a], index[c], index[d]);
+      });
+  const Wireframe wire = std::move(builder).finish();
+  const MeshFit fit = fitOf(wire);
+  BenchMesh mesh;
+  appendPolylines(wire, fit, mesh.points);
+  mesh.faces = facesOf(wire, fit);
+  return mesh;
+}
+
+std::string TorusObjText(int rings, int segments) {
+  std::string text;
+  char line[128];
+  TorusGrid(
+      rings, segments,
+      [&](const Vertex& v) {
+        text.append(line, static_cast<std::size_t>(
+                              std::snprintf(line, sizeof line, "v %.6f %.6f %.6f\n", v[0], v[1], v[2])));
+      },
+      [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        text.append(
+            line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "f %u %u %u\nf %u %u %u\n", a + 1,
+                                                         b + 1, c + 1, a + 1, c + 1, d + 1)));
+      });
+  return text;
 }
 
 }  // namespace kelmo::bench

@@ -41,4 +41,15 @@ std::vector<std::vector<QPoint>> ProjectPolylines(const TObjectDataList& model, 
 
 double MeanSegmentPixels(const std::vector<std::vector<QPoint>>& polylines);
 
+// A torus of rings x segments quads, each cut into two triangles, as a mesh
+// file gives it: the edges of its triangles (diagonals included) as the
+// model's polylines, fitted to the picture like any mesh, and its faces.
+struct BenchMesh {
+  TObjectDataList points;
+  ModelFaces faces;
+};
+BenchMesh GenerateTorusMesh(int rings, int segments);
+// The same torus as the text of an OBJ file.
+std::string TorusObjText(int rings, int segments);
+
 }  // namespace kelmo::bench

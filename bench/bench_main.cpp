@@ -26,6 +26,7 @@
 #include "model/ModelFile.h"
 #include "parallel/ThreadPool.h"
 #include "render/BandedRenderer.h"
+#include "render/FaceRenderer.h"
 #include "render/Renderer.h"
 
 namespace kelmo::bench {
@@ -242,6 +243,27 @@ int main(int argc, char** argv) {
       });
     }
 
+  // A mesh of 2M triangles: its wireframe frame against the same frame
+  // with hidden lines (and with depth cue as well), on 8 threads.
+  const BenchMesh mesh = GenerateTorusMesh(2000, 500);
+  std::printf("mesh                 %zu triangles, %zu segments per picture\n", mesh.faces.triangles.size(),
+              SegmentCount(mesh.points));
+  for (const bool rg : {false, true}) {
+    const std::string kind = std::string("mesh-2M/") + (rg ? "redgreen" : "flat");
+    ThreadPool& pool = *pools[8];
+    QImage& out = image(kind);
+    RenderRequest plain = FrameRequest(mesh.points, rg, kWidth, kHeight);
+    plain.faces = &mesh.faces;
+    RenderRequest hidden = plain, cued = plain;
+    hidden.options.hiddenLines = true;
+    cued.options.hiddenLines = cued.options.depthCue = true;
+    h.add("frame/" + kind + "/wireframe-8", [plain, &out, &pool] { RenderPictureBanded(out, plain, pool); });
+    h.add("frame/" + kind + "/hidden-8",
+          [hidden, &out, &pool] { RenderPictureWithFaces(out, hidden, pool); });
+    h.add("frame/" + kind + "/hidden-cue-8",
+          [cued, &out, &pool] { RenderPictureWithFaces(out, cued, pool); });
+  }
+
   ExportShares exportShares;
   AddExportCases(h, bundled, models[1].model, exportShares);
 
@@ -314,6 +336,12 @@ int main(int argc, char** argv) {
       r.ofMedians *= bytes, r.low *= bytes, r.high *= bytes;
     }
     line("load " + shape + ": ns per byte at 100 MB / at 25 MB <= 1.25", r, AtMost(r, 1.25));
+  }
+  for (const std::string k : {"flat", "redgreen"}) {
+    const Ratio r = RatioOf(h, "frame/mesh-2M/" + k + "/hidden-8", "frame/mesh-2M/" + k + "/wireframe-8");
+    line("mesh 2M " + k + ": hidden lines / wireframe on 8 threads <= 2", r, AtMost(r, 2.0));
+    const Ratio c = RatioOf(h, "frame/mesh-2M/" + k + "/hidden-cue-8", "frame/mesh-2M/" + k + "/wireframe-8");
+    line("mesh 2M " + k + ": hidden lines and depth cue / wireframe (reported)", c, "");
   }
   PrintExportResults(h, exportShares);
   std::printf("\nLoad average at the end: %s\n", LoadAverage().c_str());
