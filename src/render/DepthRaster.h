@@ -51,16 +51,18 @@ inline void WriteTriangle(const ScreenCorner& a, const ScreenCorner& b, const Sc
   const double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y, x2 = c.x, y2 = c.y;
   const double area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
   if (area == 0 || !std::isfinite(area)) return;  // seen edge-on: it covers no area
-  const double minX = std::fmin(x0, std::fmin(x1, x2)), maxX = std::fmax(x0, std::fmax(x1, x2));
-  const double minY = std::fmin(y0, std::fmin(y1, y2)), maxY = std::fmax(y0, std::fmax(y1, y2));
-  const double firstX = std::fmax(0.0, std::ceil(minX - 0.5)),
-               lastX = std::fmin(width - 1.0, std::floor(maxX - 0.5));
-  const double firstY = std::fmax(top, std::ceil(minY - 0.5)),
-               lastY = std::fmin(bottom - 1.0, std::floor(maxY - 0.5));
+  // The corners are finite here (a finite area), so plain min and max do.
+  const double minX = std::min({x0, x1, x2}), maxX = std::max({x0, x1, x2});
+  const double minY = std::min({y0, y1, y2}), maxY = std::max({y0, y1, y2});
+  const double firstX = std::max(0.0, std::ceil(minX - 0.5));
+  const double lastX = std::min(width - 1.0, std::floor(maxX - 0.5));
+  const double firstY = std::max<double>(top, std::ceil(minY - 0.5));
+  const double lastY = std::min(bottom - 1.0, std::floor(maxY - 0.5));
   if (firstX > lastX || firstY > lastY) return;
   const double w0 = a.w, w1 = b.w, w2 = c.w;
-  const double gx = ((w1 - w0) * (y2 - y0) - (w2 - w0) * (y1 - y0)) / area;
-  const double gy = ((w2 - w0) * (x1 - x0) - (w1 - w0) * (x2 - x0)) / area;
+  const double perArea = 1.0 / area;
+  const double gx = ((w1 - w0) * (y2 - y0) - (w2 - w0) * (y1 - y0)) * perArea;
+  const double gy = ((w2 - w0) * (x1 - x0) - (w1 - w0) * (x2 - x0)) * perArea;
   const double w00 = w0 - (std::fabs(gx) + std::fabs(gy) + slack);  // pushed back
   const double sign = area > 0 ? 1.0 : -1.0;
   // Edge functions, positive inside: e(p) = (q1 - q0) x (p - q0), signed by the winding.

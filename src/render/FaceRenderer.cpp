@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -52,10 +53,13 @@ struct Scratch {
   std::vector<float> depth;
 };
 
+// A power of two, so that sorting into bands shifts instead of dividing.
 int BandRows(int height, int threads) {
-  const int spread = (height + 4 * threads - 1) / (4 * threads);
-  return std::clamp(spread, 8, 64);
+  const int spread = std::clamp((height + 4 * threads - 1) / (4 * threads), 8, 64);
+  return static_cast<int>(std::bit_floor(static_cast<unsigned>(spread)));
 }
+
+int BandShift(int bandRows) { return std::countr_zero(static_cast<unsigned>(bandRows)); }
 
 template <class T>
 void SizeBins(std::vector<std::vector<std::vector<T>>>& bins, std::size_t chunks, std::size_t bands) {
@@ -93,6 +97,7 @@ double PrepareFaces(Scratch& s, const ModelFaces& faces, const PointProjector& p
   const std::size_t triangleCount = faces.triangles.size();
   const std::size_t triangleChunks = (triangleCount + kTriangleChunk - 1) / kTriangleChunk;
   SizeBins(s.triangles, triangleChunks, bands);
+  const int shift = BandShift(bandRows);
   pool.run(triangleChunks, [&](std::size_t c) {
     const std::size_t end = std::min(triangleCount, (c + 1) * kTriangleChunk);
     auto& bins = s.triangles[c];
@@ -101,15 +106,16 @@ double PrepareFaces(Scratch& s, const ModelFaces& faces, const PointProjector& p
       if (tri[0] >= cornerCount || tri[1] >= cornerCount || tri[2] >= cornerCount) continue;
       const ScreenCorner &a = s.corners[tri[0]], &b = s.corners[tri[1]], &d = s.corners[tri[2]];
       if (!(a.w == a.w && b.w == b.w && d.w == d.w)) continue;
-      const float lowY = std::fmin(a.y, std::fmin(b.y, d.y)), highY = std::fmax(a.y, std::fmax(b.y, d.y));
-      const float lowX = std::fmin(a.x, std::fmin(b.x, d.x)), highX = std::fmax(a.x, std::fmax(b.x, d.x));
+      // Corners with a nearness have a finite position.
+      const float lowY = std::min({a.y, b.y, d.y}), highY = std::max({a.y, b.y, d.y});
+      const float lowX = std::min({a.x, b.x, d.x}), highX = std::max({a.x, b.x, d.x});
       // Rows and columns of the pixel centres it can cover.
       const float firstRow = std::ceil(lowY - 0.5F), lastRow = std::floor(highY - 0.5F);
       if (!(firstRow <= lastRow) || lastRow < 0 || firstRow > height - 1) continue;
       if (!(std::ceil(lowX - 0.5F) <= std::floor(highX - 0.5F)) || highX < 0.5F || lowX > width - 0.5F)
         continue;
-      const int first = static_cast<int>(std::max(firstRow, 0.0F)) / bandRows;
-      const int last = static_cast<int>(std::min(lastRow, static_cast<float>(height - 1))) / bandRows;
+      const int first = static_cast<int>(std::max(firstRow, 0.0F)) >> shift;
+      const int last = static_cast<int>(std::min(lastRow, static_cast<float>(height - 1))) >> shift;
       for (int band = first; band <= last; ++band)
         bins[static_cast<std::size_t>(band)].push_back(static_cast<std::uint32_t>(t));
     }
@@ -166,7 +172,8 @@ void BinSegment(std::vector<std::vector<Segment>>& bins, std::vector<FarSegment>
                   g.w1};
   const std::int64_t low = std::max<std::int64_t>(std::min(g.y0, g.y1), 0);
   const std::int64_t high = std::min<std::int64_t>(std::max(g.y0, g.y1), height - 1);
-  for (auto band = low / bandRows; band <= high / bandRows; ++band)
+  const int shift = BandShift(bandRows);
+  for (auto band = low >> shift; band <= high >> shift; ++band)
     bins[static_cast<std::size_t>(band)].push_back(s);
 }
 
