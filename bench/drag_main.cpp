@@ -102,6 +102,7 @@ class DragRig {
   bool ok() const { return ok_; }
   THauptformular& window() { return *windows_.main; }
 
+  void setHiddenLines(bool on) { window().MenuHiddenLines->setChecked(on); }
   void setMode(const Mode& m) {
     THauptformular& w = window();
     w.RadioGrpDim->setItemIndex(m.dim);
@@ -218,13 +219,18 @@ int main(int argc, char** argv) {
     big << ModelText(GenerateModel(1'000'000));
     std::ofstream shapes((dir + QStringLiteral("/shapes.dat")).toStdString());
     shapes << ModelText(RepeatModel(bundled, 1'000'000, 15));
+    // A mesh of 1M triangles, drawn with hidden lines.
+    std::ofstream mesh((dir + QStringLiteral("/torus.obj")).toStdString());
+    mesh << TorusObjText(1000, 500);
   }
 
   const std::vector<QPoint> path = RecordedDrag();
   DragRig bundledRig(dir, dir + QStringLiteral("/Kelmo.dat"));
   DragRig bigRig(dir, dir + QStringLiteral("/big.dat"));
   DragRig shapesRig(dir, dir + QStringLiteral("/shapes.dat"));
-  if (!bundledRig.ok() || !bigRig.ok() || !shapesRig.ok()) {
+  DragRig meshRig(dir, dir + QStringLiteral("/torus.obj"));
+  meshRig.setHiddenLines(true);
+  if (!bundledRig.ok() || !bigRig.ok() || !shapesRig.ok() || !meshRig.ok()) {
     std::fprintf(stderr, "the view page's picture is not %dx%d\n", kWidth, kHeight);
     return 1;
   }
@@ -246,6 +252,7 @@ int main(int argc, char** argv) {
   for (const Mode& m : kModes) addCase("drag/bundled/" + m.name, bundledRig, m);
   addCase("drag/1M-long/redgreen", bigRig, kModes[2]);
   addCase("drag/1M-realistic/redgreen", shapesRig, kModes[2]);
+  addCase("drag/1M-mesh/redgreen-hidden", meshRig, kModes[2]);
   std::unique_ptr<DragRig> hugeRig;
   if (!hugeModel.isEmpty()) {
     hugeRig = std::make_unique<DragRig>(dir, hugeModel);
@@ -314,11 +321,11 @@ int main(int argc, char** argv) {
       std::printf("  bundled %-20s >= 60: %7.1f (%.1f..%.1f)  %s\n", m.name.c_str(), rate[name],
                   slowest[name], fastest[name], verdict(name, 60).c_str());
   }
-  for (const char* model : {"1M-long", "1M-realistic"}) {
-    const std::string big = std::string("drag/") + model + "/redgreen";
+  for (const char* model : {"1M-long/redgreen", "1M-realistic/redgreen", "1M-mesh/redgreen-hidden"}) {
+    const std::string big = std::string("drag/") + model;
     if (rate.count(big) != 0)
-      std::printf("  %s redgreen on %d cores >= 20: %7.1f (%.1f..%.1f)  %s\n", model, usable, rate[big],
-                  slowest[big], fastest[big], verdict(big, 20).c_str());
+      std::printf("  %s on %d cores >= 20: %7.1f (%.1f..%.1f)  %s\n", model, usable, rate[big], slowest[big],
+                  fastest[big], verdict(big, 20).c_str());
   }
   if (!hugeMoveRates.empty()) {
     const Stats r = StatsOf(hugeMoveRates);
