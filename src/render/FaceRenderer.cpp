@@ -36,6 +36,12 @@ struct FarSegment {
   float w0, w1;
 };
 
+// A face as its bands read it: the corners themselves, so a band reads its
+// faces in one sweep instead of looking each corner up.
+struct ScreenTriangle {
+  ScreenCorner a, b, c;
+};
+
 struct DepthRange {
   double nearest = INFINITY, farthest = -INFINITY;  // view depths
 };
@@ -44,11 +50,11 @@ struct DepthRange {
 // allocates nothing once its first frame has sized everything.
 struct Scratch {
   std::vector<ScreenCorner> corners;
-  std::vector<std::vector<std::vector<std::uint32_t>>> triangles;  // [chunk][band]
-  std::vector<std::vector<std::vector<Segment>>> segments;         // [chunk][band]
-  std::vector<std::vector<FarSegment>> far;                        // [chunk]
-  std::vector<DepthRange> ranges;                                  // [chunk]
-  std::vector<float> corner;                                       // [chunk] largest |w|
+  std::vector<std::vector<std::vector<ScreenTriangle>>> triangles;  // [chunk][band]
+  std::vector<std::vector<std::vector<Segment>>> segments;          // [chunk][band]
+  std::vector<std::vector<FarSegment>> far;                         // [chunk]
+  std::vector<DepthRange> ranges;                                   // [chunk]
+  std::vector<float> corner;                                        // [chunk] largest |w|
   std::vector<std::size_t> entryStarts;
   std::vector<float> depth;
 };
@@ -116,8 +122,7 @@ double PrepareFaces(Scratch& s, const ModelFaces& faces, const PointProjector& p
         continue;
       const int first = static_cast<int>(std::max(firstRow, 0.0F)) >> shift;
       const int last = static_cast<int>(std::min(lastRow, static_cast<float>(height - 1))) >> shift;
-      for (int band = first; band <= last; ++band)
-        bins[static_cast<std::size_t>(band)].push_back(static_cast<std::uint32_t>(t));
+      for (int band = first; band <= last; ++band) bins[static_cast<std::size_t>(band)].push_back({a, b, d});
     }
   });
   const float largest = *std::max_element(s.corner.begin(), s.corner.end());
@@ -125,16 +130,12 @@ double PrepareFaces(Scratch& s, const ModelFaces& faces, const PointProjector& p
 }
 
 // Each band writes only its own rows of the buffer.
-void WriteBandFaces(Scratch& s, const ModelFaces& faces, std::size_t band, int width, int top, int bottom,
-                    double slack) {
+void WriteBandFaces(Scratch& s, std::size_t band, int width, int top, int bottom, double slack) {
   float* rows = s.depth.data() + static_cast<std::ptrdiff_t>(top) * width;
   std::fill_n(rows, static_cast<std::ptrdiff_t>(bottom - top) * width, kNothing);
   for (const auto& chunk : s.triangles)
-    for (const std::uint32_t t : chunk[band]) {
-      const auto& tri = faces.triangles[t];
-      depth_detail::WriteTriangle(s.corners[tri[0]], s.corners[tri[1]], s.corners[tri[2]], rows, width, top,
-                                  bottom, slack);
-    }
+    for (const ScreenTriangle& t : chunk[band])
+      depth_detail::WriteTriangle(t.a, t.b, t.c, rows, width, top, bottom, slack);
 }
 
 // Walk chunks start at a pen-up marker that follows a point: a step of the
@@ -336,7 +337,7 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
       if (picture == 1)
         for (int row = 0; row < band.height; ++row)
           std::fill_n(band.bits + static_cast<std::ptrdiff_t>(row) * target.stride, width, mode.background);
-      if (hidden) WriteBandFaces(s, faces, b, width, top, bottom, slack);
+      if (hidden) WriteBandFaces(s, b, width, top, bottom, slack);
       if (pen.merge) {
         DrawBandLines<true>(s, b, band, pen);
       } else {
@@ -357,7 +358,7 @@ FaceDepth::FaceDepth(const ModelFaces& faces, const PointProjector& projector, i
   const double slack = PrepareFaces(s, faces, projector, width_, height_, bandRows, bands, pool);
   pool.run(bands, [&](std::size_t b) {
     const int top = static_cast<int>(b) * bandRows;
-    WriteBandFaces(s, faces, b, width_, top, std::min(height_, top + bandRows), slack);
+    WriteBandFaces(s, b, width_, top, std::min(height_, top + bandRows), slack);
   });
   depth_ = std::move(s.depth);
 }
