@@ -25,7 +25,8 @@ Pixels Plain(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
   Pixels set;
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < kWidth; ++x)
-      if (bits[static_cast<std::size_t>(y * kWidth + x)] != 0) set.insert({x, y + top});
+      if (bits[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] != 0)
+        set.insert({x, y + top});
   return set;
 }
 
