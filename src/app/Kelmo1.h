@@ -44,6 +44,7 @@ class QRadioButton;
 namespace kelmo {
 
 class TBildflaeche;
+class AdjustmentsPage;
 class AnimationEditorPage;
 class ExportJob;
 class TRadioGroup;
@@ -324,6 +325,7 @@ class THauptformular : public QMainWindow {
   void buildEditorPage();        // Kelmo1Form.cpp: the editor page and its controls' names
   void connectHandlers();        // Kelmo1Form.cpp
   void connectEditorHandlers();  // Kelmo1Editor.cpp: the editor page's signals and buttons
+  AdjustmentsPage* adjustmentsPage_ = nullptr;
   AnimationEditorPage* editorPage_ = nullptr;
 
   Host& host_;

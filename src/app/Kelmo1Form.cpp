@@ -1,55 +1,25 @@
 // Building the window: pages, controls with their first values and places,
 // menus, help contexts and the binding of each control to its handler.
-// Pages 0 and 2 place their controls absolutely, because the resize rules
-// compute every position themselves.
+// The pages build their own controls (AdjustmentsPage, ViewingPage,
+// AnimationEditorPage); the window knows them by their names.
 #include <QAction>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRadioButton>
 #include <QShortcut>
-#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
+#include "app/AdjustmentsPage.h"
 #include "app/AnimationEditorPage.h"
 #include "app/ButtonIcons.h"
 #include "app/Kelmo1.h"
 #include "app/PageParts.h"
 #include "app/RadioGroup.h"
-#include "settings/Settings.h"
+#include "app/ViewingPage.h"
 
 namespace kelmo {
 
 namespace {
-
-constexpr char kHelpContext[] = "helpContext";
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
-  auto* label = named(new QLabel(text, parent), name);
-  label->setGeometry(place);
-  return label;
-}
-
-// A setting's spin box: its range from the settings table, its start value
-// from the settings' start state.
-QSpinBox* makeSpin(QWidget* parent, const char* name, int SettingsValues::*setting, int step, QRect place) {
-  auto* spin = named(new QSpinBox(parent), name);
-  const SettingRange range = settingRange(setting);
-  spin->setRange(range.low, range.high);
-  spin->setSingleStep(step);
-  spin->setValue(SettingsValues{}.*setting);
-  spin->setGeometry(place);
-  return spin;
-}
-
-QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text, QRect place) {
-  auto* edit = named(new QLineEdit(text, parent), name);
-  edit->setGeometry(place);
-  return edit;
-}
 
 QAction* makeAction(QMenu* menu, const char* name, const QString& caption, bool checkable = false,
                     bool checked = false) {
@@ -74,89 +44,42 @@ void THauptformular::buildForm() {
   setCentralWidget(Register);
 
   // ---- page 0: settings ----
-  RegisterPage0 = named(new QWidget, "RegisterPage0");
+  adjustmentsPage_ = new AdjustmentsPage;
+  RegisterPage0 = adjustmentsPage_;
   Register->addTab(RegisterPage0, QStringLiteral("&Einstellungen"));
-
-  RadioGrpDim = named(
-      new TRadioGroup(QStringLiteral("&Dimensionen"),
-                      {QStringLiteral("&2-dimensional"), QStringLiteral("&3-dimensional")}, RegisterPage0),
-      "RadioGrpDim");
-  RadioGrpDim->setGeometry(13, 32, 158, 80);
-  RadioGrpPersp =
-      named(new TRadioGroup(QStringLiteral("&Perspektive"),
-                            {QStringLiteral("Pro&jektion"), QStringLiteral("&Fluchtpunkt")}, RegisterPage0),
-            "RadioGrpPersp");
-  RadioGrpPersp->setGeometry(13, 116, 158, 80);
-  RadioGrpBrille =
-      named(new TRadioGroup(QStringLiteral("&Brillentyp"),
-                            {QStringLiteral("Pris&menbrille"), QStringLiteral("&Rot-Grün-Brille"),
-                             QStringLiteral("Rot-&Blau-Brille")},
-                            RegisterPage0),
-            "RadioGrpBrille");
-  RadioGrpBrille->setGeometry(13, 200, 158, 105);
-
-  GroupBoxOrientierung =
-      named(new QGroupBox(QStringLiteral("&Orientierung"), RegisterPage0), "GroupBoxOrientierung");
-  GroupBoxOrientierung->setGeometry(178, 32, 224, 140);
-  RollLabel = makeLabel(GroupBoxOrientierung, "RollLabel", QStringLiteral("Rollwinkel:"), {10, 28, 98, 22});
-  StampfLabel =
-      makeLabel(GroupBoxOrientierung, "StampfLabel", QStringLiteral("Stampfwinkel:"), {10, 64, 98, 22});
-  GierLabel = makeLabel(GroupBoxOrientierung, "GierLabel", QStringLiteral("Gierwinkel:"), {10, 100, 98, 22});
-  Rollen = makeSpin(GroupBoxOrientierung, "Rollen", &SettingsValues::angleRoll, 5, {112, 28, 101, 24});
-  Stampfen = makeSpin(GroupBoxOrientierung, "Stampfen", &SettingsValues::anglePitch, 5, {112, 64, 101, 24});
-  Gieren = makeSpin(GroupBoxOrientierung, "Gieren", &SettingsValues::angleYaw, 5, {112, 100, 101, 24});
-  RollLabel->setBuddy(Rollen);
-  StampfLabel->setBuddy(Stampfen);
-  GierLabel->setBuddy(Gieren);
-
-  GroupBoxSkalierung =
-      named(new QGroupBox(QStringLiteral("Größenskalierung"), RegisterPage0), "GroupBoxSkalierung");
-  GroupBoxSkalierung->setGeometry(178, 184, 224, 65);
-  ZoomLabel = makeLabel(GroupBoxSkalierung, "ZoomLabel", QStringLiteral("&Zoomfaktor:"), {10, 28, 98, 22});
-  Zoom = makeSpin(GroupBoxSkalierung, "Zoom", &SettingsValues::zoom, 5, {112, 28, 101, 24});
-  ZoomLabel->setBuddy(Zoom);
-
-  for (QWidget* group : std::initializer_list<QWidget*>{RadioGrpDim, RadioGrpPersp, RadioGrpBrille,
-                                                        GroupBoxOrientierung, GroupBoxSkalierung})
-    group->setProperty(kHelpContext, 102);
-
-  // The three animation choices are the group box's children and so form
-  // one exclusive set.
-  GroupBoxAnimate = named(new QGroupBox(QStringLiteral("Animation"), RegisterPage0), "GroupBoxAnimate");
-  GroupBoxAnimate->setGeometry(409, 32, 224, 273);
-  AnimateNone = named(new QRadioButton(QStringLiteral("no Animation"), GroupBoxAnimate), "AnimateNone");
-  AnimateNone->setGeometry(10, 24, 200, 22);
-  AnimateNone->setChecked(true);
-  AnimateByInkr = named(new QRadioButton(QStringLiteral("Increment by"), GroupBoxAnimate), "AnimateByInkr");
-  AnimateByInkr->setGeometry(10, 50, 200, 22);
-  RollinkrLabel =
-      makeLabel(GroupBoxAnimate, "RollinkrLabel", QStringLiteral("Rollwinkel:"), {28, 78, 104, 22});
-  StampfinkrLabel =
-      makeLabel(GroupBoxAnimate, "StampfinkrLabel", QStringLiteral("Stampfwinkel:"), {28, 108, 104, 22});
-  GierinkrLabel =
-      makeLabel(GroupBoxAnimate, "GierinkrLabel", QStringLiteral("Gierwinkel:"), {28, 138, 104, 22});
-  BildAnzahlLabel =
-      makeLabel(GroupBoxAnimate, "BildAnzahlLabel", QStringLiteral("Anzahl Bilder:"), {28, 168, 104, 22});
-  RollInkr = makeEdit(GroupBoxAnimate, "RollInkr", SettingsValues{}.incrRoll, {134, 78, 78, 24});
-  StampfInkr = makeEdit(GroupBoxAnimate, "StampfInkr", SettingsValues{}.incrPitch, {134, 108, 78, 24});
-  GierInkr = makeEdit(GroupBoxAnimate, "GierInkr", SettingsValues{}.incrYaw, {134, 138, 78, 24});
-  BildAnzahl = makeSpin(GroupBoxAnimate, "BildAnzahl", &SettingsValues::frames, 1, {134, 168, 78, 24});
-  RollinkrLabel->setBuddy(RollInkr);
-  StampfinkrLabel->setBuddy(StampfInkr);
-  GierinkrLabel->setBuddy(GierInkr);
-  BildAnzahlLabel->setBuddy(BildAnzahl);
-  AnimateByFile = named(new QRadioButton(QStringLiteral("load from file"), GroupBoxAnimate), "AnimateByFile");
-  AnimateByFile->setGeometry(10, 206, 200, 22);
+  // The page's controls under the names the rest of the program knows them by.
+  const AdjustmentsPage::Controls& c = adjustmentsPage_->controls();
+  RadioGrpDim = c.RadioGrpDim;
+  RadioGrpPersp = c.RadioGrpPersp;
+  RadioGrpBrille = c.RadioGrpBrille;
+  GroupBoxOrientierung = c.GroupBoxOrientierung;
+  RollLabel = c.RollLabel;
+  StampfLabel = c.StampfLabel;
+  GierLabel = c.GierLabel;
+  Rollen = c.Rollen;
+  Stampfen = c.Stampfen;
+  Gieren = c.Gieren;
+  GroupBoxSkalierung = c.GroupBoxSkalierung;
+  ZoomLabel = c.ZoomLabel;
+  Zoom = c.Zoom;
+  GroupBoxAnimate = c.GroupBoxAnimate;
+  AnimateNone = c.AnimateNone;
+  AnimateByInkr = c.AnimateByInkr;
+  AnimateByFile = c.AnimateByFile;
+  RollinkrLabel = c.RollinkrLabel;
+  StampfinkrLabel = c.StampfinkrLabel;
+  GierinkrLabel = c.GierinkrLabel;
+  BildAnzahlLabel = c.BildAnzahlLabel;
+  RollInkr = c.RollInkr;
+  StampfInkr = c.StampfInkr;
+  GierInkr = c.GierInkr;
+  BildAnzahl = c.BildAnzahl;
 
   // ---- page 1: the picture ----
-  RegisterPage1 = named(new QWidget, "RegisterPage1");
+  auto* viewingPage = new ViewingPage;
+  RegisterPage1 = viewingPage;
   Register->addTab(RegisterPage1, QStringLiteral("&Ansicht"));
-  Panel1 = named(new QLabel(RegisterPage1), "Panel1");
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Panel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  auto* viewLayout = new QVBoxLayout(RegisterPage1);
-  viewLayout->setContentsMargins(0, 0, 0, 0);
-  viewLayout->addWidget(Panel1);
+  Panel1 = viewingPage->panel();
 
   buildEditorPage();
   buildMenus();

@@ -13,32 +13,19 @@
 #include <QTabWidget>
 
 #include "animation/ViewDriver.h"
+#include "app/AdjustmentsPage.h"
 #include "app/AnimationEditorPage.h"
 #include "app/Kelmo1.h"
-#include "model/NumberGrammar.h"
 
 namespace kelmo {
-
-namespace {
-
-double numberText(const QLineEdit* edit) {
-  const QByteArray bytes = edit->text().toLatin1();
-  return numberTextValue(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
-
-}  // namespace
 
 QWidget* THauptformular::pictureTarget() const {
   return Register->currentIndex() == 1 ? static_cast<QWidget*>(Panel1) : static_cast<QWidget*>(PreviewPanel);
 }
 
-ViewAngles THauptformular::viewAngles() const {
-  return ViewAngles{Rollen->value(), Stampfen->value(), Gieren->value(), Zoom->value()};
-}
+ViewAngles THauptformular::viewAngles() const { return adjustmentsPage_->viewAngles(); }
 
-Increments THauptformular::increments() const {
-  return Increments{numberText(RollInkr), numberText(StampfInkr), numberText(GierInkr)};
-}
+Increments THauptformular::increments() const { return adjustmentsPage_->increments(); }
 
 void THauptformular::selectPageQuietly(int index) {
   const bool outer = programPageChange_;

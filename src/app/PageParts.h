@@ -7,6 +7,9 @@
 
 namespace kelmo {
 
+// The property that names a control's help topic (see Kelmo1Help.cpp).
+inline constexpr char kHelpContext[] = "helpContext";
+
 template <class Widget>
 Widget* named(Widget* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
