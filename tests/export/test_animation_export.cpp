@@ -213,6 +213,28 @@ TEST(AnimationExportTest, FailuresWriteNothingAndSayWhy) {
   }
 }
 
+// The limits the dialog, --help and the README give: sides up to 8192
+// pixels, 1 to 240 frames per second, both ends included.
+TEST(AnimationExportTest, RequestsAtTheLimitsRunAndOnePastThemAreRefused) {
+  QTemporaryDir dir;
+  using Code = ExportProblem::Code;
+  const struct {
+    QSize size;
+    int fps;
+    Code code;
+  } cases[] = {{{8192, 8192}, 25, Code::None},      {{8193, 48}, 25, Code::SizeOutside},
+               {{64, 8193}, 25, Code::SizeOutside}, {{0, 48}, 25, Code::SizeOutside},
+               {{64, 48}, 240, Code::None},         {{64, 48}, 241, Code::FrameRateOutside},
+               {{64, 48}, 1, Code::None},           {{64, 48}, 0, Code::FrameRateOutside}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " at " << c.fps);
+    AnimationExportRequest r = TwelveFrames(dir.filePath(QStringLiteral("f{frame}.png")));
+    r.size = c.size;
+    r.fps = c.fps;
+    EXPECT_EQ(ExportRequestProblem(r).code, c.code);
+  }
+}
+
 // Progress reports frame 6 of 12, then the cancel comes: nothing new is left
 // and what was there before is untouched.
 TEST(AnimationExportTest, ACancelHalfWayLeavesOnlyWhatWasThereBefore) {

@@ -2,6 +2,7 @@
 // Small scenes for the renderer and PostScript tests. The surface is 80 × 52
 // on a 640 × 480 display, so the picture height is the surface height (52,
 // or 26 per stacked picture); the zooms below make one model unit one pixel.
+#include <cstdint>
 #include <initializer_list>
 #include <set>
 #include <utility>
@@ -44,7 +45,7 @@ std::vector<ModeCase> EveryDisplayMode();
 RenderRequest Request(const TObjectDataList& model, const DisplayOptions& options, double zoom = kFlatZoom);
 QImage Surface(QRgb fill = 0xff123456u);
 
-// The expected picture is built from these lines, drawn with the rasterizer.
+// The expected picture is built from these lines, drawn by ReferenceLine.
 struct Segment {
   int x0, y0, x1, y1;
   QRgb colour;
@@ -54,5 +55,19 @@ QImage Expected(QRgb background, std::initializer_list<Segment> segments);
 void Draw(QImage& image, const Segment& s);
 
 std::set<std::pair<int, int>> PixelsOf(const QImage& image, QRgb colour);
+
+// A textbook Bresenham written from the drawing rules, not the renderer's
+// rasterizer: from (x0, y0) towards (x1, y1), the end pixel left out; the
+// minor axis steps once the accumulated error reaches half a pixel; every
+// pixel of the unclipped line is stepped and those inside the image are set
+// (merge: ORed with the pen).
+void ReferenceLine(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                   QRgb pen, bool merge);
+
+// The whole picture from the drawing rules alone: the display modes' table,
+// the picture frame, the walk over the list with its pen-up markers and the
+// pen carried from picture to picture, lines by ReferenceLine. Only the
+// point projection (ViewMatrix, ProjectPoint) is the program's.
+QImage ReferencePicture(const RenderRequest& request, int width, int height);
 
 }  // namespace kelmo::test

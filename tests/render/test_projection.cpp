@@ -231,6 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FrameCase{"wide_single", 600, 400, 640, 480, 1, 1, false, 1.0, 400, 200},
                     FrameCase{"wide_stacked_lower", 600, 400, 640, 480, 2, 1, false, 1.0, 200, 300},
                     FrameCase{"wide_stacked_upper", 600, 400, 640, 480, 2, 2, false, 1.0, 200, 100},
+                    // Square: the pair of stacked pictures must fit the height.
+                    FrameCase{"square_stacked", 100, 100, 640, 480, 2, 1, false, 1.0, 50, 75},
                     FrameCase{"reversed_first_upper", 600, 400, 640, 480, 2, 1, true, 1.0, 200, 100},
                     FrameCase{"reversed_second_lower", 600, 400, 640, 480, 2, 2, true, 1.0, 200, 300},
                     FrameCase{"tall_uses_width", 300, 400, 640, 480, 1, 1, false, 1.0, 225, 200},

@@ -1,9 +1,7 @@
-// Whole pictures against a reference renderer written here from the drawing
-// rules alone: a textbook Bresenham that steps every pixel of the unclipped
-// line and keeps those inside the image, the walk over the list with its
-// pen-up markers, the pen carried from picture to picture, and the pens of
-// each mode. Random models reach far outside the surface, so the
-// renderer's clipping must set exactly the pixels the full line sets.
+// Whole pictures against the reference renderer of RenderTestSupport, written
+// from the drawing rules alone (its own line drawer, picture frame and table
+// of modes). Random models reach far outside the surface, so the renderer's
+// clipping must set exactly the pixels the full line sets.
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -14,89 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
-#include "render/Projection.h"
 #include "render/Renderer.h"
 
 namespace kelmo {
 namespace {
 
 using namespace kelmo::test;
-
-void Plot(QImage& image, std::int64_t x, std::int64_t y, QRgb pen, bool merge) {
-  if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
-  auto* row = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
-  row[x] = merge ? (row[x] | pen) : pen;
-}
-
-// From (x0, y0) towards (x1, y1), the end pixel left out; the minor axis
-// steps once the accumulated error reaches half a pixel.
-void ReferenceLine(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
-                   QRgb pen, bool merge) {
-  const std::int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
-  const std::int64_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
-  const std::int64_t stepX = x1 >= x0 ? 1 : -1;
-  const std::int64_t stepY = y1 >= y0 ? 1 : -1;
-  const bool xMajor = dx >= dy;
-  const std::int64_t major = xMajor ? dx : dy;
-  const std::int64_t minor = xMajor ? dy : dx;
-  std::int64_t x = x0;
-  std::int64_t y = y0;
-  std::int64_t error = 0;
-  for (std::int64_t i = 0; i < major; ++i) {
-    Plot(image, x, y, pen, merge);
-    if (xMajor) {
-      x += stepX;
-    } else {
-      y += stepY;
-    }
-    error += 2 * minor;
-    if (error >= major) {
-      error -= 2 * major;
-      if (xMajor) {
-        y += stepY;
-      } else {
-        x += stepX;
-      }
-    }
-  }
-}
-
-QImage ReferencePicture(const RenderRequest& request, int width, int height) {
-  const DisplayMode mode = displayModeFor(request.options);
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(mode.background);
-  const TObjectDataList& list = *request.model;
-  const std::size_t count = list.Count();
-  const ProjectionMode projection =
-      request.options.perspIndex == 1 ? ProjectionMode::Parallel : ProjectionMode::VanishingPoint;
-  std::int64_t penX = 0;
-  std::int64_t penY = 0;  // not reset between the pictures
-  for (int i = 1; i <= mode.pictures; ++i) {
-    const Pose& pose = request.pose;
-    const double yaw = mode.pictures == 2 ? pose.Yaw + (i - 1.5) * 3 : pose.Yaw;
-    const ViewMatrixEntries matrix = ViewMatrix(yaw, pose.Pitch, pose.Roll);
-    const PictureFrameValues frame = PictureFrame(width, height, request.screenWidth, request.screenHeight,
-                                                  mode.stacked, i, request.options.reversePr, pose.Zoom);
-    const QRgb pen = i == 1 ? mode.pen1 : mode.pen2;
-    const bool merge = i == 2 && mode.mergeSecond;
-    std::size_t k = 0;
-    while (count >= 2) {
-      std::size_t entry = k++;
-      bool move = false;
-      const TModelPoint& taken = list[entry];
-      if (taken.X == 99999 && taken.Y == 99999 && taken.Z == 99999) {
-        entry = k++;
-        move = true;
-      }
-      const ProjectedPoint p = ProjectPoint(matrix, pose.X, pose.Y, pose.Z, projection, frame, list[entry]);
-      if (!move) ReferenceLine(image, penX, penY, p.px, p.py, pen, merge);
-      penX = p.px;
-      penY = p.py;
-      if (k >= count - 1) break;
-    }
-  }
-  return image;
-}
 
 TEST(RendererReference, RandomModelsInEveryModeMatchTheReference) {
   const std::vector<ModeCase> modes = EveryDisplayMode();

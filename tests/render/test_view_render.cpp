@@ -1,5 +1,5 @@
-// A ViewRequest draws what the renderer draws for the same pose, choices and
-// display, and a PostScript page that cannot be written is reported.
+// A ViewRequest draws the picture of its pose, choices and display, and a
+// PostScript page that cannot be written is reported.
 #include "render/ViewRender.h"
 
 #include <QDir>
@@ -31,9 +31,10 @@ TEST(ViewRenderTest, DrawsTheSamePictureAsTheRendererForEveryMode) {
     const char* name;
     DisplayOptions options;
     double zoom;
-  } cases[] = {{"flat", Flat(), kFlatZoom},
-               {"prism", Prism(true), kStackedZoom},
-               {"red-blue", Anaglyph(2), kFlatZoom}};
+    QRgb ink;  // a colour of the lines
+  } cases[] = {{"flat", Flat(), kFlatZoom, kBlack},
+               {"prism", Prism(true), kStackedZoom, kBlack},
+               {"red-blue", Anaglyph(2), kFlatZoom, kRed}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const ViewRequest view = View(c.options, c.zoom);
@@ -48,10 +49,10 @@ TEST(ViewRenderTest, DrawsTheSamePictureAsTheRendererForEveryMode) {
     QString error = QStringLiteral("untouched");
     EXPECT_TRUE(renderView(viaView, view, model, &error));
     EXPECT_EQ(error, QStringLiteral("untouched"));
-    QImage direct = Surface();
-    ASSERT_TRUE(renderPicture(direct, request, nullptr));
-    EXPECT_EQ(viaView, direct);
-    EXPECT_NE(viaView, Surface()) << "something was drawn";
+    // The pose, choices and display all count: the picture the drawing rules
+    // give for them, and something is drawn.
+    EXPECT_EQ(viaView, ReferencePicture(request, kSurfaceWidth, kSurfaceHeight));
+    EXPECT_GT(PixelsOf(viaView, c.ink).size(), 10u);
   }
 }
 

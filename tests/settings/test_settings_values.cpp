@@ -138,6 +138,20 @@ TEST_F(SettingsTest, RangesBringStoredValuesToWhatTheControlsHold) {
   EXPECT_EQ(shown.perspIndex, -1);
   EXPECT_EQ(shown.brilleIndex, 2);
   EXPECT_EQ(shown.frameDelay, 0);
+  // One past each end of a choice's buttons: the command line must take
+  // what the window's group shows (none, or its last button).
+  const struct {
+    const char* ini;
+    int SettingsValues::*value;
+    int shown;
+  } beyond[] = {{"[Display]\nBrillentyp=3\n", &SettingsValues::brilleIndex, 2},
+                {"[Display]\nBrillentyp=-2\n", &SettingsValues::brilleIndex, -1},
+                {"[Display]\nFluchtpunkt=-2\n", &SettingsValues::perspIndex, -1},
+                {"[Display]\nFluchtpunkt=2\n", &SettingsValues::perspIndex, 1}};
+  for (const auto& b : beyond) {
+    SCOPED_TRACE(b.ini);
+    EXPECT_EQ(clampedToRanges(readSettings(iniWith(b.ini), currentState())).*b.value, b.shown);
+  }
   EXPECT_EQ(settingRange(&SettingsValues::zoom).low, 1);
   EXPECT_EQ(settingRange(&SettingsValues::frameDelay).high, 32000);
 
