@@ -65,6 +65,10 @@ void THauptformular::FormCreate() {
     if (opened.status == OpenedModel::Status::Ok) {
       model_.replace(std::move(opened.points), path, std::move(opened.faces));
       openedModel_ = startModel_;
+      if (opened.leftOut.any()) {
+        host_.messageBox(LeftOutText(opened, startModel_, dialogCaptionsFor(language_)),
+                         QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Exclamation);
+      }
     } else {
       host_.messageBox(OpenFailureText(opened, startModel_, dialogCaptionsFor(language_)),
                        QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Stop);

@@ -131,6 +131,10 @@ void THauptformular::finishOpen(OpenedModel opened, const QString& path) {
   model_.replace(std::move(opened.points), QFile::encodeName(path).toStdString(), std::move(opened.faces));
   openedModel_ = path;
   showTitle();
+  if (opened.leftOut.any()) {
+    host_.messageBox(LeftOutText(opened, path, dialogCaptionsFor(language_)),
+                     QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Exclamation);
+  }
 
   recentModels_ = withRecentModel(recentModels_, QFileInfo(path).absoluteFilePath());
   rebuildRecentMenu();

@@ -1,5 +1,7 @@
 #include "app/ProblemText.h"
 
+#include <QStringList>
+
 namespace kelmo {
 namespace {
 
@@ -97,6 +99,19 @@ QString OpenFailureText(const OpenedModel& m, const QString& shownName, const Di
       return c.notAModelFormat.arg(shownName);
   }
   return QString::fromStdString(m.message);
+}
+
+QString LeftOutText(const OpenedModel& m, const QString& shownName, const DialogCaptions& c) {
+  QStringList sentences;
+  const MeshLeftOut& left = m.leftOut;
+  if (left.badIndexFaces > 0)
+    sentences << c.leftOutBadIndex.arg(shownName, QString::number(left.badIndexFaces));
+  if (left.droppedFaces > 0) {
+    sentences << c.leftOutDropped.arg(shownName, QString::number(left.droppedFaces),
+                                      QString::number(left.headerFaces));
+  }
+  if (left.triangleStrips) sentences << c.leftOutStrips.arg(shownName);
+  return sentences.join(QLatin1Char(' '));
 }
 
 }  // namespace kelmo

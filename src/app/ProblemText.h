@@ -13,5 +13,7 @@ QString ExportProblemText(const ExportProblem& problem, const DialogCaptions& ca
 
 // shownName is the file as the user gave it.
 QString OpenFailureText(const OpenedModel& opened, const QString& shownName, const DialogCaptions& captions);
+// What an opened file holds that is not drawn; empty when everything is.
+QString LeftOutText(const OpenedModel& opened, const QString& shownName, const DialogCaptions& captions);
 
 }  // namespace kelmo

@@ -260,6 +260,8 @@ RunEnd RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progr
                                             : FromUtf8(model.message));
     return RunEnd::Failed;
   }
+  // Drawn anyway; a script still learns what is missing.
+  if (!model.notice.empty()) PrintLine(errors, FromUtf8(model.notice));
   const RenderRequest request = renderRequestFor(plan.view, model.points, &model.faces);
   const QSize size(plan.view.picture.width, plan.view.picture.height);
   if (!plan.animation) {

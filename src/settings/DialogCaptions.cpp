@@ -82,6 +82,13 @@ const DialogCaptions& englishDialogs() {
       .notAModelFormat =
           QStringLiteral("\"%1\" is not a model format Kelmo reads: it opens its own models (.dat) "
                          "and mesh files such as .obj, .stl, .ply, .gltf or .fbx."),
+      .leftOutBadIndex =
+          QStringLiteral("Faces of \"%1\" left out: %2, because they name vertices the file does not have."),
+      .leftOutDropped =
+          QStringLiteral("Faces of \"%1\" left out: %2 of %3, because the mesh reader did not read them."),
+      .leftOutStrips =
+          QStringLiteral("The triangle strips in \"%1\" are drawn only in part: the mesh reader reads "
+                         "only some of their triangles."),
   };
   return captions;
 }
@@ -169,6 +176,13 @@ const DialogCaptions& germanDialogs() {
       .notAModelFormat = QStringLiteral("\u201e%1\u201c ist in keinem Modellformat, das Kelmo liest: Kelmo "
                                         "\u00f6ffnet eigene Modelle (.dat) "
                                         "und Netzdateien wie .obj, .stl, .ply, .gltf oder .fbx."),
+      .leftOutBadIndex = QStringLiteral("Weggelassene Fl\u00e4chen von \u201e%1\u201c: %2, weil sie Punkte "
+                                        "nennen, die die Datei nicht hat."),
+      .leftOutDropped = QStringLiteral("Weggelassene Fl\u00e4chen von \u201e%1\u201c: %2 von %3, weil der "
+                                       "Netzleser sie nicht gelesen hat."),
+      .leftOutStrips =
+          QStringLiteral("Die Dreiecksstreifen in \u201e%1\u201c sind nur zum Teil gezeichnet: der "
+                         "Netzleser liest nur einige ihrer Dreiecke."),
   };
   return captions;
 }
@@ -262,6 +276,13 @@ const DialogCaptions& spanishDialogs() {
       .notAModelFormat = QStringLiteral(
           "\u00ab%1\u00bb no est\u00e1 en un formato de modelo que Kelmo lea: Kelmo abre sus propios modelos "
           "(.dat) y archivos de malla como .obj, .stl, .ply, .gltf o .fbx."),
+      .leftOutBadIndex = QStringLiteral(
+          "Caras omitidas de \u00ab%1\u00bb: %2, porque nombran v\u00e9rtices que el archivo no tiene."),
+      .leftOutDropped = QStringLiteral(
+          "Caras omitidas de \u00ab%1\u00bb: %2 de %3, porque el lector de mallas no las ley\u00f3."),
+      .leftOutStrips =
+          QStringLiteral("Las tiras de tri\u00e1ngulos de \u00ab%1\u00bb solo se dibujan en parte: el "
+                         "lector de mallas solo lee algunos de sus tri\u00e1ngulos."),
   };
   return captions;
 }

@@ -35,6 +35,7 @@ struct DialogCaptions {
   QString readingModel;
   QString cannotOpen, notRegularFile, cannotRead, invalidNumber, nothingToDraw;
   QString notAMesh, notAMeshBecause, notAModelFormat;
+  QString leftOutBadIndex, leftOutDropped, leftOutStrips;
 };
 
 const DialogCaptions& dialogCaptionsFor(Language language);

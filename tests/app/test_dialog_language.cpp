@@ -331,5 +331,27 @@ TEST(ProblemTextTest, OpenFailuresInEnglishAreTheCommandLinesSentences) {
   }
 }
 
+TEST(ProblemTextTest, WhatWasLeftOutInEnglishIsTheCommandLinesSentence) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.path() + QStringLiteral("/holes.off");
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write("OFF\n3 3 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n3 0 1 5\n");
+  out.close();
+  const OpenedModel m = openModel(file.toStdString(), file.toStdString());
+  ASSERT_EQ(m.status, OpenedModel::Status::Ok) << m.message;
+  const std::string name = "\"" + file.toStdString() + "\"";
+  EXPECT_EQ(m.notice, "Faces of " + name +
+                          " left out: 1, because they name vertices the file does not have. Faces of " +
+                          name + " left out: 1 of 3, because the mesh reader did not read them.");
+  EXPECT_EQ(LeftOutText(m, file, dialogCaptionsFor(Language::English)).toStdString(), m.notice);
+  for (const Language other : {Language::Deutsch, Language::Spanish}) {
+    const QString text = LeftOutText(m, file, dialogCaptionsFor(other));
+    EXPECT_NE(text.toStdString(), m.notice);
+    EXPECT_EQ(text.count(file), 2) << text.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace kelmo::test

@@ -17,6 +17,7 @@
 
 #include "MeshTestSupport.h"
 #include "model/mesh/MeshReader.h"
+#include "model/mesh/MeshReaderOff.h"
 #include "model/mesh/SceneWireframe.h"
 
 namespace kelmo::test {
@@ -377,6 +378,106 @@ TEST(MeshInstances, OneGridPlacedByManyNodesKeepsToTheDrawing) {
   EXPECT_LE(peak, 3 * drawing + 2 * batch + perPlacement);
   // What the placements bring together, far more.
   EXPECT_GT(std::size_t(shifts) * perPlacement, 3 * drawing + 2 * batch + perPlacement);
+}
+
+// A regular polygon of n corners on the unit circle, as OFF text.
+std::string offPolygon(int n) {
+  std::string text = "OFF\n" + std::to_string(n) + " 1 0\n";
+  for (int k = 0; k < n; ++k) {
+    text += std::to_string(std::cos(2 * M_PI * k / n)) + " " + std::to_string(std::sin(2 * M_PI * k / n)) +
+            " 0\n";
+  }
+  text += std::to_string(n);
+  for (int k = 0; k < n; ++k) text += " " + std::to_string(k);
+  return text + "\n";
+}
+
+struct OffCase {
+  const char* name;
+  std::string text;
+  MeshReadResult::Status status;
+  std::size_t edges, triangles;
+  std::size_t badIndexFaces, droppedFaces;
+};
+
+std::ostream& operator<<(std::ostream& os, const OffCase& c) { return os << c.name; }
+
+class OffTest : public ::testing::TestWithParam<OffCase> {};
+
+TEST_P(OffTest, DrawsEveryPolygonAndCountsWhatIsLeftOut) {
+  const OffCase& c = GetParam();
+  const MeshWireResult r = readOffWireframe(c.text);
+  ASSERT_EQ(r.status, c.status) << r.detail;
+  if (c.status != MeshReadResult::Status::Ok) {
+    EXPECT_FALSE(r.detail.empty());
+    return;
+  }
+  EXPECT_EQ(r.wire.edges.size(), c.edges);
+  EXPECT_EQ(r.wire.triangles.size(), c.triangles);
+  EXPECT_EQ(r.leftOut.badIndexFaces, c.badIndexFaces);
+  EXPECT_EQ(r.leftOut.droppedFaces, c.droppedFaces);
+}
+
+const char* kSquareVertices = "0 0 0\n1 0 0\n1 1 0\n0 1 0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, OffTest,
+    ::testing::Values(
+        // Polygons of ten and more corners draw, every side and no diagonal.
+        OffCase{"ten_corners", offPolygon(10), MeshReadResult::Status::Ok, 10, 8, 0, 0},
+        OffCase{"forty_corners", offPolygon(40), MeshReadResult::Status::Ok, 40, 38, 0, 0},
+        // Index 9 of four vertices: the face is left out, not moved onto
+        // the last vertex; the good face stays.
+        OffCase{"index_past_the_vertices",
+                std::string("OFF\n4 2 0\n") + kSquareVertices + "3 0 1 2\n3 0 2 9\n",
+                MeshReadResult::Status::Ok, 3, 1, 1, 0},
+        // Counts on the header's line, comments, colours after the numbers,
+        // a face of two corners (an edge).
+        OffCase{"counts_on_the_header_line_comments_colours",
+                std::string("COFF 4 2 0 # a square\n# corners\n0 0 0 255 0 0 255\n1 0 0 0 255 0 255\n"
+                            "1 1 0 0 0 255 255\n0 1 0 1 1 1 255\n4 0 1 2 3 0.5 0.5 0.5\n2 0 2\n"),
+                MeshReadResult::Status::Ok, 5, 2, 0, 0},
+        // Fewer faces than the header says: the ones there are drawn.
+        OffCase{"faces_cut_short", std::string("OFF\n4 3 0\n") + kSquareVertices + "4 0 1 2 3\n",
+                MeshReadResult::Status::Ok, 4, 2, 0, 2},
+        // A header claiming a billion vertices costs only what the file holds.
+        OffCase{"vertices_cut_short", "OFF\n1350000000 1 0\n0 0 0\n", MeshReadResult::Status::Unreadable, 0,
+                0, 0, 0},
+        OffCase{"binary", "OFF BINARY\n", MeshReadResult::Status::Unreadable, 0, 0, 0, 0},
+        OffCase{"four_dimensions", "4OFF\n1 0 0\n0 0 0 1\n", MeshReadResult::Status::Unreadable, 0, 0, 0, 0},
+        OffCase{"not_off", "ply\n", MeshReadResult::Status::Unreadable, 0, 0, 0, 0},
+        OffCase{"empty", "", MeshReadResult::Status::Unreadable, 0, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The library keeps one triangle in four of a strip; rather than draw that
+// without a word, the reader says so.
+TEST(MeshLeftOut, PlyTriangleStripsAreNamed) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("kelmo-strips-" + std::to_string(::getpid()) + ".ply");
+  std::ofstream(path, std::ios::binary)
+      << "ply\nformat ascii 1.0\nelement vertex 6\nproperty float x\nproperty float y\nproperty float z\n"
+         "element tristrips 1\nproperty list int int vertex_indices\nend_header\n"
+         "0 0 0\n0 1 0\n1 0 0\n1 1 0\n2 0 0\n2 1 0\n6 0 1 2 3 4 5\n";
+  const MeshWireResult r = readMeshWireframe(path.string());
+  std::filesystem::remove(path);
+  ASSERT_EQ(r.status, MeshReadResult::Status::Ok) << r.detail;
+  EXPECT_TRUE(r.leftOut.triangleStrips);
+}
+
+TEST(MeshLeftOut, PlyFaceNamingAMissingVertexIsCountedAndTheRestDrawn) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("kelmo-bad-index-" + std::to_string(::getpid()) + ".ply");
+  std::ofstream(path, std::ios::binary)
+      << "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+         "element face 2\nproperty list uchar int vertex_indices\nend_header\n"
+         "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n3 0 1 7\n";
+  TObjectDataList list;
+  const MeshReadResult r = readMeshFile(path.string(), list);
+  std::filesystem::remove(path);
+  ASSERT_EQ(r.status, MeshReadResult::Status::Ok) << r.detail;
+  EXPECT_EQ(r.edges, 3u);
+  EXPECT_EQ(r.leftOut.badIndexFaces, 1u);
+  EXPECT_EQ(r.leftOut.droppedFaces, 0u);
 }
 
 struct BadCase {

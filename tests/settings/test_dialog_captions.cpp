@@ -85,6 +85,9 @@ const NamedField kFields[] = {
     KELMO_FIELD(notAMesh),
     KELMO_FIELD(notAMeshBecause),
     KELMO_FIELD(notAModelFormat),
+    KELMO_FIELD(leftOutBadIndex),
+    KELMO_FIELD(leftOutDropped),
+    KELMO_FIELD(leftOutStrips),
 };
 #undef KELMO_FIELD
 // Every caption is in the list above, so every one is checked.

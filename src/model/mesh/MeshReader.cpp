@@ -4,6 +4,13 @@
 #include <assimp/Importer.hpp>
 #include <assimp/ProgressHandler.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <string_view>
+
+#include "fileio/ReadFile.h"
+#include "model/mesh/MeshReaderOff.h"
 #include "model/mesh/SceneWireframe.h"
 
 namespace kelmo {
@@ -28,9 +35,67 @@ class ProgressBridge : public Assimp::ProgressHandler {
   bool cancelled_ = false;
 };
 
+bool hasExtension(const std::string& path, std::string_view extension) {
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+  std::string e = path.substr(dot + 1);
+  std::transform(e.begin(), e.end(), e.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return e == extension;
+}
+
+// A PLY file's header counts its faces; the library may deliver fewer (it
+// reads triangle strips only in part), which is worth saying.
+struct PlyHeader {
+  std::size_t faces = 0;
+  bool strips = false;
+};
+PlyHeader plyHeaderOf(const std::string& path) {
+  PlyHeader header;
+  const OpenedFile file = openRegularFile(path);
+  if (file.status != ReadStatus::Ok) return header;
+  std::string text(4096, '\0');
+  const long got = readSome(file.fd.get(), text.data(), text.size());
+  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  const std::size_t end = text.find("end_header");
+  if (!text.starts_with("ply") || end == std::string::npos) return header;
+  std::size_t at = 0;
+  while (at < end) {
+    std::size_t eol = text.find('\n', at);
+    if (eol == std::string::npos) eol = end;
+    const std::string_view line(text.data() + at, eol - at);
+    for (const auto& [name, isStrips] : {std::pair{std::string_view("element face "), false},
+                                         std::pair{std::string_view("element tristrips "), true}}) {
+      if (!line.starts_with(name)) continue;
+      std::size_t count = 0;
+      const std::string_view number = line.substr(name.size());
+      std::from_chars(number.data(), number.data() + number.size(), count);
+      if (isStrips) {
+        header.strips = count > 0;
+      } else {
+        header.faces = count;
+      }
+    }
+    at = eol + 1;
+  }
+  return header;
+}
+
+MeshWireResult readOff(const std::string& path, const LoadProgress& progress) {
+  const FileContent content = readWholeFile(path);
+  if (!content.ok()) {
+    MeshWireResult r;
+    r.status = MeshReadResult::Status::Unreadable;
+    r.detail = content.reason();
+    return r;
+  }
+  return readOffWireframe(content.bytes, progress);
+}
+
 }  // namespace
 
 MeshWireResult readMeshWireframe(const std::string& path, const LoadProgress& progress) {
+  if (hasExtension(path, "off")) return readOff(path, progress);
   MeshWireResult result;
   Assimp::Importer importer;
   auto* bridge = new ProgressBridge(progress);
@@ -47,6 +112,20 @@ MeshWireResult readMeshWireframe(const std::string& path, const LoadProgress& pr
     result.detail = importer.GetErrorString();
   } else {
     result.wire = wireframeOfScene(*scene);
+    result.leftOut.badIndexFaces = result.wire.badIndexFaces;
+    if (hasExtension(path, "ply")) {
+      const PlyHeader header = plyHeaderOf(path);
+      std::size_t delivered = 0;
+      for (unsigned int m = 0; m < scene->mNumMeshes; ++m) {
+        if (scene->mMeshes != nullptr && scene->mMeshes[m] != nullptr)
+          delivered += scene->mMeshes[m]->mNumFaces;
+      }
+      result.leftOut.triangleStrips = header.strips;
+      if (!header.strips && delivered < header.faces) {
+        result.leftOut.droppedFaces = header.faces - delivered;
+        result.leftOut.headerFaces = header.faces;
+      }
+    }
   }
   return result;
 }
@@ -56,6 +135,7 @@ MeshReadResult readMeshFile(const std::string& path, TObjectDataList& list, cons
   MeshWireResult read = readMeshWireframe(path, progress);
   result.status = read.status;
   result.detail = std::move(read.detail);
+  result.leftOut = read.leftOut;
   if (result.status != MeshReadResult::Status::Ok) return result;
   if (progress && !progress(kLibraryShare + (1 - kLibraryShare) / 2)) {
     result.status = MeshReadResult::Status::Cancelled;

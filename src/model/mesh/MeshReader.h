@@ -9,6 +9,16 @@
 
 namespace kelmo {
 
+// What a file holds that is not drawn, so the viewer can say so.
+struct MeshLeftOut {
+  std::size_t badIndexFaces = 0;  // polygons naming a vertex the file does not have
+  // Faces the file's own header counts that the library did not deliver.
+  std::size_t droppedFaces = 0;
+  std::size_t headerFaces = 0;  // that header count, with droppedFaces
+  bool triangleStrips = false;  // strips, which the library reads only in part
+  bool any() const { return badIndexFaces > 0 || droppedFaces > 0 || triangleStrips; }
+};
+
 struct MeshReadResult {
   enum class Status {
     Ok,
@@ -23,6 +33,7 @@ struct MeshReadResult {
   // The polygons as triangles (fanned), placed by the same fit as the
   // edges in the list; empty for a file of lines only.
   ModelFaces faces;
+  MeshLeftOut leftOut;
 };
 
 // Asked now and then with the fraction done, 0 to 1; false stops the reading.
@@ -34,6 +45,7 @@ struct MeshWireResult {
   MeshReadResult::Status status = MeshReadResult::Status::Ok;
   std::string detail;
   Wireframe wire;
+  MeshLeftOut leftOut;
 };
 MeshWireResult readMeshWireframe(const std::string& path, const LoadProgress& progress = {});
 

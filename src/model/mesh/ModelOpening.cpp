@@ -85,6 +85,26 @@ std::string englishMessage(const OpenedModel& m, const std::string& shownName) {
   return {};
 }
 
+std::string englishNotice(const MeshLeftOut& left, const std::string& shownName) {
+  const std::string name = quoted(shownName);
+  std::string out;
+  const auto add = [&out](const std::string& sentence) { out += (out.empty() ? "" : " ") + sentence; };
+  if (left.badIndexFaces > 0) {
+    add("Faces of " + name + " left out: " + std::to_string(left.badIndexFaces) +
+        ", because they name vertices the file does not have.");
+  }
+  if (left.droppedFaces > 0) {
+    add("Faces of " + name + " left out: " + std::to_string(left.droppedFaces) + " of " +
+        std::to_string(left.headerFaces) + ", because the mesh reader did not read them.");
+  }
+  if (left.triangleStrips) {
+    add("The triangle strips in " + name +
+        " are drawn only in part: the mesh reader reads only some of their "
+        "triangles.");
+  }
+  return out;
+}
+
 OpenedModel read(const std::string& path, const LoadProgress& progress) {
   if (const auto [why, reason] = whyUnreadable(path); why != OpenedModel::Failure::None) {
     return failed(why, reason);
@@ -108,6 +128,7 @@ OpenedModel read(const std::string& path, const LoadProgress& progress) {
   switch (read.status) {
     case MeshReadResult::Status::Ok:
       model.faces = std::move(read.faces);
+      model.leftOut = read.leftOut;
       return model;
     case MeshReadResult::Status::Cancelled: {
       OpenedModel cancelled;
@@ -130,6 +151,7 @@ OpenedModel read(const std::string& path, const LoadProgress& progress) {
 OpenedModel openModel(const std::string& path, const std::string& shownName, const LoadProgress& progress) {
   OpenedModel model = read(path, progress);
   if (model.status == OpenedModel::Status::Failed) model.message = englishMessage(model, shownName);
+  if (model.status == OpenedModel::Status::Ok) model.notice = englishNotice(model.leftOut, shownName);
   return model;
 }
 

@@ -31,7 +31,11 @@ struct OpenedModel {
   std::string token;    // UTF-8
   std::string message;  // for Failed: the same as one English sentence naming the file, UTF-8
   TObjectDataList points;
-  ModelFaces faces;   // a mesh's polygons as triangles; none for our own format
+  ModelFaces faces;  // a mesh's polygons as triangles; none for our own format
+  // For Ok: what the file holds that is not drawn, and the same as English
+  // sentences naming the file (empty when everything is drawn), UTF-8.
+  MeshLeftOut leftOut;
+  std::string notice;
   bool mesh = false;  // read as a mesh (and fitted), not in our format
 };
 

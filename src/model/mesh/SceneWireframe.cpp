@@ -43,8 +43,10 @@ Vertex place(const Matrix& m, const aiVector3D& v) {
   return modelAxesOf(p[0], p[1], p[2]);
 }
 
-void addMesh(const aiMesh& mesh, const Matrix& world, WireframeBuilder& builder) {
-  if (mesh.mVertices == nullptr || mesh.mFaces == nullptr) return;
+// Returns the number of faces left out for an index past the vertices.
+std::size_t addMesh(const aiMesh& mesh, const Matrix& world, WireframeBuilder& builder) {
+  if (mesh.mVertices == nullptr || mesh.mFaces == nullptr) return 0;
+  std::size_t badIndex = 0;
   std::size_t sides = 0, triangles = 0;
   for (unsigned int f = 0; f < mesh.mNumFaces; ++f) {
     const unsigned int n = mesh.mFaces[f].mNumIndices;
@@ -65,7 +67,10 @@ void addMesh(const aiMesh& mesh, const Matrix& world, WireframeBuilder& builder)
     bool inRange = true;
     for (unsigned int k = 0; k < face.mNumIndices && inRange; ++k)
       inRange = face.mIndices[k] < mesh.mNumVertices;
-    if (!inRange) continue;
+    if (!inRange) {
+      ++badIndex;
+      continue;
+    }
     if (face.mNumIndices == 2) {
       builder.edge(vertexAt(face.mIndices[0]), vertexAt(face.mIndices[1]));
       continue;
@@ -79,6 +84,7 @@ void addMesh(const aiMesh& mesh, const Matrix& world, WireframeBuilder& builder)
     for (unsigned int k = 1; k + 1 < face.mNumIndices; ++k)
       builder.triangle(first, vertexAt(face.mIndices[k]), vertexAt(face.mIndices[k + 1]));
   }
+  return badIndex;
 }
 
 // A mesh and the transform that places it, by the transform's bits, so the
@@ -100,6 +106,7 @@ Wireframe wireframeOfScene(const aiScene& scene, std::size_t batch, std::size_t*
   WireframeBuilder builder(batch);
   // A mesh placed again where it already is adds nothing to the drawing.
   std::set<Placement> placed;
+  std::size_t badIndex = 0;
   if (scene.mRootNode == nullptr) return std::move(builder).finish();
   // A stack instead of recursion: a file may nest nodes very deeply.
   struct Pending {
@@ -116,7 +123,7 @@ Wireframe wireframeOfScene(const aiScene& scene, std::size_t batch, std::size_t*
         const unsigned int m = top.node->mMeshes[i];
         if (m >= scene.mNumMeshes || scene.mMeshes[m] == nullptr) continue;
         if (!placed.insert(placementOf(m, world)).second) continue;
-        addMesh(*scene.mMeshes[m], world, builder);
+        badIndex += addMesh(*scene.mMeshes[m], world, builder);
         builder.batchDone();
       }
     }
@@ -126,7 +133,9 @@ Wireframe wireframeOfScene(const aiScene& scene, std::size_t batch, std::size_t*
     }
   }
   if (peakHeld != nullptr) *peakHeld = builder.peakHeld();
-  return std::move(builder).finish();
+  Wireframe wire = std::move(builder).finish();
+  wire.badIndexFaces = badIndex;
+  return wire;
 }
 
 }  // namespace kelmo

@@ -25,6 +25,7 @@ struct Wireframe {
   std::vector<Vertex> vertices;
   std::vector<Edge> edges;          // sorted, no duplicates
   std::vector<Triangle> triangles;  // sorted, no duplicates
+  std::size_t badIndexFaces = 0;    // faces left out: they name a vertex the mesh does not have
 };
 
 // Collects welded vertices, edges and triangles. Mesh libraries give each
