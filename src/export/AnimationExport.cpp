@@ -256,11 +256,14 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
     }
   }
   finishWorkers();
-  if (outcome.cancelled) {
-    problem = ExportProblem{};
-    problem.code = ExportProblem::Code::Cancelled;
-    problem.file = ShownPath(request.output);
-  }
+  const auto cancelledProblem = [&] {
+    outcome.cancelled = true;
+    ExportProblem cancelled;
+    cancelled.code = ExportProblem::Code::Cancelled;
+    cancelled.file = ShownPath(request.output);
+    return cancelled;
+  };
+  if (outcome.cancelled) problem = cancelledProblem();
   if (!problem.empty()) return failed(problem);
 
   if (encoder) {
@@ -270,6 +273,11 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
     encodeSeconds += SecondsSince(encodeStart);
     encoder.reset();
     if (!finished) return failed(CannotWriteProblem(request.output, ExportProblem::Reason::System, reason));
+  }
+  // A cancel that came while the last frames were written or the video's
+  // end encoded still leaves nothing in place.
+  if (cancel.load()) return failed(cancelledProblem());
+  if (videoFile) {
     if (!videoFile->commit(&problem)) return failed(problem);
     outcome.written.append(request.output);
   } else {

@@ -235,11 +235,19 @@ TEST(AnimationExportTest, RequestsAtTheLimitsRunAndOnePastThemAreRefused) {
   }
 }
 
-// Progress reports frame 6 of 12, then the cancel comes: nothing new is left
-// and what was there before is untouched.
+// Progress reports frame 6 of 12 (or 12), then the cancel comes: nothing new
+// is left and what was there before is untouched.
 TEST(AnimationExportTest, ACancelHalfWayLeavesOnlyWhatWasThereBefore) {
-  for (const char* name : {"f{frame:2}.png", "clip.mp4"}) {
-    SCOPED_TRACE(name);
+  // Also a cancel that comes with the last frame, while the video's end is
+  // still to be written and nothing is in place yet.
+  const struct {
+    const char* name;
+    int cancelAt;
+  } cases[] = {{"f{frame:2}.png", 6}, {"clip.mp4", 6}, {"f{frame:2}.png", kFrames}, {"clip.mp4", kFrames}};
+  for (const auto& c : cases) {
+    const char* name = c.name;
+    const int cancelAt = c.cancelAt;
+    SCOPED_TRACE(std::string(name) + " cancelled at frame " + std::to_string(cancelAt));
     QTemporaryDir dir;
     const QString existing =
         dir.filePath(QLatin1String(name).contains(QLatin1String("{")) ? QStringLiteral("f01.png")
@@ -255,13 +263,13 @@ TEST(AnimationExportTest, ACancelHalfWayLeavesOnlyWhatWasThereBefore) {
         TwelveFrames(dir.filePath(QLatin1String(name))),
         [&](const ExportProgress& p) {
           lastReported = p.done;
-          if (p.done == 6) cancel = true;
+          if (p.done == cancelAt) cancel = true;
         },
         cancel);
     EXPECT_FALSE(out.ok);
     EXPECT_TRUE(out.cancelled);
     EXPECT_TRUE(out.message.contains(QLatin1String("cancelled"))) << out.message.toStdString();
-    EXPECT_EQ(lastReported, 6);
+    EXPECT_EQ(lastReported, cancelAt);
     EXPECT_EQ(Entries(dir.path()), QStringList{QFileInfo(existing).fileName()});
     QFile old(existing);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
