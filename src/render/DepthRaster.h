@@ -65,21 +65,24 @@ inline void WriteTriangle(const ScreenCorner& a, const ScreenCorner& b, const Sc
   const double gy = ((w2 - w0) * (x1 - x0) - (w1 - w0) * (x2 - x0)) * perArea;
   const double w00 = w0 - (std::fabs(gx) + std::fabs(gy) + slack);  // pushed back
   const double sign = area > 0 ? 1.0 : -1.0;
-  // Edge functions, positive inside: e(p) = (q1 - q0) x (p - q0), signed by the winding.
-  const double ex[3] = {sign * -(y1 - y0), sign * -(y2 - y1), sign * -(y0 - y2)};
-  const double ey[3] = {sign * (x1 - x0), sign * (x2 - x1), sign * (x0 - x2)};
-  const double ox[3] = {x0, x1, x2}, oy[3] = {y0, y1, y2};
+  // Edge functions, positive inside: e(p) = (q1 - q0) x (p - q0), signed by the
+  // winding; each evaluated afresh at every centre, so neighbours agree on a
+  // shared edge as far as rounding lets them.
+  const double ex0 = sign * (y0 - y1), ex1 = sign * (y1 - y2), ex2 = sign * (y2 - y0);
+  const double ey0 = sign * (x1 - x0), ey1 = sign * (x2 - x1), ey2 = sign * (x0 - x2);
   const int ix0 = static_cast<int>(firstX), ix1 = static_cast<int>(lastX);
   const int iy0 = static_cast<int>(firstY), iy1 = static_cast<int>(lastY);
   for (int y = iy0; y <= iy1; ++y) {
     const double py = y + 0.5;
+    const double r0 = ey0 * (py - y0), r1 = ey1 * (py - y1), r2 = ey2 * (py - y2);
+    const double rw = w00 + gy * (py - y0);
     float* row = depth + static_cast<std::ptrdiff_t>(y - top) * width;
     for (int x = ix0; x <= ix1; ++x) {
       const double px = x + 0.5;
-      bool inside = true;
-      for (int k = 0; k < 3; ++k) inside = inside && ex[k] * (px - ox[k]) + ey[k] * (py - oy[k]) >= 0;
+      const bool inside =
+          (ex0 * (px - x0) + r0 >= 0) & (ex1 * (px - x1) + r1 >= 0) & (ex2 * (px - x2) + r2 >= 0);
       if (!inside) continue;
-      const auto w = static_cast<float>(w00 + gx * (px - x0) + gy * (py - y0));
+      const auto w = static_cast<float>(rw + gx * (px - x0));
       if (w > row[x]) row[x] = w;
     }
   }
@@ -120,7 +123,12 @@ inline void StepLineIn(Int x0, Int y0, Int x1, Int y1, int width, int top, int b
   const Int a = sMinor > 0 ? vLo - v0 : v0 - vHi, b = sMinor > 0 ? vHi - v0 : v0 - vLo;
   if (b < 0 || lo > hi) return;
   Int q = 0, r = 0;  // q(lo), and the error term (2 lo m + n) mod 2n
-  if constexpr (std::is_same_v<Int, std::int64_t>) {
+  const bool endsInside =
+      x0 >= 0 && x0 < width && x1 >= 0 && x1 < width && y0 >= top && y0 < bottom && y1 >= top && y1 < bottom;
+  if (endsInside) {
+    // Every pixel between two inside ends is inside: nothing to cut.
+    r = n;
+  } else if constexpr (std::is_same_v<Int, std::int64_t>) {
     // q(i) >= a from i >= (2a - 1) n / 2m on, q(i) <= b up to i < (2b + 1) n / 2m.
     if (m == 0) {
       if (a > 0) return;
