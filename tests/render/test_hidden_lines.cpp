@@ -2,6 +2,9 @@
 // reference of which edge points the faces hide.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -9,6 +12,7 @@
 
 #include "HiddenLineScenes.h"
 #include "RenderTestSupport.h"
+#include "render/PostScriptWriter.h"
 #include "render/Renderer.h"
 
 namespace kelmo::test {
@@ -237,6 +241,33 @@ TEST(DepthCue, FadesAlongAnEdgeRunningAway) {
     EXPECT_NEAR(along.back(), 64, 6);
     for (std::size_t i = 1; i < along.size(); ++i) EXPECT_LE(along[i], along[i - 1]) << i;
   }
+}
+
+// kelmo.ps is the model's list of lines: hidden lines and depth cue change
+// the picture drawn with it, never the page.
+TEST(HiddenLinesPostScript, PageKeepsEveryLineWhileThePictureHides) {
+  const Scene scene = CubeScene();
+  const TObjectDataList model = SceneModel(scene);
+  const ModelFaces faces = SceneFaces(scene);
+  QTemporaryDir dir;
+  DisplayOptions chosen = Flat();
+  chosen.hiddenLines = chosen.depthCue = true;
+  auto pageOf = [&](const DisplayOptions& options, const QString& name, QImage& image) {
+    PostScriptWriter writer(dir.filePath(name));
+    image = QImage(kScenePicture, kScenePicture, QImage::Format_RGB32);
+    EXPECT_TRUE(renderPicture(image, SceneRequest(model, &faces, scene, options), &writer));
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+  };
+  QImage plainPicture, chosenPicture;
+  const QByteArray plain = pageOf(Flat(), QStringLiteral("plain.ps"), plainPicture);
+  const QByteArray page = pageOf(chosen, QStringLiteral("chosen.ps"), chosenPicture);
+  EXPECT_FALSE(plain.isEmpty());
+  EXPECT_EQ(page, plain);
+  EXPECT_NE(chosenPicture, plainPicture);
+  EXPECT_EQ(chosenPicture, Draw(SceneRequest(model, &faces, scene, chosen)))
+      << "the same picture as without a page";
 }
 
 }  // namespace
