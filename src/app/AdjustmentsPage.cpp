@@ -12,6 +12,7 @@
 #include "app/PageParts.h"
 #include "app/RadioGroup.h"
 #include "model/NumberGrammar.h"
+#include "settings/LanguageTable.h"
 #include "settings/Settings.h"
 
 namespace kelmo {
@@ -148,6 +149,32 @@ ViewAngles AdjustmentsPage::viewAngles() const {
 
 Increments AdjustmentsPage::increments() const {
   return Increments{numberText(c_.RollInkr), numberText(c_.StampfInkr), numberText(c_.GierInkr)};
+}
+
+void AdjustmentsPage::applyCaptions(const Captions& captions) {
+  c_.RadioGrpDim->setTitle(captions.radioGrpDim);
+  c_.RadioGrpDim->setItemText(0, captions.dimItem0);
+  c_.RadioGrpDim->setItemText(1, captions.dimItem1);
+  c_.RadioGrpPersp->setTitle(captions.radioGrpPersp);
+  c_.RadioGrpPersp->setItemText(0, captions.perspItem0);
+  c_.RadioGrpPersp->setItemText(1, captions.perspItem1);
+  c_.RadioGrpBrille->setTitle(captions.radioGrpBrille);
+  c_.RadioGrpBrille->setItemText(0, captions.brilleItem0);
+  c_.RadioGrpBrille->setItemText(1, captions.brilleItem1);
+  c_.RadioGrpBrille->setItemText(2, captions.brilleItem2);
+  c_.GroupBoxOrientierung->setTitle(captions.groupBoxOrientierung);
+  c_.RollLabel->setText(captions.rollLabel);
+  c_.StampfLabel->setText(captions.stampfLabel);
+  c_.GierLabel->setText(captions.gierLabel);
+  c_.AnimateNone->setText(captions.animateNone);
+  c_.AnimateByInkr->setText(captions.animateByInkr);
+  c_.AnimateByFile->setText(captions.animateByFile);
+  c_.RollinkrLabel->setText(captions.rollinkrLabel);
+  c_.StampfinkrLabel->setText(captions.stampfinkrLabel);
+  c_.GierinkrLabel->setText(captions.gierinkrLabel);
+  c_.BildAnzahlLabel->setText(captions.bildAnzahlLabel);
+  c_.GroupBoxSkalierung->setTitle(captions.groupBoxSkalierung);
+  c_.ZoomLabel->setText(captions.zoomLabel);
 }
 
 void AdjustmentsPage::arrange(int W) {

@@ -17,6 +17,7 @@ class QSpinBox;
 namespace kelmo {
 
 class TRadioGroup;
+struct Captions;
 
 class AdjustmentsPage : public QWidget {
   Q_OBJECT
@@ -28,6 +29,8 @@ class AdjustmentsPage : public QWidget {
   ViewAngles viewAngles() const;
   // The increment animation's edits, read by the number rule.
   Increments increments() const;
+  // The captions of one language on the page's controls.
+  void applyCaptions(const Captions& captions);
   // Places the controls for tab pages of width W.
   void arrange(int W);
 
