@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "fileio/ReadFile.h"
 #include "model/mesh/MeshReaderOff.h"
+#include "model/mesh/MeshReaderStl.h"
 #include "model/mesh/SceneWireframe.h"
 
 namespace kelmo {
@@ -96,6 +98,13 @@ MeshWireResult readOff(const std::string& path, const LoadProgress& progress) {
 
 MeshWireResult readMeshWireframe(const std::string& path, const LoadProgress& progress) {
   if (hasExtension(path, "off")) return readOff(path, progress);
+  if (hasExtension(path, "stl")) {
+    const FileContent content = readWholeFile(path);
+    if (content.ok()) {
+      if (std::optional<MeshWireResult> binary = readBinaryStlWireframe(content.bytes, progress))
+        return *binary;
+    }
+  }
   MeshWireResult result;
   Assimp::Importer importer;
   auto* bridge = new ProgressBridge(progress);

@@ -39,10 +39,12 @@ std::size_t partsFor(ThreadPool* pool, std::size_t n) {
   return static_cast<std::size_t>(pool->threads()) * 2;
 }
 
-// A position's number with its hash, so a bucket's pass reads positions
-// only to confirm a match.
+// A position with its hash and number, moved into its bucket whole, so a
+// bucket's pass reads only its own entries and never jumps around the
+// positions to confirm a match.
 struct Entry {
   std::uint64_t hash;
+  Vertex position;
   std::uint32_t index;
 };
 
@@ -95,33 +97,35 @@ std::vector<std::uint32_t> weldPositions(std::vector<Vertex>& positions, ThreadP
   forParts(pool, parts, [&](std::size_t p) {
     const Range r = partOf(n, parts, p);
     std::size_t* next = counts.data() + p * buckets;
-    for (std::size_t i = r.begin; i < r.end; ++i)
-      order[next[bucketOf(hash[i])]++] = {hash[i], static_cast<std::uint32_t>(i)};
+    for (std::size_t i = r.begin; i < r.end; ++i) {
+      order[next[bucketOf(hash[i])]++] = {hash[i], positions[i], static_cast<std::uint32_t>(i)};
+    }
   });
   hash = {};
   // Per bucket: index[i] becomes the first position equal to position i.
   const std::size_t bucketParts = std::min(buckets, parts * 8);
   forParts(pool, bucketParts, [&](std::size_t p) {
     const Range r = partOf(buckets, bucketParts, p);
-    std::vector<Entry> table;
+    std::vector<std::uint32_t> table;  // offsets into the bucket's entries
     for (std::size_t b = r.begin; b < r.end; ++b) {
       const std::size_t size = bucketStart[b + 1] - bucketStart[b];
       if (size == 0) continue;
+      const Entry* entries = order.data() + bucketStart[b];
       const std::size_t slots = std::bit_ceil(2 * size);
       const std::size_t mask = slots - 1;
-      table.assign(slots, Entry{0, 0xffffffffu});
-      for (std::size_t k = bucketStart[b]; k < bucketStart[b + 1]; ++k) {
-        const Entry e = order[k];
+      table.assign(slots, 0xffffffffu);
+      for (std::size_t k = 0; k < size; ++k) {
+        const Entry& e = entries[k];
         std::size_t s = static_cast<std::size_t>(e.hash) & mask;
         for (;;) {
-          const Entry there = table[s];
-          if (there.index == 0xffffffffu) {
-            table[s] = e;
+          const std::uint32_t there = table[s];
+          if (there == 0xffffffffu) {
+            table[s] = static_cast<std::uint32_t>(k);
             index[e.index] = e.index;
             break;
           }
-          if (there.hash == e.hash && positions[there.index] == positions[e.index]) {
-            index[e.index] = there.index;
+          if (entries[there].hash == e.hash && entries[there].position == e.position) {
+            index[e.index] = entries[there].index;
             break;
           }
           s = (s + 1) & mask;
