@@ -59,11 +59,6 @@ inline void WriteTriangle(const ScreenCorner& a, const ScreenCorner& b, const Sc
   const double firstY = std::max<double>(top, std::ceil(minY - 0.5));
   const double lastY = std::min(bottom - 1.0, std::floor(maxY - 0.5));
   if (firstX > lastX || firstY > lastY) return;
-  const double w0 = a.w, w1 = b.w, w2 = c.w;
-  const double perArea = 1.0 / area;
-  const double gx = ((w1 - w0) * (y2 - y0) - (w2 - w0) * (y1 - y0)) * perArea;
-  const double gy = ((w2 - w0) * (x1 - x0) - (w1 - w0) * (x2 - x0)) * perArea;
-  const double w00 = w0 - (std::fabs(gx) + std::fabs(gy) + slack);  // pushed back
   const double sign = area > 0 ? 1.0 : -1.0;
   // Edge functions, positive inside: e(p) = (q1 - q0) x (p - q0), signed by the
   // winding; each evaluated afresh at every centre, so neighbours agree on a
@@ -72,17 +67,28 @@ inline void WriteTriangle(const ScreenCorner& a, const ScreenCorner& b, const Sc
   const double ey0 = sign * (x1 - x0), ey1 = sign * (x2 - x1), ey2 = sign * (x0 - x2);
   const int ix0 = static_cast<int>(firstX), ix1 = static_cast<int>(lastX);
   const int iy0 = static_cast<int>(firstY), iy1 = static_cast<int>(lastY);
+  // The nearness plane, set up at the first centre inside: most faces of a
+  // dense mesh cover none of the centres their bounds hold.
+  bool planned = false;
+  double gx = 0, gy = 0, w00 = 0;
   for (int y = iy0; y <= iy1; ++y) {
     const double py = y + 0.5;
     const double r0 = ey0 * (py - y0), r1 = ey1 * (py - y1), r2 = ey2 * (py - y2);
-    const double rw = w00 + gy * (py - y0);
     float* row = depth + static_cast<std::ptrdiff_t>(y - top) * width;
     for (int x = ix0; x <= ix1; ++x) {
       const double px = x + 0.5;
       const bool inside =
           (ex0 * (px - x0) + r0 >= 0) & (ex1 * (px - x1) + r1 >= 0) & (ex2 * (px - x2) + r2 >= 0);
       if (!inside) continue;
-      const auto w = static_cast<float>(rw + gx * (px - x0));
+      if (!planned) {
+        const double w0 = a.w, w1 = b.w, w2 = c.w;
+        const double perArea = 1.0 / area;
+        gx = ((w1 - w0) * (y2 - y0) - (w2 - w0) * (y1 - y0)) * perArea;
+        gy = ((w2 - w0) * (x1 - x0) - (w1 - w0) * (x2 - x0)) * perArea;
+        w00 = w0 - (std::fabs(gx) + std::fabs(gy) + slack);  // pushed back
+        planned = true;
+      }
+      const auto w = static_cast<float>(w00 + gx * (px - x0) + gy * (py - y0));
       if (w > row[x]) row[x] = w;
     }
   }
