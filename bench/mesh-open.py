@@ -13,6 +13,7 @@ cores; per case the median and quartiles of the seconds, per file the
 quartiles of the per-round ratio Kelmo / F3D.
 
   python3 bench/mesh-open.py --kelmo build/plain/src/app/kelmo [--rounds 7] [--cpus 0-7]
+      [--before OLD/kelmo]   (an earlier build, for "small files not slower")
 """
 import argparse, math, os, random, shutil, statistics, struct, subprocess, sys, tempfile, time
 
@@ -68,6 +69,7 @@ def main():
     ap.add_argument("--cpus", default="0-7")
     ap.add_argument("--no-f3d", action="store_true", help="time Kelmo only")
     ap.add_argument("--keep", help="make the meshes in this folder and keep them")
+    ap.add_argument("--before", help="an earlier kelmo build to compare with")
     args = ap.parse_args()
     kelmo = os.path.abspath(args.kelmo)
     scratch = args.keep or tempfile.mkdtemp(prefix="kelmo-mesh-bench-")
@@ -95,6 +97,9 @@ def main():
     cases = []
     for name, (path, _, _) in files.items():
         cases.append((name, "kelmo", [kelmo, path, "--output", os.path.join(scratch, "k.png")], env))
+        if args.before:
+            cases.append((name, "before", [os.path.abspath(args.before), path, "--output",
+                                           os.path.join(scratch, "b.png")], env))
         if not args.no_f3d:
             cases.append((name, "f3d", ["f3d", "--output=" + os.path.join(scratch, "f.png"),
                                         "--resolution=1920,1080", path], f3denv))
@@ -127,6 +132,13 @@ def main():
             ratios = [k / f for k, f in zip(times[(name, "kelmo")], times[(name, "f3d")])]
             q1, med, q3 = quartiles(ratios)
             verdict = "met" if q3 <= 0.5 else ("not met" if q1 > 0.5 else "undecided (spread)")
+            print("%-18s %.3f %.3f %.3f  %s" % (name, q1, med, q3, verdict))
+    if args.before:
+        print("per-round ratio kelmo / before (q1 median q3), goal <= 1.0 (not slower):")
+        for name in files:
+            ratios = [k / b for k, b in zip(times[(name, "kelmo")], times[(name, "before")])]
+            q1, med, q3 = quartiles(ratios)
+            verdict = "met" if q3 <= 1.0 else ("not met" if q1 > 1.0 else "undecided (spread)")
             print("%-18s %.3f %.3f %.3f  %s" % (name, q1, med, q3, verdict))
 
 
