@@ -85,12 +85,14 @@ void THauptformular::RenderView(QWidget* target, const Pose& pose) {
   // A drag draws what of the model fits its time (with all its faces);
   // every other picture, and the one at the release, the whole model. The
   // view page's pictures without PostScript tell how long that takes.
+  // The subset is made before the clock starts: its time is no picture's.
+  const TObjectDataList* part =
+      handPicture_ && dragPreview_.stride() > 1 ? &dragPreview_.model(model_.points()) : nullptr;
   FileProblem problem;
   const QElapsedTimer timer = startedTimer();
   bool ok = true;
-  if (handPicture_ && dragPreview_.stride() > 1) {
-    const TObjectDataList& part = dragPreview_.model(model_.points());
-    ok = renderPicture(FDrawSurface->canvas(), renderRequestFor(view, part, &model_.faces()), nullptr);
+  if (part != nullptr) {
+    ok = renderPicture(FDrawSurface->canvas(), renderRequestFor(view, *part, &model_.faces()), nullptr);
   } else {
     ok = renderView(FDrawSurface->canvas(), view, model_, problem);
   }
