@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -83,6 +84,23 @@ PlyHeader plyHeaderOf(const std::string& path) {
   return header;
 }
 
+// By its size against the count in its header, without reading the rest:
+// an ASCII file goes to the library unread.
+bool isBinaryStlFile(const std::string& path) {
+  const OpenedFile file = openRegularFile(path);
+  if (file.status != ReadStatus::Ok || file.info.st_size < 84) return false;
+  char header[84];
+  std::size_t got = 0;
+  while (got < sizeof header) {
+    const long n = readSome(file.fd.get(), header + got, sizeof header - got);
+    if (n <= 0) return false;
+    got += static_cast<std::size_t>(n);
+  }
+  std::uint64_t count = 0;
+  for (int i = 3; i >= 0; --i) count = count << 8 | static_cast<unsigned char>(header[80 + i]);
+  return static_cast<std::uint64_t>(file.info.st_size) == 84 + 50 * count;
+}
+
 MeshWireResult readOff(const std::string& path, const LoadProgress& progress) {
   const FileContent content = readWholeFile(path);
   if (!content.ok()) {
@@ -98,7 +116,7 @@ MeshWireResult readOff(const std::string& path, const LoadProgress& progress) {
 
 MeshWireResult readMeshWireframe(const std::string& path, const LoadProgress& progress) {
   if (hasExtension(path, "off")) return readOff(path, progress);
-  if (hasExtension(path, "stl")) {
+  if (hasExtension(path, "stl") && isBinaryStlFile(path)) {
     const FileContent content = readWholeFile(path);
     if (content.ok()) {
       if (std::optional<MeshWireResult> binary = readBinaryStlWireframe(content.bytes, progress))

@@ -215,7 +215,10 @@ Adjacency adjacencyOf(const Wireframe& wire) {
 void appendPolylines(const Wireframe& wire, const MeshFit& fit, TObjectDataList& list) {
   if (wire.edges.empty()) return;
   const Adjacency adj = adjacencyOf(wire);
-  std::vector<bool> drawn(wire.edges.size(), false);
+  std::vector<std::uint8_t> drawn(wire.edges.size(), 0);  // bytes: no bit masking in the walk
+  // One point per edge and a marker and a start per polyline; chains are
+  // mostly long, so a half more is room enough to grow rarely.
+  list.reserve(list.Count() + wire.edges.size() + wire.edges.size() / 2 + 2);
   std::vector<std::uint32_t> next(adj.start.begin(), adj.start.end() - 1);  // first edge not yet looked at
   auto add = [&](std::uint32_t v) {
     const Vertex& p = wire.vertices[v];
@@ -235,7 +238,7 @@ void appendPolylines(const Wireframe& wire, const MeshFit& fit, TObjectDataList&
     AddModelPoint(list, kPenUp, kPenUp, kPenUp);
     add(v);
     while (e != WireframeBuilder::kNoVertex) {
-      drawn[e] = true;
+      drawn[e] = 1;
       v = wire.edges[e].first == v ? wire.edges[e].second : wire.edges[e].first;
       add(v);
       e = undrawnEdgeAt(v);
