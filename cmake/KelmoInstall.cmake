@@ -10,6 +10,8 @@ set(_kelmo_data ${PROJECT_SOURCE_DIR}/data)
 
 set(_kelmo_viewer_dir ${CMAKE_INSTALL_LIBEXECDIR}/kelmo)
 install(PROGRAMS $<TARGET_FILE:kelmo> DESTINATION ${_kelmo_viewer_dir} RENAME kelmo-viewer)
+# The viewer starts it from its own folder for every mesh it opens.
+install(TARGETS kelmo-mesh-reader RUNTIME DESTINATION ${_kelmo_viewer_dir})
 # A renamed program is not stripped with the targets; strip it the same way.
 install(CODE "if(CMAKE_INSTALL_DO_STRIP)
   execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_LIBEXECDIR}/kelmo/kelmo-viewer\")

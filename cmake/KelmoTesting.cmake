@@ -28,7 +28,9 @@ function(kelmo_test_environment out name)
   set(${out} "QT_QPA_PLATFORM=offscreen" "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.config"
       "XDG_STATE_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.state"
       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp" PARENT_SCOPE)
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+      # Test programs do not lie beside the reader the viewer starts for meshes.
+      "KELMO_MESH_READER=$<TARGET_FILE:kelmo-mesh-reader>" PARENT_SCOPE)
 endfunction()
 
 # kelmo_add_unprivileged_test(TARGET test-target FILTER gtest-filter [TIMEOUT s])

@@ -3,19 +3,17 @@
 #include "app/Kelmo1.h"
 
 #include <cmath>
-#include <new>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QShortcutEvent>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "app/DocumentFolder.h"
-#include "app/ModelLoadJob.h"
 #include "app/ProblemText.h"
 #include "app/RadioGroup.h"
 #include "app/ViewHandTurn.h"
@@ -29,6 +27,10 @@ namespace kelmo {
 THauptformular::THauptformular(Host& host, QWidget* parent, QString startModel)
     : QMainWindow(parent), host_(host), startModel_(std::move(startModel)) {
   model_.onChanged([this](const CurrentModel&) { dragPreview_.forget(); });
+  modelRead_ = new BackgroundJob(this);
+  modelReadTicker_ = new QTimer(this);
+  modelReadTicker_->setInterval(20);
+  connect(modelReadTicker_, &QTimer::timeout, this, &THauptformular::watchModelRead);
   buildForm();
   recentModels_ = readRecentModels(host_.recentModelsPath());
   rebuildRecentMenu();
@@ -42,9 +44,9 @@ THauptformular::THauptformular(Host& host, QWidget* parent, QString startModel)
 // destruction; it must go before the widgets send their last events.
 THauptformular::~THauptformular() {
   delete handTurn_;
-  // A read still running (a cancelled one) stops at its next progress report.
-  if (loadJob_) loadJob_->cancel = true;
-  if (loadThread_.joinable()) loadThread_.join();
+  // A read still running stops at its next look at the flag (a mesh
+  // reader is killed); its thread goes before the members it was given.
+  delete modelRead_;
 }
 
 void THauptformular::setDialogs(TAboutBox* aboutBox, TBtnRightDlg* frameDelayDialog) {
@@ -57,53 +59,12 @@ void THauptformular::FormCreate() {
 
   ReadSettings();
 
+  // A model from the command line: any kind the viewer reads. When it
+  // fails, its message is shown and the start goes on with no model. The
+  // settings' own model failing ends the start here.
   if (!startModel_.isEmpty()) {
-    // A model from the command line: any kind the viewer reads. When it
-    // fails, its message is shown and the start goes on with no model.
-    const std::string path = QFile::encodeName(startModel_).toStdString();
-    OpenedModel opened = openModel(path, startModel_.toStdString());
-    if (opened.status == OpenedModel::Status::Ok) {
-      model_.replace(std::move(opened.points), path, std::move(opened.faces));
-      openedModel_ = startModel_;
-      if (opened.leftOut.any()) {
-        host_.messageBox(LeftOutText(opened, startModel_, dialogCaptionsFor(language_)),
-                         QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Exclamation);
-      }
-    } else {
-      host_.messageBox(OpenFailureText(opened, startModel_, dialogCaptionsFor(language_)),
-                       QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Stop);
-    }
-    finishStart();
-    return;
-  }
-
-  // The name's bytes as the settings file holds them.
-  const std::string path = FDataFilePath.toStdString();
-  TObjectDataList points;
-  std::optional<ModelLoadResult> loaded;
-  try {
-    loaded = loadModelFromFile(path, points);
-  } catch (const std::bad_alloc&) {
-    // The points read so far go too: the program needs the memory to go on.
-    points = TObjectDataList();
-    host_.messageBox(QStringLiteral("Not enough memory to load \"%1\".").arg(FDataFileName),
-                     QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Stop);
-    return;
-  }
-  model_.replace(std::move(points), loaded ? path : std::string());
-  if (!loaded) {
-    host_.messageBox(QStringLiteral("Data file not found."), QString::fromLatin1(kMessageCaption),
-                     MessageButtons::Ok, MessageIcon::Stop);
-    return;
-  }
-  if (!loaded->ok) {
-    // The points before the bad token stay; the controls keep their first
-    // values, as when the file is missing.
-    host_.messageBox(QStringLiteral("Invalid numeric input in \"%1\", line %2: \"%3\".")
-                         .arg(FDataFileName)
-                         .arg(loaded->line)
-                         .arg(QString::fromLatin1(loaded->token.data(), qsizetype(loaded->token.size()))),
-                     QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Stop);
+    openStartModel(ModelOrigin::CommandLineAtStart);
+  } else if (!openStartModel(ModelOrigin::SettingsAtStart)) {
     return;
   }
   finishStart();

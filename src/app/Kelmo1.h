@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <QMainWindow>
 #include <QSize>
@@ -20,6 +19,7 @@
 #include "interaction/HandTurn.h"
 #include "model/CurrentModel.h"
 #include "model/mesh/ModelOpening.h"
+#include "parallel/BackgroundJob.h"
 #include "platform/Host.h"
 #include "render/DragPreview.h"
 #include "render/Renderer.h"
@@ -35,6 +35,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QTimer;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
@@ -51,7 +52,6 @@ class TRadioGroup;
 class TAboutBox;
 class TBtnRightDlg;
 class IniFile;
-struct ModelLoadJob;
 class ViewHandTurn;
 struct SettingsValues;
 struct AnimationExportRequest;
@@ -307,10 +307,15 @@ class THauptformular : public QMainWindow {
   void selectPageQuietly(int index);
 
   // ---- opening models (Kelmo1Open.cpp) ----
-  // Reads path off the GUI thread (behind a progress window once it takes
-  // longer than kModelProgressDelay) and shows it instead of the current
-  // model; a failure or Cancel keeps the current one. A running animation
-  // is stopped first and the file opened once it has ended.
+  // Every model the window shows comes through here: the settings' model and
+  // one named on the command line while the window is made (read there and
+  // then, before it shows), and Open Model, Recent Models and a drop (read
+  // as a background job behind a progress window once it takes longer than
+  // kModelProgressDelay). The file replaces the current model; a failure or
+  // Cancel keeps the current one. The newest open wins: one still being
+  // read is cancelled, and never waited for. A running animation is stopped
+  // first and the file opened once it has ended.
+  enum class ModelOrigin { SettingsAtStart, CommandLineAtStart, User };
   void openModelFile(const QString& path);
   // How files are read; a test may put a slow or scripted reader here.
   using ModelOpener = std::function<OpenedModel(const std::string& path, const std::string& shownName,
@@ -352,13 +357,26 @@ class THauptformular : public QMainWindow {
   // the editor's preview.
   QWidget* pictureTarget() const;
   void rebuildRecentMenu();  // Kelmo1Open.cpp
-  void finishOpen(OpenedModel opened, const QString& path);
+  // The model the window starts with, read there and then; false when it
+  // failed, which ends the start for the settings' model.
+  bool openStartModel(ModelOrigin origin);
+  // The one read: the file's bytes name it, shown is the name messages use;
+  // opener, when set, reads files the user opens.
+  static OpenedModel readModel(const ModelOpener& opener, const std::string& file, const QString& shown,
+                               ModelOrigin origin, const LoadProgress& progress);
+  // Puts an opened model in place or says why not; false when it failed.
+  bool finishOpen(OpenedModel opened, const std::string& file, const QString& shown, ModelOrigin origin);
+  void watchModelRead();  // the progress window of the read under way, and its Cancel
+  void endModelRead();    // the read under way is cancelled and its progress window closed
   QStringList recentModels_;
   bool drawing_ = false;  // DrawView is running (an animation may be between frames)
-  bool loading_ = false;  // a model is being read
   QString pendingOpen_;   // opened while drawing; read once the drawing has stopped
-  std::shared_ptr<ModelLoadJob> loadJob_;
-  std::thread loadThread_;
+  BackgroundJob* modelRead_ = nullptr;
+  QTimer* modelReadTicker_ = nullptr;  // looks at the read under way while it runs
+  std::unique_ptr<ProgressDialog> modelReadProgress_;
+  double modelReadStart_ = 0;     // host clock
+  double modelReadFraction_ = 0;  // as the read last said
+  QString modelReadName_;
   ViewHandTurn* handTurn_ = nullptr;
   bool handPicture_ = false;  // RenderView draws a picture in the middle of a drag
   DragPreview dragPreview_;   // what a drag picture draws of a big model

@@ -1,12 +1,9 @@
 // Opening a model while the program runs: the File menu's Open Model and
-// Recent Models, and files dropped on the window. The file is read on a
-// thread of its own while the window keeps repainting; a long read shows a
-// progress window whose Cancel keeps the model shown so far.
-#include <chrono>
-#include <mutex>
-
+// Recent Models, files dropped on the window, and the model the window
+// starts with. A file opened while the program runs is read as a background
+// job while the window keeps working; a long read shows a progress window
+// whose Cancel keeps the model shown so far.
 #include <QAction>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -14,10 +11,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/Kelmo1.h"
-#include "app/ModelLoadJob.h"
 #include "app/ProblemText.h"
 #include "model/mesh/MeshFormats.h"
 #include "settings/FileProblemText.h"
@@ -66,82 +63,127 @@ void THauptformular::rebuildRecentMenu() {
 }
 
 void THauptformular::openModelFile(const QString& path) {
-  if (loading_ || exitDone_) return;  // one read at a time
+  if (exitDone_) return;
   if (drawing_) {
     // The animation ends at its next frame; DrawView opens the file then.
     FStopRequested = true;
     pendingOpen_ = path;
     return;
   }
-  loading_ = true;
-  if (loadThread_.joinable()) loadThread_.join();  // a cancelled read that has ended by now
-  auto job = std::make_shared<ModelLoadJob>();
-  loadJob_ = job;
+  endModelRead();  // the newest open wins
   const std::string file = QFile::encodeName(path).toStdString();
-  const std::string shown = path.toStdString();
-  ModelOpener opener = modelOpener ? modelOpener : ModelOpener(openModel);
-  loadThread_ = std::thread([job, file, shown, opener] {
-    OpenedModel result = opener(file, shown, [&job](double fraction) {
-      job->fraction = fraction;
-      return !job->cancel.load();
-    });
-    const std::lock_guard lock(job->mutex);
-    job->result = std::move(result);
-    job->done = true;
-    job->finished.notify_all();
-  });
-
-  const double start = host_.monotonicSeconds();
-  std::unique_ptr<ProgressDialog> progress;
-  bool cancelled = false;
-  for (;;) {
-    {
-      std::unique_lock lock(job->mutex);
-      if (job->finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return job->done; })) break;
-    }
-    if (!progress && host_.monotonicSeconds() - start >= kModelProgressDelay) {
-      const DialogCaptions& texts = dialogCaptionsFor(language_);
-      progress = host_.showProgress(texts.readingModel.arg(QFileInfo(path).fileName()),
-                                    QString::fromLatin1(kMessageCaption), texts.cancelButton);
-    }
-    if (progress) {
-      progress->setFraction(job->fraction);
-      if (progress->cancelled()) cancelled = true;
-    }
-    if (!cancelled) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (exitDone_) cancelled = true;
-    if (cancelled) {
-      job->cancel = true;  // the thread stops at its next progress report and is joined later
-      break;
-    }
-  }
-  progress.reset();
-  loading_ = false;
-  if (cancelled) return;
-  finishOpen(std::move(job->result), path);
+  modelReadStart_ = host_.monotonicSeconds();
+  modelReadFraction_ = 0;
+  modelReadName_ = QFileInfo(path).fileName();
+  // The read's thread reaches the window only through deliveries, which
+  // stop with the job or the window.
+  modelRead_->run<OpenedModel>(
+      [this, opener = modelOpener, file, path](const JobControl& job) {
+        double said = -1;
+        return readModel(opener, file, path, ModelOrigin::User, [this, &job, &said](double fraction) {
+          if (fraction != said) {
+            said = fraction;
+            job.deliver([this, fraction] { modelReadFraction_ = fraction; });
+          }
+          return !job.cancelled();
+        });
+      },
+      [this, file, path](OpenedModel opened) {
+        endModelRead();
+        finishOpen(std::move(opened), file, path, ModelOrigin::User);
+      });
+  modelReadTicker_->start();
 }
 
-void THauptformular::finishOpen(OpenedModel opened, const QString& path) {
-  if (opened.status == OpenedModel::Status::Cancelled) return;
-  if (opened.status == OpenedModel::Status::Failed) {
-    host_.messageBox(OpenFailureText(opened, path, dialogCaptionsFor(language_)),
-                     QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Stop);
+OpenedModel THauptformular::readModel(const ModelOpener& opener, const std::string& file,
+                                      const QString& shown, ModelOrigin origin,
+                                      const LoadProgress& progress) {
+  if (opener && origin == ModelOrigin::User) return opener(file, shown.toStdString(), progress);
+  OpenOptions options;
+  // The settings' model is always in our own format, whatever its name.
+  options.ownFormatOnly = origin == ModelOrigin::SettingsAtStart;
+  return openModel(file, shown.toStdString(), progress, options);
+}
+
+void THauptformular::watchModelRead() {
+  if (!modelRead_->running()) {
+    endModelRead();
     return;
   }
-  model_.replace(std::move(opened.points), QFile::encodeName(path).toStdString(), std::move(opened.faces));
-  openedModel_ = path;
-  showTitle();
-  if (opened.leftOut.any()) {
-    host_.messageBox(LeftOutText(opened, path, dialogCaptionsFor(language_)),
-                     QString::fromLatin1(kMessageCaption), MessageButtons::Ok, MessageIcon::Exclamation);
+  if (!modelReadProgress_ && host_.monotonicSeconds() - modelReadStart_ >= kModelProgressDelay) {
+    const DialogCaptions& texts = dialogCaptionsFor(language_);
+    modelReadProgress_ = host_.showProgress(texts.readingModel.arg(modelReadName_),
+                                            QString::fromLatin1(kMessageCaption), texts.cancelButton);
   }
+  if (!modelReadProgress_) return;
+  modelReadProgress_->setFraction(modelReadFraction_);
+  if (modelReadProgress_->cancelled()) endModelRead();  // the model shown stays
+}
 
-  recentModels_ = withRecentModel(recentModels_, QFileInfo(path).absoluteFilePath());
+void THauptformular::endModelRead() {
+  modelRead_->cancel();
+  modelReadTicker_->stop();
+  modelReadProgress_.reset();
+}
+
+bool THauptformular::openStartModel(ModelOrigin origin) {
+  // The settings' name is the file's bytes as the settings file holds them;
+  // one from the command line is in the system's encoding.
+  const bool settings = origin == ModelOrigin::SettingsAtStart;
+  const std::string file =
+      settings ? FDataFilePath.toStdString() : QFile::encodeName(startModel_).toStdString();
+  const QString shown = settings ? FDataFileName : startModel_;
+  return finishOpen(readModel(modelOpener, file, shown, origin, {}), file, shown, origin);
+}
+
+bool THauptformular::finishOpen(OpenedModel opened, const std::string& file, const QString& shown,
+                                ModelOrigin origin) {
+  using Failure = OpenedModel::Failure;
+  const QString caption = QString::fromLatin1(kMessageCaption);
+  if (opened.status == OpenedModel::Status::Cancelled) return false;
+  if (opened.status == OpenedModel::Status::Failed && origin == ModelOrigin::SettingsAtStart) {
+    // The settings' model keeps its own messages. A file that cannot be read
+    // leaves no model; the points before a bad token stay.
+    switch (opened.failure) {
+      case Failure::OutOfMemory:
+        host_.messageBox(QStringLiteral("Not enough memory to load \"%1\".").arg(shown), caption,
+                         MessageButtons::Ok, MessageIcon::Stop);
+        return false;
+      case Failure::InvalidNumber:
+        model_.replace(std::move(opened.pointsBeforeBadToken), file);
+        host_.messageBox(QStringLiteral("Invalid numeric input in \"%1\", line %2: \"%3\".")
+                             .arg(shown)
+                             .arg(opened.line)
+                             .arg(QString::fromStdString(opened.token)),
+                         caption, MessageButtons::Ok, MessageIcon::Stop);
+        return false;
+      default:
+        model_.replace(TObjectDataList());
+        host_.messageBox(QStringLiteral("Data file not found."), caption, MessageButtons::Ok,
+                         MessageIcon::Stop);
+        return false;
+    }
+  }
+  if (opened.status == OpenedModel::Status::Failed) {
+    host_.messageBox(OpenFailureText(opened, shown, dialogCaptionsFor(language_)), caption,
+                     MessageButtons::Ok, MessageIcon::Stop);
+    return false;
+  }
+  model_.replace(std::move(opened.points), file, std::move(opened.faces));
+  if (origin == ModelOrigin::SettingsAtStart) return true;
+  openedModel_ = shown;  // the title and the dialogs' folder follow it
+  if (origin == ModelOrigin::User) showTitle();
+  if (opened.leftOut.any())
+    host_.messageBox(LeftOutText(opened, shown, dialogCaptionsFor(language_)), caption, MessageButtons::Ok,
+                     MessageIcon::Exclamation);
+  if (origin == ModelOrigin::CommandLineAtStart) return true;
+
+  recentModels_ = withRecentModel(recentModels_, QFileInfo(shown).absoluteFilePath());
   rebuildRecentMenu();
   FileProblem problem;
   if (!writeRecentModels(host_.recentModelsPath(), recentModels_, problem)) {
-    host_.messageBox(FileProblemText(problem, language_), QString::fromLatin1(kMessageCaption),
-                     MessageButtons::Ok, MessageIcon::Exclamation);
+    host_.messageBox(FileProblemText(problem, language_), caption, MessageButtons::Ok,
+                     MessageIcon::Exclamation);
   }
 
   // The new model is shown on the view page, drawn at once.
@@ -150,6 +192,7 @@ void THauptformular::finishOpen(OpenedModel opened, const QString& path) {
   } else {
     Register->setCurrentIndex(1);
   }
+  return true;
 }
 
 void THauptformular::dragEnterEvent(QDragEnterEvent* event) {

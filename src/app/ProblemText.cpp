@@ -97,6 +97,14 @@ QString OpenFailureText(const OpenedModel& m, const QString& shownName, const Di
       return reason.isEmpty() ? c.notAMesh.arg(shownName) : c.notAMeshBecause.arg(shownName, reason);
     case Failure::NotAModelFormat:
       return c.notAModelFormat.arg(shownName);
+    case Failure::OutOfMemory:
+      return c.notEnoughMemory.arg(shownName);
+    case Failure::ReaderCrashed:
+      return c.meshReaderCrashed.arg(shownName, reason);
+    case Failure::ReaderTimedOut:
+      return c.meshReaderTimedOut.arg(shownName).arg(m.seconds);
+    case Failure::ReaderMissing:
+      return c.meshReaderMissing.arg(shownName, reason);
   }
   return QString::fromStdString(m.message);
 }

@@ -8,33 +8,30 @@ ExportJob::ExportJob(AnimationExportRequest request, TObjectDataList model, Mode
   request_.view.faces = &faces_;
 }
 
-ExportJob::~ExportJob() {
-  if (thread_ != nullptr) {
-    cancel();
-    thread_->wait();
-    delete thread_;
-  }
-}
+ExportJob::~ExportJob() = default;
 
 void ExportJob::start() {
-  if (thread_ != nullptr) return;
-  thread_ = QThread::create([this] {
-    ExportOutcome outcome = ExportAnimation(
-        request_,
-        [this](const ExportProgress& p) {
-          QMetaObject::invokeMethod(
-              this, [this, p] { emit progressed(p.done, p.total, p.secondsLeft); }, Qt::QueuedConnection);
-        },
-        cancel_);
-    QMetaObject::invokeMethod(
-        this,
-        [this, outcome = std::move(outcome)] {
-          outcome_ = outcome;
-          emit finished(outcome_.ok, outcome_.cancelled, outcome_.message);
-        },
-        Qt::QueuedConnection);
-  });
-  thread_->start();
+  if (started_) return;
+  started_ = true;
+  job_.run<ExportOutcome>(
+      [this](const JobControl& job) {
+        return ExportAnimation(
+            request_,
+            [this, &job](const ExportProgress& p) {
+              job.deliver([this, p] { emit progressed(p.done, p.total, p.secondsLeft); });
+            },
+            job.cancelFlag());
+      },
+      [this](ExportOutcome outcome) {
+        outcome_ = std::move(outcome);
+        emit finished(outcome_.ok, outcome_.cancelled, outcome_.message);
+      });
+  if (cancelled_) job_.stop();
+}
+
+void ExportJob::cancel() {
+  cancelled_ = true;
+  job_.stop();
 }
 
 }  // namespace kelmo

@@ -1,13 +1,11 @@
 #pragma once
-// An animation export on a thread of its own, so the window stays live: the
+// An animation export as a background job, so the window stays live: the
 // progress, the end and its reason arrive as queued signals on the thread
 // that started the job.
-#include <atomic>
-
 #include <QObject>
-#include <QThread>
 
 #include "export/AnimationExport.h"
+#include "parallel/BackgroundJob.h"
 
 namespace kelmo {
 
@@ -22,8 +20,10 @@ class ExportJob : public QObject {
   ExportJob& operator=(const ExportJob&) = delete;
 
   void start();
-  void cancel() { cancel_.store(true); }
-  bool running() const { return thread_ != nullptr && thread_->isRunning(); }
+  // The export stops at its next frame, removes what it wrote and still ends with finished.
+  // A cancel before start() stops the export at its first frame.
+  void cancel();
+  bool running() const { return job_.running(); }
   const ExportOutcome& outcome() const { return outcome_; }
 
  signals:
@@ -36,8 +36,9 @@ class ExportJob : public QObject {
   ModelFaces faces_;
   AnimationExportRequest request_;
   ExportOutcome outcome_;
-  std::atomic<bool> cancel_{false};
-  QThread* thread_ = nullptr;
+  bool started_ = false;
+  bool cancelled_ = false;
+  BackgroundJob job_;  // last: it goes first, with the thread that reads the members above
 };
 
 }  // namespace kelmo

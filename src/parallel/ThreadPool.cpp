@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelmo {
 
@@ -41,7 +42,13 @@ void ThreadPool::work() {
     const std::size_t index = next_++;
     const auto* task = task_;
     lock.unlock();
-    (*task)(index);
+    try {
+      (*task)(index);
+    } catch (...) {
+      // A worker thread must not end the program; the caller of run() gets it.
+      const std::lock_guard failed(failureMutex_);
+      if (!failure_) failure_ = std::current_exception();
+    }
     lock.lock();
     if (++finished_ == count_) done_.notify_all();
   }
@@ -79,6 +86,13 @@ void ThreadPool::run(std::size_t count, const std::function<void(std::size_t)>& 
   std::unique_lock lock(mutex_);
   done_.wait(lock, [&] { return finished_ == count_; });
   task_ = nullptr;
+  lock.unlock();
+  std::exception_ptr failure;
+  {
+    const std::lock_guard failed(failureMutex_);
+    failure = std::exchange(failure_, nullptr);
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace kelmo

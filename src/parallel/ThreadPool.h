@@ -5,6 +5,7 @@
 // load pays no thread start-up.
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -23,7 +24,8 @@ class ThreadPool {
   int threads() const { return static_cast<int>(workers_.size()) + 1; }
 
   // Runs task(0) .. task(count - 1), each once, on any of the threads, and
-  // returns when all have finished. A call made while the pool is busy (from
+  // returns when all have finished; the first exception a task threw is
+  // thrown here then, on the caller's thread. A call made while the pool is busy (from
   // a task, or from another thread) runs its tasks on the calling thread.
   void run(std::size_t count, const std::function<void(std::size_t)>& task);
 
@@ -44,6 +46,8 @@ class ThreadPool {
   std::size_t count_ = 0, next_ = 0, finished_ = 0;
   std::size_t generation_ = 0;
   bool stopping_ = false;
+  std::mutex failureMutex_;
+  std::exception_ptr failure_;  // of the run under way
 };
 
 }  // namespace kelmo

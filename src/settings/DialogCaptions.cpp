@@ -89,6 +89,10 @@ const DialogCaptions& englishDialogs() {
       .leftOutStrips =
           QStringLiteral("The triangle strips in \"%1\" are drawn only in part: the mesh reader reads "
                          "only some of their triangles."),
+      .notEnoughMemory = QStringLiteral("Not enough memory to load \"%1\"."),
+      .meshReaderCrashed = QStringLiteral("Reading \"%1\" as a mesh failed: the mesh reader ended (%2)."),
+      .meshReaderTimedOut = QStringLiteral("Reading \"%1\" as a mesh was stopped after %2 seconds."),
+      .meshReaderMissing = QStringLiteral("Cannot start the mesh reader for \"%1\": %2."),
   };
   return captions;
 }
@@ -183,6 +187,12 @@ const DialogCaptions& germanDialogs() {
       .leftOutStrips =
           QStringLiteral("Die Dreiecksstreifen in \u201e%1\u201c sind nur zum Teil gezeichnet: der "
                          "Netzleser liest nur einige ihrer Dreiecke."),
+      .notEnoughMemory = QStringLiteral("Nicht genug Speicher, um \u201e%1\u201c zu laden."),
+      .meshReaderCrashed =
+          QStringLiteral("\u201e%1\u201c konnte nicht als Netz gelesen werden: der Netzleser endete (%2)."),
+      .meshReaderTimedOut =
+          QStringLiteral("Das Lesen von \u201e%1\u201c als Netz wurde nach %2 Sekunden abgebrochen."),
+      .meshReaderMissing = QStringLiteral("Der Netzleser f\u00fcr \u201e%1\u201c kann nicht starten: %2."),
   };
   return captions;
 }
@@ -283,6 +293,12 @@ const DialogCaptions& spanishDialogs() {
       .leftOutStrips =
           QStringLiteral("Las tiras de tri\u00e1ngulos de \u00ab%1\u00bb solo se dibujan en parte: el "
                          "lector de mallas solo lee algunos de sus tri\u00e1ngulos."),
+      .notEnoughMemory = QStringLiteral("No hay memoria suficiente para cargar \u00ab%1\u00bb."),
+      .meshReaderCrashed =
+          QStringLiteral("No se pudo leer \u00ab%1\u00bb como malla: el lector de mallas termin\u00f3 (%2)."),
+      .meshReaderTimedOut =
+          QStringLiteral("La lectura de \u00ab%1\u00bb como malla se detuvo tras %2 segundos."),
+      .meshReaderMissing = QStringLiteral("No se puede iniciar el lector de mallas para \u00ab%1\u00bb: %2."),
   };
   return captions;
 }

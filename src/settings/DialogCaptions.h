@@ -36,6 +36,7 @@ struct DialogCaptions {
   QString cannotOpen, notRegularFile, cannotRead, invalidNumber, nothingToDraw;
   QString notAMesh, notAMeshBecause, notAModelFormat;
   QString leftOutBadIndex, leftOutDropped, leftOutStrips;
+  QString notEnoughMemory, meshReaderCrashed, meshReaderTimedOut, meshReaderMissing;
 };
 
 const DialogCaptions& dialogCaptionsFor(Language language);

@@ -201,6 +201,7 @@ TEST_F(DialogLanguageTest, OpeningAModelSpeaksTheMenusLanguage) {
     host.cancelProgressAfter = 1;
     host.openAnswers.push_back(path(QStringLiteral("ship.obj")));
     main().MenueDateiOeffnen->trigger();
+    WindowAccess::finishModelRead(main());
     ASSERT_EQ(host.count(Kind::OpenFile), 1);
     EXPECT_EQ(host.events[0].request.title, c.openModelTitle);
     EXPECT_TRUE(host.events[0].request.filter.startsWith(c.allModelFiles + QStringLiteral(" (*.dat ")));

@@ -10,6 +10,7 @@
 #include "app/ExportDialog.h"
 #include "settings/DialogCaptions.h"
 #include "support/KelmoWindowTest.h"
+#include "support/WindowAccess.h"
 
 namespace kelmo::test {
 namespace {
@@ -41,6 +42,7 @@ class FilePlacesTest : public KelmoWindowTest {
     ASSERT_TRUE(QFile::copy(kCube, path(QStringLiteral("models/cube.obj"))));
     host.openAnswers.push_back(path(QStringLiteral("models/cube.obj")));
     main().MenueDateiOeffnen->trigger();
+    WindowAccess::finishModelRead(main());
     ASSERT_TRUE(host.messageTexts().empty());
     host.events.clear();
   }
@@ -99,6 +101,7 @@ TEST_F(FilePlacesTest, DialogsStartInTheOpenedModelsFolderElseWhereTheProgramSta
     host.events.clear();
     host.openAnswers.push_back(std::nullopt);
     main().MenueDateiOeffnen->trigger();
+    WindowAccess::finishModelRead(main());
     host.saveAnswers.push_back(std::nullopt);
     main().MenueDateiSpeichernClick();
     QString picture, animation;

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "model/mesh/MeshFormats.h"
+#include "model/mesh/ModelOpening.h"
 #include "settings/LanguageTable.h"
 #include "settings/RecentModels.h"
 #include "support/KelmoWindowTest.h"
@@ -50,6 +51,7 @@ TEST_F(OpenModelTest, MenuOpensAMeshShowsItOnTheViewPageAndRemembersIt) {
   const QByteArray settingsBefore = settingsText();
   host.openAnswers.push_back(kCube);
   main().MenueDateiOeffnen->trigger();
+  WindowAccess::finishModelRead(main());
 
   ASSERT_EQ(host.count(Kind::OpenFile), 1);
   EXPECT_EQ(host.events[0].request.filter,
@@ -74,6 +76,7 @@ TEST_F(OpenModelTest, CancelledFileDialogChangesNothing) {
   createWindows();
   host.openAnswers.push_back(std::nullopt);
   main().MenueDateiOeffnen->trigger();
+  WindowAccess::finishModelRead(main());
   EXPECT_EQ(WindowAccess::currentModel(main()).points().Count(), startCount());
   EXPECT_EQ(main().Register->currentIndex(), 0);
   EXPECT_FALSE(fileExists(QStringLiteral("state/kelmo/recent-models")));
@@ -97,6 +100,7 @@ TEST_P(BadFileTest, OneMessageNamingTheFileAndThePreviousModelKept) {
   if (!c.bytes.isEmpty()) writeFile(QString::fromLatin1(c.file), c.bytes);
   host.openAnswers.push_back(file);
   main().MenueDateiOeffnen->trigger();
+  WindowAccess::finishModelRead(main());
   EXPECT_EQ(host.messageTexts(), std::vector<QString>{c.message.arg(file)});
   EXPECT_EQ(WindowAccess::currentModel(main()).points().Count(), startCount());
   EXPECT_EQ(WindowAccess::currentModel(main()).source(), "Kelmo.dat");
@@ -119,6 +123,7 @@ TEST_F(OpenModelTest, MalformedMeshIsReportedByTheLibraryAndKeepsTheModel) {
   writeFile(QStringLiteral("broken.stl"), QByteArray(80, ' ') + QByteArray("\xff\xff\xff\x0f", 4));
   host.openAnswers.push_back(path(QStringLiteral("broken.stl")));
   main().MenueDateiOeffnen->trigger();
+  WindowAccess::finishModelRead(main());
   ASSERT_EQ(host.messageTexts().size(), 1u);
   EXPECT_TRUE(host.messageTexts()[0].startsWith(
       QStringLiteral("Cannot read \"%1\" as a mesh: ").arg(path(QStringLiteral("broken.stl")))))
@@ -159,6 +164,7 @@ TEST_F(OpenModelTest, LongReadShowsProgressAndCancelKeepsThePreviousModel) {
   host.cancelProgressAfter = 2;  // Cancel on the third look at the window
   host.openAnswers.push_back(kCube);
   main().MenueDateiOeffnen->trigger();
+  WindowAccess::finishModelRead(main());
 
   EXPECT_EQ(host.count(Kind::Progress), 1);
   EXPECT_EQ(host.progressOpen, 0) << "the progress window is gone";
@@ -169,11 +175,12 @@ TEST_F(OpenModelTest, LongReadShowsProgressAndCancelKeepsThePreviousModel) {
   EXPECT_EQ(main().Register->currentIndex(), 0);
   EXPECT_TRUE(WindowAccess::recentModels(main()).isEmpty());
 
-  // The reader was told to stop; the next open waits for it and works.
+  // The reader was told to stop; the next open works.
   WindowAccess::modelOpener(main()) = nullptr;
   host.cancelProgressAfter = -1;
   host.openAnswers.push_back(kTetra);
   main().MenueDateiOeffnen->trigger();
+  WindowAccess::finishModelRead(main());
   EXPECT_TRUE(*slow.stopped);
   EXPECT_EQ(edgesOf(WindowAccess::currentModel(main()).points()), 6u);
 }
@@ -187,15 +194,84 @@ TEST_F(OpenModelTest, LongReadThatFinishesReplacesTheModelAndClosesTheProgress) 
   // Released from the window's own event processing, while it waits.
   QTimer::singleShot(100, [release = slow.release] { *release = true; });
   main().MenueDateiOeffnen->trigger();
+  WindowAccess::finishModelRead(main());
   EXPECT_EQ(host.count(Kind::Progress), 1);
   EXPECT_EQ(host.progressOpen, 0);
   EXPECT_EQ(edgesOf(WindowAccess::currentModel(main()).points()), 12u);
+}
+
+// Cancel, then open another model at once: the window never waits for
+// the cancelled read, even one that takes no notice of the cancel.
+TEST_F(OpenModelTest, CancelledReadIsNeverWaitedForByTheNextOpen) {
+  createWindows();
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  auto entered = std::make_shared<std::atomic<bool>>(false);
+  WindowAccess::modelOpener(main()) = [release, entered](const std::string&, const std::string&,
+                                                         const LoadProgress&) {
+    *entered = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!release->load() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return OpenedModel{};  // an empty model, if it were ever taken
+  };
+  host.clockStep = 0.3;
+  host.cancelProgressAfter = 0;  // Cancel at the first look at the progress window
+  host.openAnswers.push_back(kCube);
+  main().MenueDateiOeffnen->trigger();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((WindowAccess::modelReadRunning(main()) || !*entered) && std::chrono::steady_clock::now() < deadline)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_EQ(host.count(Kind::Progress), 1);
+  EXPECT_EQ(host.progressOpen, 0);
+
+  WindowAccess::modelOpener(main()) = nullptr;
+  host.cancelProgressAfter = -1;
+  host.openAnswers.push_back(kTetra);
+  main().MenueDateiOeffnen->trigger();
+  while (WindowAccess::modelReadRunning(main()) && std::chrono::steady_clock::now() < deadline)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  // The tetrahedron is shown while the cancelled read still hangs.
+  EXPECT_FALSE(release->load());
+  EXPECT_EQ(edgesOf(WindowAccess::currentModel(main()).points()), 6u);
+  EXPECT_TRUE(host.messageTexts().empty());
+  *release = true;
+  WindowAccess::finishModelRead(main());
+  EXPECT_EQ(edgesOf(WindowAccess::currentModel(main()).points()), 6u);  // the cancelled one never lands
+}
+
+// Closing the window while a mesh is read ends its reader process at once.
+TEST_F(OpenModelTest, ClosingTheWindowEndsTheMeshReader) {
+  createWindows();
+  const QString pidFile = path(QStringLiteral("reader.pid"));
+  writeFile(QStringLiteral("hang.obj"), "pid " + QFile::encodeName(pidFile));
+  WindowAccess::modelOpener(main()) = [](const std::string& file, const std::string& shown,
+                                         const LoadProgress& progress) {
+    OpenOptions options;
+    options.reader.program = KELMO_STAND_IN_READER;
+    return openModel(file, shown, progress, options);
+  };
+  WindowAccess::openModelFileQuietly(main(), path(QStringLiteral("hang.obj")));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!QFile::exists(pidFile) && std::chrono::steady_clock::now() < deadline)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  QFile file(pidFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString reader = QString::fromLatin1(file.readAll()).trimmed();
+  ASSERT_FALSE(reader.isEmpty());
+  ASSERT_TRUE(QFile::exists(QStringLiteral("/proc/") + reader));
+
+  main().MenueDateiBeendenClick();
+  // Gone by the time the window's own work is: at most one look at the
+  // cancel (20 ms) after the close.
+  WindowAccess::finishModelRead(main());
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/") + reader));
 }
 
 TEST_F(OpenModelTest, QuickReadShowsNoProgressWindow) {
   createWindows();
   host.openAnswers.push_back(kCube);
   main().MenueDateiOeffnen->trigger();
+  WindowAccess::finishModelRead(main());
   EXPECT_EQ(host.count(Kind::Progress), 0);
 }
 
@@ -210,6 +286,7 @@ TEST_F(OpenModelTest, RecentListKeepsEightNewestFirstAcrossStartsAndItsItemsOpen
   EXPECT_EQ(main().MenueDateiZuletzt->actions()[2]->toolTip(), written[2]);
 
   main().MenueDateiZuletzt->actions()[2]->trigger();
+  WindowAccess::finishModelRead(main());
   EXPECT_EQ(edgesOf(WindowAccess::currentModel(main()).points()), 3u);
   const QStringList now = readRecentModels(host.recentPath);
   ASSERT_EQ(now.size(), 8);
@@ -234,6 +311,7 @@ TEST_F(OpenModelTest, DroppedFileIsOpened) {
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&main(), &drop);
   processEvents();
+  WindowAccess::finishModelRead(main());
   EXPECT_EQ(edgesOf(WindowAccess::currentModel(main()).points()), 6u);
   EXPECT_EQ(main().Register->currentIndex(), 1);
 }
@@ -260,6 +338,7 @@ TEST_F(OpenModelTest, RunningAnimationIsStoppedBeforeTheModelIsReplaced) {
     if (frames.size() == 3) WindowAccess::openModelFile(main(), kCube);  // between frames, as a drop would be
   };
   main().Register->setCurrentIndex(1);
+  WindowAccess::finishModelRead(main());
   // The animation ended after its third frame; then the cube was read and
   // drawn (an increment animation again, from its start).
   ASSERT_GE(frames.size(), 4u);

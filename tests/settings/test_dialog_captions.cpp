@@ -88,6 +88,10 @@ const NamedField kFields[] = {
     KELMO_FIELD(leftOutBadIndex),
     KELMO_FIELD(leftOutDropped),
     KELMO_FIELD(leftOutStrips),
+    KELMO_FIELD(notEnoughMemory),
+    KELMO_FIELD(meshReaderCrashed),
+    KELMO_FIELD(meshReaderTimedOut),
+    KELMO_FIELD(meshReaderMissing),
 };
 #undef KELMO_FIELD
 // Every caption is in the list above, so every one is checked.

@@ -14,6 +14,7 @@
 #include "fileio/ReadFile.h"
 #include "model/mesh/MeshReaderOff.h"
 #include "model/mesh/MeshReaderStl.h"
+#include "model/mesh/SafeIOSystem.h"
 #include "model/mesh/SceneWireframe.h"
 
 namespace kelmo {
@@ -126,7 +127,8 @@ MeshWireResult readMeshWireframe(const std::string& path, const LoadProgress& pr
   MeshWireResult result;
   Assimp::Importer importer;
   auto* bridge = new ProgressBridge(progress);
-  importer.SetProgressHandler(bridge);  // the importer owns it
+  importer.SetProgressHandler(bridge);  // the importer owns both
+  importer.SetIOHandler(new SafeIOSystem);
   // No triangulation: a file's quads and polygons keep their own sides. No
   // validation either: it refuses a whole file for one odd face (a face of
   // two corners is an edge to us), and the scene is read with every index

@@ -25,6 +25,11 @@ struct MeshReadResult {
     Unreadable,     // the library could not read it as a mesh; detail says why
     NothingToDraw,  // read, but no polygon or line in it
     Cancelled,
+    OutOfMemory,  // the reading needed more memory than it may have
+    // How a reader process ended without a result (readMeshGuarded only):
+    ReaderCrashed,   // detail: the signal's name
+    ReaderTimedOut,  // still reading at the deadline
+    ReaderMissing,   // the reader program could not be started; detail says why
   };
   Status status = Status::Ok;
   std::string detail;  // the library's own words for Unreadable

@@ -1,6 +1,7 @@
 #include "model/mesh/ModelOpening.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include <sys/stat.h>
@@ -79,6 +80,14 @@ std::string englishMessage(const OpenedModel& m, const std::string& shownName) {
       return name +
              " is not a model format Kelmo reads: it opens its own models (.dat) and mesh files "
              "such as .obj, .stl, .ply, .gltf or .fbx.";
+    case Failure::OutOfMemory:
+      return "Not enough memory to load " + name + ".";
+    case Failure::ReaderCrashed:
+      return "Reading " + name + " as a mesh failed: the mesh reader ended (" + m.reason + ").";
+    case Failure::ReaderTimedOut:
+      return "Reading " + name + " as a mesh was stopped after " + std::to_string(m.seconds) + " seconds.";
+    case Failure::ReaderMissing:
+      return "Cannot start the mesh reader for " + name + ": " + m.reason + ".";
     case Failure::None:
       break;
   }
@@ -105,11 +114,11 @@ std::string englishNotice(const MeshLeftOut& left, const std::string& shownName)
   return out;
 }
 
-OpenedModel read(const std::string& path, const LoadProgress& progress) {
+OpenedModel read(const std::string& path, const LoadProgress& progress, const OpenOptions& options) {
   if (const auto [why, reason] = whyUnreadable(path); why != OpenedModel::Failure::None) {
     return failed(why, reason);
   }
-  const ModelKind kind = modelKindOf(path);
+  const ModelKind kind = options.ownFormatOnly ? ModelKind::Own : modelKindOf(path);
   if (kind == ModelKind::Unknown) return failed(OpenedModel::Failure::NotAModelFormat);
   OpenedModel model;
   if (kind == ModelKind::Own) {
@@ -117,6 +126,7 @@ OpenedModel read(const std::string& path, const LoadProgress& progress) {
     if (!loaded) return failed(OpenedModel::Failure::CannotRead);
     if (!loaded->ok) {
       OpenedModel bad = failed(OpenedModel::Failure::InvalidNumber);
+      bad.pointsBeforeBadToken = std::move(model.points);
       bad.line = loaded->line;
       bad.token = latin1ToUtf8(loaded->token);
       return bad;
@@ -124,7 +134,7 @@ OpenedModel read(const std::string& path, const LoadProgress& progress) {
     return model;
   }
   model.mesh = true;
-  MeshReadResult read = readMeshFile(path, model.points, progress);
+  MeshReadResult read = readMeshGuarded(path, model.points, progress, options.reader);
   switch (read.status) {
     case MeshReadResult::Status::Ok:
       model.faces = std::move(read.faces);
@@ -137,6 +147,17 @@ OpenedModel read(const std::string& path, const LoadProgress& progress) {
     }
     case MeshReadResult::Status::NothingToDraw:
       return failed(OpenedModel::Failure::NothingToDraw);
+    case MeshReadResult::Status::OutOfMemory:
+      return failed(OpenedModel::Failure::OutOfMemory);
+    case MeshReadResult::Status::ReaderCrashed:
+      return failed(OpenedModel::Failure::ReaderCrashed, read.detail);
+    case MeshReadResult::Status::ReaderTimedOut: {
+      OpenedModel late = failed(OpenedModel::Failure::ReaderTimedOut);
+      late.seconds = static_cast<int>(options.reader.limits.seconds);
+      return late;
+    }
+    case MeshReadResult::Status::ReaderMissing:
+      return failed(OpenedModel::Failure::ReaderMissing, read.detail);
     case MeshReadResult::Status::Unreadable:
       break;
   }
@@ -148,8 +169,15 @@ OpenedModel read(const std::string& path, const LoadProgress& progress) {
 
 }  // namespace
 
-OpenedModel openModel(const std::string& path, const std::string& shownName, const LoadProgress& progress) {
-  OpenedModel model = read(path, progress);
+OpenedModel openModel(const std::string& path, const std::string& shownName, const LoadProgress& progress,
+                      const OpenOptions& options) {
+  OpenedModel model;
+  try {
+    model = read(path, progress, options);
+  } catch (const std::bad_alloc&) {
+    // Whatever was read goes with the attempt: the program needs the memory to go on.
+    model = failed(OpenedModel::Failure::OutOfMemory);
+  }
   if (model.status == OpenedModel::Status::Failed) model.message = englishMessage(model, shownName);
   if (model.status == OpenedModel::Status::Ok) model.notice = englishNotice(model.leftOut, shownName);
   return model;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ModelPoint.h"
+#include "model/mesh/GuardedMeshRead.h"
 #include "model/mesh/MeshReader.h"
 
 namespace kelmo {
@@ -23,15 +24,21 @@ struct OpenedModel {
     NothingToDraw,    // a mesh without polygons or lines
     NotAMesh,         // reason: the mesh library's words, may be empty
     NotAModelFormat,  // the name's extension is no format the viewer reads
+    OutOfMemory,      // the reading needed more memory than there is (or a mesh reader may take)
+    ReaderCrashed,    // the mesh reader ended without a result; reason: how (a signal's name)
+    ReaderTimedOut,   // the mesh reader was stopped at its deadline; seconds
+    ReaderMissing,    // the mesh reader could not be started; reason: the system's words
   };
   Status status = Status::Ok;
   Failure failure = Failure::None;
   std::string reason;  // UTF-8, without a final full stop
   std::size_t line = 0;
   std::string token;    // UTF-8
+  int seconds = 0;      // ReaderTimedOut: the deadline
   std::string message;  // for Failed: the same as one English sentence naming the file, UTF-8
   TObjectDataList points;
-  ModelFaces faces;  // a mesh's polygons as triangles; none for our own format
+  TObjectDataList pointsBeforeBadToken;  // InvalidNumber: what was read before it
+  ModelFaces faces;                      // a mesh's polygons as triangles; none for our own format
   // For Ok: what the file holds that is not drawn, and the same as English
   // sentences naming the file (empty when everything is drawn), UTF-8.
   MeshLeftOut leftOut;
@@ -39,10 +46,16 @@ struct OpenedModel {
   bool mesh = false;  // read as a mesh (and fitted), not in our format
 };
 
+struct OpenOptions {
+  bool ownFormatOnly = false;                             // read as our own format whatever the name
+  MeshReaderCommand reader = defaultMeshReaderCommand();  // the reader process for meshes
+};
+
 // shownName is the file as the user gave it, for the message. progress is
 // asked between steps; our own format reads too fast to be worth stopping,
-// so only meshes end early on a false.
+// so only meshes end early on a false. A failed allocation anywhere is
+// OutOfMemory.
 OpenedModel openModel(const std::string& path, const std::string& shownName,
-                      const LoadProgress& progress = {});
+                      const LoadProgress& progress = {}, const OpenOptions& options = {});
 
 }  // namespace kelmo

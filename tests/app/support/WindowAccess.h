@@ -2,8 +2,10 @@
 // The tests' one way into the window beyond its controls and handlers: the
 // animation table, quiet page changes, the picture request, the model and
 // the hooks that watch or replace a reader or an export.
+#include <chrono>
 #include <functional>
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -37,7 +39,22 @@ struct WindowAccess {
   static CurrentModel& currentModel(THauptformular& w) { return w.model_; }
   static DragPreview& dragPreview(THauptformular& w) { return w.dragPreview_; }
   static QStringList recentModels(const THauptformular& w) { return w.recentModels_; }
-  static void openModelFile(THauptformular& w, const QString& path) { w.openModelFile(path); }
+  // Opens as a drop would, and lets the read run to its end.
+  static void openModelFile(THauptformular& w, const QString& path) {
+    w.openModelFile(path);
+    finishModelRead(w);
+  }
+  // Lets the window's events run until the read under way has ended (or
+  // was cancelled) and every thread of a cancelled one has stopped.
+  static void finishModelRead(THauptformular& w) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((w.modelRead_->running() || !w.modelRead_->idle()) && std::chrono::steady_clock::now() < deadline)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+  }
+  static bool modelReadRunning(THauptformular& w) { return w.modelRead_->running(); }
+  // Starts the read and returns, as a drop does.
+  static void openModelFileQuietly(THauptformular& w, const QString& path) { w.openModelFile(path); }
   using ModelOpener = THauptformular::ModelOpener;
   static ModelOpener& modelOpener(THauptformular& w) { return w.modelOpener; }
   static std::function<void(ExportJob&)>& exportObserver(THauptformular& w) { return w.exportObserver; }

@@ -1,0 +1,138 @@
+#include "model/mesh/MeshTransport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+namespace kelmo {
+
+namespace {
+
+constexpr std::uint64_t kMagic = 0x6b656c6d6f6d7368;  // "kelmomsh"
+constexpr std::uint32_t kVersion = 3;
+
+struct Header {
+  std::uint64_t magic = kMagic;
+  std::uint32_t version = kVersion;
+  std::uint32_t status = 0;
+  std::uint64_t detailBytes = 0;
+  std::uint64_t points = 0;
+  std::uint64_t faceVertices = 0;
+  std::uint64_t triangles = 0;
+  // What the file holds that is not drawn.
+  std::uint64_t badIndexFaces = 0, droppedFaces = 0, headerFaces = 0;
+  std::uint64_t triangleStrips = 0;
+};
+static_assert(sizeof(TModelPoint) == 3 * sizeof(double), "points travel as raw triples");
+using FaceVertex = std::array<double, 3>;
+using Triangle = std::array<std::uint32_t, 3>;
+
+// The bytes of count elements of size each, or nullopt past left.
+bool takeBytes(std::uint64_t count, std::uint64_t size, std::uint64_t& left) {
+  if (count > left / size) return false;
+  left -= count * size;
+  return true;
+}
+
+bool writeAll(int fd, const void* data, std::size_t size, off_t& at) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, bytes, size, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= std::size_t(n);
+    at += n;
+  }
+  return true;
+}
+
+bool readAll(int fd, void* data, std::size_t size, off_t& at) {
+  char* bytes = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pread(fd, bytes, size, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= std::size_t(n);
+    at += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool writeMeshResult(int fd, const MeshReadResult& result, const TObjectDataList& points) {
+  Header header;
+  header.status = static_cast<std::uint32_t>(result.status);
+  header.detailBytes = result.detail.size();
+  header.points = points.Count();
+  header.faceVertices = result.faces.vertices.size();
+  header.triangles = result.faces.triangles.size();
+  header.badIndexFaces = result.leftOut.badIndexFaces;
+  header.droppedFaces = result.leftOut.droppedFaces;
+  header.headerFaces = result.leftOut.headerFaces;
+  header.triangleStrips = result.leftOut.triangleStrips ? 1 : 0;
+  off_t at = 0;
+  return ::ftruncate(fd, 0) == 0 && writeAll(fd, &header, sizeof header, at) &&
+         writeAll(fd, result.detail.data(), result.detail.size(), at) &&
+         writeAll(fd, points.data(), points.Count() * sizeof(TModelPoint), at) &&
+         writeAll(fd, result.faces.vertices.data(), result.faces.vertices.size() * sizeof(FaceVertex), at) &&
+         writeAll(fd, result.faces.triangles.data(), result.faces.triangles.size() * sizeof(Triangle), at);
+}
+
+bool readMeshResult(int fd, MeshReadResult& result, TObjectDataList& points) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_size < off_t(sizeof(Header))) return false;
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  Header header;
+  off_t at = 0;
+  if (!readAll(fd, &header, sizeof header, at)) return false;
+  using Status = MeshReadResult::Status;
+  const auto status = static_cast<Status>(header.status);
+  // Only what a reader can find in the file itself; how the reader ended is
+  // for the one who started it to say.
+  if (header.magic != kMagic || header.version != kVersion ||
+      (status != Status::Ok && status != Status::Unreadable && status != Status::NothingToDraw &&
+       status != Status::OutOfMemory))
+    return false;
+  // Every size checked against the bytes there are before anything is made.
+  std::uint64_t left = size - sizeof header;
+  if (!takeBytes(header.detailBytes, 1, left) || !takeBytes(header.points, sizeof(TModelPoint), left) ||
+      !takeBytes(header.faceVertices, sizeof(FaceVertex), left) ||
+      !takeBytes(header.triangles, sizeof(Triangle), left) || left != 0)
+    return false;
+
+  std::string detail(header.detailBytes, '\0');
+  ModelFaces faces;
+  faces.vertices.resize(header.faceVertices);
+  faces.triangles.resize(header.triangles);
+  const std::size_t before = points.Count();
+  TModelPoint* into = points.appendUnset(header.points);
+  const bool read = readAll(fd, detail.data(), detail.size(), at) &&
+                    readAll(fd, into, header.points * sizeof(TModelPoint), at) &&
+                    readAll(fd, faces.vertices.data(), faces.vertices.size() * sizeof(FaceVertex), at) &&
+                    readAll(fd, faces.triangles.data(), faces.triangles.size() * sizeof(Triangle), at);
+  // A corner past the vertices would be read out of bounds when drawn.
+  const bool inRange =
+      read && std::all_of(faces.triangles.begin(), faces.triangles.end(), [&](const Triangle& t) {
+        return t[0] < header.faceVertices && t[1] < header.faceVertices && t[2] < header.faceVertices;
+      });
+  if (!inRange) {
+    points.truncate(before);
+    return false;
+  }
+  result.status = status;
+  result.detail = std::move(detail);
+  result.faces = std::move(faces);
+  result.leftOut =
+      MeshLeftOut{header.badIndexFaces, header.droppedFaces, header.headerFaces, header.triangleStrips != 0};
+  return true;
+}
+
+}  // namespace kelmo
