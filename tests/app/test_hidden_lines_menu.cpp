@@ -87,6 +87,7 @@ TEST_F(HiddenLinesMenuTest, AMeshIsDrawnWithoutItsHiddenEdgesOurOwnModelAsBefore
 
   host.openAnswers.push_back(kCube);
   main().MenueDateiOeffnen->trigger();
+  WindowAccess::finishModelRead(main());
   ASSERT_FALSE(WindowAccess::currentModel(main()).faces().empty());
   const int meshPlain = drawnPixels();
   main().MenuHiddenLines->trigger();
