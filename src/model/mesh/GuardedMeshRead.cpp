@@ -153,6 +153,13 @@ MeshReadResult readMeshGuarded(const std::string& path, TObjectDataList& list, c
       const long n = readSome(progressIn.get(), reinterpret_cast<char*>(steps), sizeof steps);
       if (n > 0) fraction = steps[n - 1] / 255.0;
       if (n == 0) pipeOpen = false;
+      // A reader closes the pipe once its result is complete: taken at once,
+      // while the reader still ends. One that died part way left a result
+      // whose sizes do not add up, and its exit status says why.
+      if (n == 0 && !(progress && !progress(fraction))) {
+        MeshReadResult result;
+        if (readMeshResult(memfd.get(), result, list)) return result;
+      }
     }
   }
   // A cancel that came while the reader ended still counts.

@@ -93,7 +93,11 @@ int runMeshReader(int argc, char** argv, const MeshReadFunction& read) {
     result = MeshReadResult();
     result.status = MeshReadResult::Status::OutOfMemory;
   }
-  return writeMeshResult(kMeshResultFd, result, points) ? 0 : 1;
+  if (!writeMeshResult(kMeshResultFd, result, points)) return 1;
+  // The viewer takes the result as soon as the progress pipe closes, while
+  // this process still gives its memory back.
+  ::close(kMeshProgressFd);
+  return 0;
 }
 
 }  // namespace kelmo

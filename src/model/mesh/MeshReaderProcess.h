@@ -7,7 +7,8 @@
 //
 // with the result's memfd as descriptor 3 and the write end of the progress
 // pipe as 4. Progress is one byte per step, the fraction done in 255ths.
-// Exit status 0: a result is in descriptor 3, whatever it says.
+// Exit status 0: a result is in descriptor 3, whatever it says; the
+// progress pipe is closed as soon as the result is complete.
 #include <functional>
 #include <optional>
 #include <string>
