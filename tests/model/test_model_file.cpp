@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -176,8 +177,10 @@ TEST(LoadModelFile, ReadsALargeGeneratedFileExactly) {
   EXPECT_EQ(recordsOf(list), expected);
 }
 
+// The process id keeps runs of the plain and the sanitizer build apart when they share a
+// temporary folder at the same time.
 std::string writeTempFile(const std::string& name, const std::string& bytes) {
-  std::string path = ::testing::TempDir() + name;
+  std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-" + name;
   FILE* f = std::fopen(path.c_str(), "wb");
   EXPECT_NE(f, nullptr);
   if (f != nullptr) {
