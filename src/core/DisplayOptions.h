@@ -1,6 +1,17 @@
 #pragma once
+#include <optional>
+
+#include "core/DisplayModeId.h"
 
 namespace kelmo {
+
+inline constexpr double kDefaultEyeAngle = 3.0;  // degrees of yaw between the two eyes
+inline constexpr double kMaxEyeAngle = 10.0;
+
+// The nearest tenth of a degree, the step the eye angle is set in.
+inline double eyeAngleInTenths(double degrees) {
+  return static_cast<double>(static_cast<long long>(degrees * 10.0 + 0.5)) / 10.0;
+}
 
 // The display choices as the settings page and the options menu hold them.
 struct DisplayOptions {
@@ -14,6 +25,10 @@ struct DisplayOptions {
   // lines with their depth. A model without faces is drawn as without them.
   bool hiddenLines = false;
   bool depthCue = false;
+  // A stereo format chosen on its own, in place of the glasses type's pair.
+  std::optional<DisplayModeId> stereoFormat;
+  bool reverseEyes = false;  // reverses the stereo formats
+  double eyeAngle = kDefaultEyeAngle;
 
   bool operator==(const DisplayOptions&) const = default;
 };

@@ -215,25 +215,26 @@ std::size_t ChunkEntries(const BandLayout& layout, std::size_t count, int thread
   return std::clamp<std::size_t>(perTask, 16384, 65536);
 }
 
-}  // namespace
+// One picture of a band drawing: its projector, pen and pen mode.
+struct Pass {
+  PointProjector projector;
+  std::uint32_t pen;
+  bool merge;
+};
 
-void RenderPictureBanded(QImage& image, const RenderRequest& request, ThreadPool& pool,
-                         const BandLayout& layout) {
-  const DisplayMode mode = displayModeFor(request.options);
-  const RasterTarget target = render_detail::PrepareSurface(image);
-  const TModelPoint* points = request.model != nullptr ? request.model->data() : nullptr;
-  const std::size_t count = request.model != nullptr ? request.model->Count() : 0;
-  if (target.bits == nullptr || target.width <= 0 || target.height <= 0 || count < 2) {
-    image.fill(mode.background);  // a lone entry is the last one and draws nothing
+// The passes' pictures on one target, filled with the background first, the
+// pen carried from one pass to the next.
+void DrawBanded(const RasterTarget& target, const Pass* passes, int passCount, std::uint32_t background,
+                const TModelPoint* points, std::size_t count, ThreadPool& pool, const BandLayout& layout) {
+  if (target.bits == nullptr || target.width <= 0 || target.height <= 0) return;
+  if (count < 2) {  // a lone entry is the last one and draws nothing
+    render_detail::FillRows(target, 0, target.height, background);
     return;
   }
   const int threads = pool.threads();
   const int bandRows = BandRows(layout, target.width, target.height, threads);
   const auto bandCount = static_cast<std::size_t>((target.height + bandRows - 1) / bandRows);
-  const std::vector<Job> jobs = MakeJobs(points, count, ChunkEntries(layout, count, threads), mode.pictures);
-  const PointProjector projectors[2] = {
-      render_detail::PictureProjector(request, mode, target.width, target.height, 1),
-      render_detail::PictureProjector(request, mode, target.width, target.height, 2)};
+  const std::vector<Job> jobs = MakeJobs(points, count, ChunkEntries(layout, count, threads), passCount);
 
   static thread_local Scratch callerScratch;
   Scratch& scratch = callerScratch;  // the tasks on other threads use the caller's
@@ -258,7 +259,7 @@ void RenderPictureBanded(QImage& image, const RenderRequest& request, ThreadPool
       for (auto& band : out.cut) band.clear();
       out.far.clear();
       out.hasJoin = false;
-      out.ends = WalkChunk(points, job, projectors[job.picture - 1], [&](Point64 a, Point64 b) {
+      out.ends = WalkChunk(points, job, passes[job.picture - 1].projector, [&](Point64 a, Point64 b) {
         Bin(out, a, b, target.width, target.height, bandRows);
       });
     });
@@ -309,18 +310,15 @@ void RenderPictureBanded(QImage& image, const RenderRequest& request, ThreadPool
           band.bits += static_cast<std::ptrdiff_t>(top) * target.stride;
           band.top = top;
           band.height = std::min(bandRows, target.height - top);
-          if (!filled && parity == 0) {
-            const int rows = std::min(2 * bandRows, target.height - top);
-            std::fill_n(band.bits, rows * target.stride, mode.background);
-          }
+          if (!filled && parity == 0)
+            render_detail::FillRows(target, top, std::min(top + 2 * bandRows, target.height), background);
+          const Pass& pass = passes[groupPicture - 1];
           for (std::size_t j = groupStart; j < groupEnd; ++j) {
             const JobOutput& out = scratch.jobs[j - windowStart];
-            if (groupPicture == 1) {
-              DrawJob<PenMode::Copy>(target, band, out, b, mode.pen1);
-            } else if (mode.mergeSecond) {
-              DrawJob<PenMode::Merge>(target, band, out, b, mode.pen2);
+            if (pass.merge) {
+              DrawJob<PenMode::Merge>(target, band, out, b, pass.pen);
             } else {
-              DrawJob<PenMode::Copy>(target, band, out, b, mode.pen2);
+              DrawJob<PenMode::Copy>(target, band, out, b, pass.pen);
             }
           }
         });
@@ -330,6 +328,48 @@ void RenderPictureBanded(QImage& image, const RenderRequest& request, ThreadPool
     }
     windowStart = windowEnd;
   } while (windowStart < jobs.size());
+}
+
+}  // namespace
+
+void RenderPictureBanded(QImage& image, const RenderRequest& request, ThreadPool& pool,
+                         const BandLayout& layout) {
+  const DisplayMode mode = displayModeFor(request.options);
+  const RasterTarget surface = render_detail::PrepareSurface(image);
+  const TModelPoint* points = request.model != nullptr ? request.model->data() : nullptr;
+  const std::size_t count = request.model != nullptr ? request.model->Count() : 0;
+  if (surface.bits == nullptr || surface.width <= 0 || surface.height <= 0) {
+    image.fill(mode.background);
+    return;
+  }
+  render_detail::PicturePlace places[2];
+  std::vector<Pass> passes;
+  for (int i = 1; i <= mode.pictures; ++i) {
+    places[i - 1] = render_detail::PlacePicture(request, mode, surface.width, surface.height, i);
+    passes.push_back(Pass{render_detail::PictureProjector(request, mode, places[i - 1], i),
+                          i == 1 ? mode.pen1 : mode.pen2, i == 2 && mode.mergeSecond});
+  }
+  if (render_detail::PicturesShareSurface(mode.layout)) {
+    DrawBanded(surface, passes.data(), mode.pictures, mode.background, points, count, pool, layout);
+    return;
+  }
+  static thread_local std::vector<std::uint32_t> secondPixels;
+  const RasterTarget second = render_detail::IsInterleaved(mode.layout)
+                                  ? render_detail::SecondSurface(secondPixels, surface.width, surface.height)
+                                  : RasterTarget{};
+  for (int i = 0; i < mode.pictures; ++i) {
+    const RasterTarget target =
+        render_detail::PlaceTarget(places[i].onSecondSurface ? second : surface, places[i]);
+    DrawBanded(target, &passes[i], 1, mode.background, points, count, pool, layout);
+  }
+  if (second.bits == nullptr) return;
+  constexpr int kWeaveRows = 32;
+  const int tasks = (surface.height + kWeaveRows - 1) / kWeaveRows;
+  pool.run(static_cast<std::size_t>(tasks), [&](std::size_t task) {
+    const int first = static_cast<int>(task) * kWeaveRows;
+    render_detail::Interleave(surface, second, mode.layout, first,
+                              std::min(first + kWeaveRows, surface.height));
+  });
 }
 
 }  // namespace kelmo

@@ -27,9 +27,9 @@ ViewMatrixEntries ViewMatrix(double yawDeg, double pitchDeg, double rollDeg) {
   return m;
 }
 
-double StereoYaw(double yaw, int pictures, int index) {
+double StereoYaw(double yaw, int pictures, int index, double eyeAngle) {
   if (pictures < 2) return yaw;
-  return yaw + (index - 1.5) * (2.0 * kStereoHalfAngle);
+  return yaw + (index - 1.5) * eyeAngle;
 }
 
 PictureFrameValues PictureFrame(int surfaceWidth, int surfaceHeight, int screenWidth, int screenHeight,

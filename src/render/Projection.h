@@ -9,7 +9,6 @@ namespace kelmo {
 enum class ProjectionMode { Parallel, VanishingPoint };
 
 inline constexpr double kEyeDistance = 75000.0;
-inline constexpr double kStereoHalfAngle = 1.5;
 
 struct ViewMatrixEntries {
   double m11, m12, m13;
@@ -19,14 +18,17 @@ struct ViewMatrixEntries {
 
 ViewMatrixEntries ViewMatrix(double yawDeg, double pitchDeg, double rollDeg);
 
-// Yaw of picture `index` (1 or 2) of a pair; a single picture (pictures == 1)
-// keeps yaw.
-double StereoYaw(double yaw, int pictures, int index);
+// Yaw of picture `index` (1 or 2) of a pair whose eyes are eyeAngle degrees
+// apart; a single picture (pictures == 1) keeps yaw.
+double StereoYaw(double yaw, int pictures, int index, double eyeAngle = 3.0);
 
 struct PictureFrameValues {
   double cx = 0;
   double cy = 0;
   double S = 0;
+  // A squeezed picture's scale across and down is S times these.
+  double squeezeH = 1;
+  double squeezeV = 1;
 };
 
 PictureFrameValues PictureFrame(int surfaceWidth, int surfaceHeight, int screenWidth, int screenHeight,

@@ -32,7 +32,14 @@ class PointProjector {
  public:
   PointProjector(const ViewMatrixEntries& m, double X, double Y, double Z, ProjectionMode mode,
                  const PictureFrameValues& frame)
-      : m_(m), X_(X), Y_(Y), Z_(Z), vanishing_(mode == ProjectionMode::VanishingPoint), frame_(frame) {}
+      : m_(m),
+        X_(X),
+        Y_(Y),
+        Z_(Z),
+        vanishing_(mode == ProjectionMode::VanishingPoint),
+        frame_(frame),
+        scaleH_(frame.S * frame.squeezeH),
+        scaleV_(frame.S * frame.squeezeV) {}
 
   bool vanishing() const { return vanishing_; }
 
@@ -57,8 +64,8 @@ class PointProjector {
     } else {
       r.F = 1.0;
     }
-    r.sx = frame_.cx + r.h * frame_.S * r.F;
-    r.sy = frame_.cy - r.v * frame_.S * r.F;
+    r.sx = frame_.cx + r.h * scaleH_ * r.F;
+    r.sy = frame_.cy - r.v * scaleV_ * r.F;
     r.px = TruncateSaturated(r.sx);
     r.py = TruncateSaturated(r.sy);
     // Overflowing model values can leave no usable position (inf - inf);
@@ -107,8 +114,8 @@ class PointProjector {
     const Pair x{p[0].X, p[1].X}, y{p[0].Y, p[1].Y}, z{p[0].Z, p[1].Z};
     const Pair h = m_.m21 * x - m_.m22 * y + m_.m23 * z + Y_;
     const Pair v = m_.m31 * x - m_.m32 * y + m_.m33 * z + Z_;
-    const Pair sx = frame_.cx + h * frame_.S;
-    const Pair sy = frame_.cy - v * frame_.S;
+    const Pair sx = frame_.cx + h * scaleH_;
+    const Pair sy = frame_.cy - v * scaleV_;
     // x - x is 0 for a finite x and NaN for any other.
     const Pair finite = (h - h) + (v - v);
     for (int k = 0; k < 2; ++k)
@@ -120,6 +127,7 @@ class PointProjector {
   double X_, Y_, Z_;
   bool vanishing_;
   PictureFrameValues frame_;
+  double scaleH_, scaleV_;
 };
 
 // The pixels of a run of entries, projected ahead of the walk that reads

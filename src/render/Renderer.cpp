@@ -1,6 +1,9 @@
 #include "render/Renderer.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "parallel/ThreadPool.h"
 #include "render/BandedRenderer.h"
@@ -13,34 +16,18 @@
 namespace kelmo {
 
 DisplayMode displayModeFor(const DisplayOptions& options) {
-  const QRgb black = qRgb(0, 0, 0);
-  const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
+  const DisplayModeRow& row = displayModeOf(options);
   DisplayMode mode;
-  if (options.dimIndex == 0) return mode;  // flat: black on white
-  mode.pictures = 2;
-  switch (options.brilleIndex) {
-    case 0:  // prism glasses: two black pictures stacked
-      mode.stacked = 2;
-      break;
-    case 1:
-      mode.background = black;
-      mode.pen1 = options.reverseRG ? green : red;
-      mode.pen2 = options.reverseRG ? red : green;
-      mode.mergeSecond = true;
-      break;
-    case 2:
-      mode.background = black;
-      mode.pen1 = options.reverseRB ? blue : red;
-      mode.pen2 = options.reverseRB ? red : blue;
-      mode.mergeSecond = true;
-      break;
-    default:  // no glasses chosen: overlaid on black, pens keep the background colour
-      mode.background = black;
-      mode.pen1 = black;
-      mode.pen2 = black;
-      mode.mergeSecond = true;
-      break;
-  }
+  mode.id = row.id;
+  mode.layout = row.layout;
+  mode.pictures = pictureCount(row.layout);
+  mode.stacked = row.layout == EyeLayout::Stacked ? 2 : 1;
+  mode.background = qRgb(0, 0, 0) | row.background;
+  mode.reversed = isReversed(row, options);
+  mode.pen1 = qRgb(0, 0, 0) | (mode.reversed ? row.pen2 : row.pen1);
+  mode.pen2 = qRgb(0, 0, 0) | (mode.reversed ? row.pen1 : row.pen2);
+  mode.mergeSecond = row.layout == EyeLayout::Overlaid;
+  mode.eyeAngle = options.eyeAngle;
   return mode;
 }
 
@@ -80,8 +67,9 @@ struct ToVector {
   static constexpr bool kPixelsOnly = false;
   VectorPicture* picture;
   QPointF pen{0, 0};
+  QPointF offset{0, 0};  // of the picture's place on the surface
   bool point(bool move, std::size_t, const ProjectedPoint& p) {
-    const QPointF at(p.sx, p.sy);
+    const QPointF at(p.sx + offset.x(), p.sy + offset.y());
     auto& lines = picture->layers.back().polylines;
     if (move || lines.empty()) {
       lines.emplace_back();
@@ -162,16 +150,110 @@ RasterTarget PrepareSurface(QImage& image) {
   return target;
 }
 
-PointProjector PictureProjector(const RenderRequest& request, const DisplayMode& mode, int width, int height,
-                                int i) {
+bool PicturesShareSurface(EyeLayout layout) {
+  return layout == EyeLayout::Single || layout == EyeLayout::Stacked || layout == EyeLayout::Overlaid;
+}
+
+bool IsInterleaved(EyeLayout layout) {
+  return layout == EyeLayout::Rows || layout == EyeLayout::Columns || layout == EyeLayout::Checkerboard;
+}
+
+PicturePlace PlacePicture(const RenderRequest& request, const DisplayMode& mode, int width, int height,
+                          int index) {
+  const int slot = mode.reversed ? 3 - index : index;
+  const auto frameOf = [&](int w, int h, int stacked, bool reversed) {
+    return PictureFrame(w, h, request.screenWidth, request.screenHeight, stacked, index, reversed,
+                        request.pose.Zoom);
+  };
+  PicturePlace place{0, 0, width, height, false, {}};
+  const int halfWidth = width / 2, halfHeight = height / 2;
+  const bool across = mode.layout == EyeLayout::SideBySide || mode.layout == EyeLayout::SideBySideHalf;
+  const bool down = mode.layout == EyeLayout::TopBottom || mode.layout == EyeLayout::TopBottomHalf;
+  if (across) {
+    place.left = slot == 1 ? 0 : halfWidth;
+    place.width = slot == 1 ? halfWidth : width - halfWidth;
+  } else if (down) {
+    place.top = slot == 1 ? 0 : halfHeight;
+    place.height = slot == 1 ? halfHeight : height - halfHeight;
+  }
+  switch (mode.layout) {
+    case EyeLayout::Stacked:
+      place.frame = frameOf(width, height, 2, mode.reversed);
+      break;
+    case EyeLayout::SideBySide:
+    case EyeLayout::TopBottom:
+      place.frame = frameOf(place.width, place.height, 1, false);
+      break;
+    case EyeLayout::SideBySideHalf:  // the whole surface's picture, half as wide
+      place.frame = frameOf(width, height, 1, false);
+      place.frame.cx *= 0.5;
+      place.frame.squeezeH = 0.5;
+      break;
+    case EyeLayout::TopBottomHalf:
+      place.frame = frameOf(width, height, 1, false);
+      place.frame.cy *= 0.5;
+      place.frame.squeezeV = 0.5;
+      break;
+    default:
+      place.frame = frameOf(width, height, 1, false);
+      place.onSecondSurface = IsInterleaved(mode.layout) && slot == 2;
+      break;
+  }
+  return place;
+}
+
+PointProjector PictureProjector(const RenderRequest& request, const DisplayMode& mode,
+                                const PicturePlace& place, int i) {
   const Pose& pose = request.pose;
   const ProjectionMode projection =
       request.options.perspIndex == 1 ? ProjectionMode::Parallel : ProjectionMode::VanishingPoint;
-  const double yaw = StereoYaw(pose.Yaw, mode.pictures, i);
+  const double yaw = StereoYaw(pose.Yaw, mode.pictures, i, mode.eyeAngle);
   const ViewMatrixEntries matrix = ViewMatrix(yaw, pose.Pitch, pose.Roll);
-  const PictureFrameValues frame = PictureFrame(width, height, request.screenWidth, request.screenHeight,
-                                                mode.stacked, i, request.options.reversePr, pose.Zoom);
-  return PointProjector(matrix, pose.X, pose.Y, pose.Z, projection, frame);
+  return PointProjector(matrix, pose.X, pose.Y, pose.Z, projection, place.frame);
+}
+
+RasterTarget PlaceTarget(const RasterTarget& surface, const PicturePlace& place) {
+  RasterTarget target = surface;
+  if (target.bits == nullptr) return target;
+  target.bits += static_cast<std::ptrdiff_t>(place.top) * surface.stride + place.left;
+  target.width = place.width;
+  target.height = place.height;
+  return target;
+}
+
+RasterTarget SecondSurface(std::vector<std::uint32_t>& pixels, int width, int height) {
+  RasterTarget target;
+  if (width <= 0 || height <= 0) return target;
+  pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  target.bits = pixels.data();
+  target.width = width;
+  target.height = height;
+  target.stride = width;
+  return target;
+}
+
+void Interleave(const RasterTarget& surface, const RasterTarget& second, EyeLayout layout, int firstRow,
+                int endRow) {
+  for (int y = firstRow; y < endRow; ++y) {
+    std::uint32_t* to = surface.bits + static_cast<std::ptrdiff_t>(y) * surface.stride;
+    const std::uint32_t* from = second.bits + static_cast<std::ptrdiff_t>(y) * second.stride;
+    if (layout == EyeLayout::Rows) {
+      if (y % 2 == 1) std::copy_n(from, surface.width, to);
+      continue;
+    }
+    const int first = layout == EyeLayout::Columns ? 1 : 1 - y % 2;
+    for (int x = first; x < surface.width; x += 2) to[x] = from[x];
+  }
+}
+
+void FillRows(const RasterTarget& target, int firstRow, int endRow, std::uint32_t colour) {
+  if (target.stride == target.width) {
+    std::fill_n(target.bits + static_cast<std::ptrdiff_t>(firstRow) * target.stride,
+                static_cast<std::ptrdiff_t>(endRow - firstRow) * target.stride, colour);
+    return;
+  }
+  for (int y = firstRow; y < endRow; ++y)
+    std::fill_n(target.bits + static_cast<std::ptrdiff_t>(y) * target.stride, target.width, colour);
 }
 
 }  // namespace render_detail
@@ -188,10 +270,18 @@ VectorPicture TraceVectorPicture(const RenderRequest& request, int width, int he
   const RasterTarget noPixels;
   Pen unused;
   ToVector sink{&picture};
+  const bool shared = render_detail::PicturesShareSurface(mode.layout);
   for (int i = 1; i <= mode.pictures; ++i) {
     const bool merge = i == 2 && mode.mergeSecond;
-    picture.layers.push_back(VectorLayer{i == 1 ? mode.pen1 : mode.pen2, merge, {}});
-    const PointProjector projector = render_detail::PictureProjector(request, mode, width, height, i);
+    const render_detail::PicturePlace place = render_detail::PlacePicture(request, mode, width, height, i);
+    VectorLayer layer{i == 1 ? mode.pen1 : mode.pen2, merge, {}, {}};
+    if (!shared) {
+      layer.clip = QRectF(place.left, place.top, place.width, place.height);
+      sink.offset = QPointF(place.left, place.top);
+      sink.pen = sink.offset;  // each half's pen starts at its own corner
+    }
+    picture.layers.push_back(std::move(layer));
+    const PointProjector projector = render_detail::PictureProjector(request, mode, place, i);
     Walk(merge, points, count, projector, noPixels, 0, unused, sink);
   }
   return picture;
@@ -199,25 +289,37 @@ VectorPicture TraceVectorPicture(const RenderRequest& request, int width, int he
 
 namespace {
 
-// Every picture of the mode walked in turn, the pen carried from one to the next.
+// Every picture of the mode walked in turn, the pen carried from one to the
+// next where they share the surface.
 template <class Sink>
 bool WalkAll(QImage& image, const RenderRequest& request, Sink& sink, PostScriptWriter* postScript) {
   const DisplayMode mode = displayModeFor(request.options);
-  const RasterTarget target = render_detail::PrepareSurface(image);
+  const RasterTarget surface = render_detail::PrepareSurface(image);
   image.fill(mode.background);
+  std::vector<std::uint32_t> secondPixels;
+  const bool interleaved = render_detail::IsInterleaved(mode.layout);
+  const RasterTarget second = interleaved
+                                  ? render_detail::SecondSurface(secondPixels, surface.width, surface.height)
+                                  : RasterTarget{};
+  if (second.bits != nullptr) render_detail::FillRows(second, 0, second.height, mode.background);
   if (postScript != nullptr && !postScript->begin()) return false;
   const TModelPoint* points = request.model != nullptr ? request.model->data() : nullptr;
   const std::size_t count = request.model != nullptr ? request.model->Count() : 0;
+  const bool shared = render_detail::PicturesShareSurface(mode.layout);
   Pen pen;  // a new surface's pen stands at its top-left corner
   for (int i = 1; i <= mode.pictures; ++i) {
-    const PointProjector projector =
-        render_detail::PictureProjector(request, mode, target.width, target.height, i);
+    const render_detail::PicturePlace place =
+        render_detail::PlacePicture(request, mode, surface.width, surface.height, i);
+    const RasterTarget target = render_detail::PlaceTarget(place.onSecondSurface ? second : surface, place);
+    if (!shared) pen = Pen{};
+    const PointProjector projector = render_detail::PictureProjector(request, mode, place, i);
     const bool merge = i == 2 && mode.mergeSecond;
     const std::uint32_t colour = i == 1 ? mode.pen1 : mode.pen2;
     if (postScript != nullptr && mode.pictures == 2 && !postScript->pictureStart(i)) return false;
     if (!Walk(merge, points, count, projector, target, colour, pen, sink)) return false;
     if (postScript != nullptr && !postScript->pictureEnd()) return false;
   }
+  if (second.bits != nullptr) render_detail::Interleave(surface, second, mode.layout, 0, surface.height);
   return true;
 }
 

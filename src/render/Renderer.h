@@ -6,8 +6,10 @@
 
 #include <QImage>
 #include <QPolygonF>
+#include <QRectF>
 #include <QRgb>
 
+#include "core/DisplayModes.h"
 #include "core/DisplayOptions.h"
 #include "core/ModelFaces.h"
 #include "core/ModelPoint.h"
@@ -17,13 +19,20 @@ namespace kelmo {
 
 class PostScriptWriter;
 
+// The row of the display mode table (core/DisplayModes.h) that the options
+// pick, with its reversal applied: a reversed mode swaps the places and pens
+// of pictures 1 and 2, never their yaws.
 struct DisplayMode {
   int pictures = 1;  // N
   int stacked = 1;   // q
   QRgb background = qRgb(255, 255, 255);
-  QRgb pen1 = qRgb(0, 0, 0);
+  QRgb pen1 = qRgb(0, 0, 0);  // pen of picture 1
   QRgb pen2 = qRgb(0, 0, 0);
   bool mergeSecond = false;
+  DisplayModeId id = DisplayModeId::Flat;
+  EyeLayout layout = EyeLayout::Single;
+  bool reversed = false;
+  double eyeAngle = kDefaultEyeAngle;
 };
 
 DisplayMode displayModeFor(const DisplayOptions& options);
@@ -44,11 +53,13 @@ bool renderPicture(QImage& image, const RenderRequest& request, PostScriptWriter
 
 // The same pictures as lines: every polyline at the exact screen positions
 // the raster picture rounds to pixels. Layers come in drawing order; a
-// merging layer adds its colour to what lies below (the raster OR).
+// merging layer adds its colour to what lies below (the raster OR). A layer
+// with a clip rectangle shows only inside it (one half of a pair).
 struct VectorLayer {
   QRgb pen = qRgb(0, 0, 0);
   bool merge = false;
   std::vector<QPolygonF> polylines;
+  QRectF clip;  // empty: the whole picture
 };
 
 struct VectorPicture {
@@ -58,6 +69,8 @@ struct VectorPicture {
   std::vector<VectorLayer> layers;
 };
 
+// An interleaved mode has no such lines (drawsAsVectors); it traces as its
+// two pictures overlaid.
 VectorPicture TraceVectorPicture(const RenderRequest& request, int width, int height);
 
 }  // namespace kelmo

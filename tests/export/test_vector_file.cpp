@@ -134,8 +134,8 @@ TEST(VectorFileTest, CoincidingAnaglyphLinesShowTheSumOfTheirColours) {
   picture.width = 40;
   picture.height = 20;
   picture.background = qRgb(0, 0, 0);
-  picture.layers.push_back({qRgb(255, 0, 0), false, {QPolygonF({QPointF(2, 10.5), QPointF(38, 10.5)})}});
-  picture.layers.push_back({qRgb(0, 255, 0), true, {QPolygonF({QPointF(20, 10.5), QPointF(38, 10.5)})}});
+  picture.layers.push_back({qRgb(255, 0, 0), false, {QPolygonF({QPointF(2, 10.5), QPointF(38, 10.5)})}, {}});
+  picture.layers.push_back({qRgb(0, 255, 0), true, {QPolygonF({QPointF(20, 10.5), QPointF(38, 10.5)})}, {}});
   for (const char* kind : {"svg", "pdf"}) {
     SCOPED_TRACE(kind);
     const bool svg = QLatin1String(kind) == QLatin1String("svg");

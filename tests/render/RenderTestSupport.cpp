@@ -1,5 +1,7 @@
 #include "RenderTestSupport.h"
 
+#include <string>
+
 #include "render/Projection.h"
 
 namespace kelmo::test {
@@ -52,6 +54,30 @@ std::vector<ModeCase> EveryDisplayMode() {
           {"red-blue", Anaglyph(2)},
           {"red-blue reversed", Anaglyph(2, true)},
           {"no glasses chosen", Anaglyph(-1)}};
+}
+
+std::vector<ModeCase> EveryStereoFormat() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const DisplayModeRow& row : kDisplayModes)
+      if (isStereoFormat(row)) {
+        out.emplace_back(row.name);
+        out.push_back(std::string(row.name) + " reversed");
+      }
+    return out;
+  }();
+  std::vector<ModeCase> modes;
+  std::size_t at = 0;
+  for (const DisplayModeRow& row : kDisplayModes) {
+    if (!isStereoFormat(row)) continue;
+    for (const bool reversed : {false, true}) {
+      DisplayOptions o = Anaglyph(1);
+      o.stereoFormat = row.id;
+      o.reverseEyes = reversed;
+      modes.push_back({names[at++].c_str(), o});
+    }
+  }
+  return modes;
 }
 
 RenderRequest Request(const TObjectDataList& model, const DisplayOptions& options, double zoom) {

@@ -41,6 +41,8 @@ struct ModeCase {
   DisplayOptions options;
 };
 std::vector<ModeCase> EveryDisplayMode();
+// Every stereo format chosen on its own, each also reversed, at eye angle 3.
+std::vector<ModeCase> EveryStereoFormat();
 
 RenderRequest Request(const TObjectDataList& model, const DisplayOptions& options, double zoom = kFlatZoom);
 QImage Surface(QRgb fill = 0xff123456u);

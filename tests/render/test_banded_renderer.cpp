@@ -48,6 +48,7 @@ TObjectDataList RandomModel(unsigned seed, std::size_t entries) {
 
 std::vector<ModeCase> EveryMode() {
   std::vector<ModeCase> modes = EveryDisplayMode();
+  for (const ModeCase& format : EveryStereoFormat()) modes.push_back(format);
   const std::size_t parallel = modes.size();
   for (std::size_t i = 0; i < parallel; ++i) {
     ModeCase vanishing = modes[i];
