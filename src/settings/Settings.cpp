@@ -9,6 +9,7 @@
 
 #include <QStandardPaths>
 
+#include "core/DisplayModes.h"
 #include "settings/SettingsInteger.h"
 
 namespace kelmo {
@@ -52,12 +53,13 @@ QString checkMarkText(bool checked) { return checked ? QStringLiteral("1") : QSt
 // text; one without a target is only written. An integer's range is what the
 // control showing it holds (settingRange()); reading does not apply it.
 struct Key {
-  enum class Kind { Name, Text, Integer, CheckMark };
+  enum class Kind { Name, Text, Integer, CheckMark, Format, Decimal };
   const QString& section;
   const char* key;
   Kind kind;
   const char* defaultText;
-  std::variant<std::monostate, QString SettingsValues::*, int SettingsValues::*, bool SettingsValues::*>
+  std::variant<std::monostate, QString SettingsValues::*, int SettingsValues::*, bool SettingsValues::*,
+               std::optional<DisplayModeId> SettingsValues::*, double SettingsValues::*>
       target;
   std::optional<int> fallback = std::nullopt;
   std::optional<SettingRange> range = std::nullopt;
@@ -104,7 +106,25 @@ const Key kKeys[] = {
     {kOptions, "FrameDelay", K::Integer, "0", &V::frameDelay, {}, SettingRange{0, 32000}},
     {kOptions, "HiddenLines", K::CheckMark, "0", &V::hiddenLines, {}, {}, 0, 0, nullptr, nullptr, true},
     {kOptions, "DepthCue", K::CheckMark, "0", &V::depthCue, {}, {}, 0, 0, nullptr, nullptr, true},
+    {kOptions, "StereoFormat", K::Format, "", &V::stereoFormat, {}, {}, 0, 0, nullptr, nullptr, true},
+    {kOptions, "ReverseEyes", K::CheckMark, "0", &V::reverseEyes, {}, {}, 0, 0, nullptr, nullptr, true},
+    {kOptions, "EyeAngle", K::Decimal, "3.0", &V::eyeAngle, {}, {}, 0, 0, nullptr, nullptr, true},
 };
+
+// A stored format name that no stereo format has reads as none.
+std::optional<DisplayModeId> formatNamed(const QString& text) {
+  const std::optional<DisplayModeId> id = displayModeNamed(text.toStdString());
+  if (!id || !isStereoFormat(displayModeRow(*id))) return std::nullopt;
+  return id;
+}
+
+// Tenths of a degree from 0 to 10; anything else reads as the default.
+double eyeAngleFrom(const QString& text) {
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  if (!ok || !(value >= 0 && value <= kMaxEyeAngle)) return kDefaultEyeAngle;
+  return eyeAngleInTenths(value);
+}
 
 void readKey(const IniFile& ini, const Key& k, SettingsValues& v) {
   const QString key = QString::fromLatin1(k.key);
@@ -120,6 +140,10 @@ void readKey(const IniFile& ini, const Key& k, SettingsValues& v) {
     }
   } else if (const auto* check = std::get_if<bool SettingsValues::*>(&k.target)) {
     v.*(*check) = readCheckMark(ini, key, defaultText);
+  } else if (const auto* format = std::get_if<std::optional<DisplayModeId> SettingsValues::*>(&k.target)) {
+    v.*(*format) = formatNamed(ini.read(k.section, key, defaultText));
+  } else if (const auto* decimal = std::get_if<double SettingsValues::*>(&k.target)) {
+    v.*(*decimal) = eyeAngleFrom(ini.read(k.section, key, defaultText));
   }
 }
 
@@ -130,6 +154,12 @@ QString keyText(const Key& k, const SettingsValues& v) {
     return QStringLiteral("%1").arg(v.*(*number) + k.offset, k.width);
   }
   if (const auto* check = std::get_if<bool SettingsValues::*>(&k.target)) return checkMarkText(v.*(*check));
+  if (const auto* format = std::get_if<std::optional<DisplayModeId> SettingsValues::*>(&k.target)) {
+    const std::optional<DisplayModeId> id = v.*(*format);
+    return id ? QString::fromLatin1(displayModeRow(*id).name) : QString();
+  }
+  if (const auto* decimal = std::get_if<double SettingsValues::*>(&k.target))
+    return QString::number(v.*(*decimal), 'f', 1);
   return {};
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // What the settings file holds, and reading and writing it in the fixed key
 // order. The window copies these values from and into its controls.
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 
+#include "core/DisplayModeId.h"
+#include "core/DisplayOptions.h"
 #include "settings/IniFile.h"
 
 namespace kelmo {
@@ -38,6 +42,11 @@ struct SettingsValues {
   int frameDelay = 0;  // FFrameDelay
   bool hiddenLines = false;
   bool depthCue = false;
+  // Written only once they differ from their defaults: a file of a user who
+  // never changed them has no such keys.
+  std::optional<DisplayModeId> stereoFormat;  // none: as the glasses type says
+  bool reverseEyes = false;
+  double eyeAngle = kDefaultEyeAngle;  // degrees, 0 to 10 in tenths
 };
 
 // The values an integer setting's control holds, ends included.

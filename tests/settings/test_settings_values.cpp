@@ -339,6 +339,73 @@ TEST_F(SettingsTest, AnEightBitFileNameKeepsItsBytes) {
   EXPECT_EQ(readSettings(iniWith(""), SettingsValues{}).dataFilePath, "Kelmo.dat");
 }
 
+// The stereo format, its reversal and the eye angle are written only once
+// they differ from their defaults: a file of a user who never set them is
+// byte for byte what it always was; set back, they keep their line with the
+// default.
+TEST_F(SettingsTest, StereoChoicesAreWrittenOnlyOnceChanged) {
+  const QByteArray before = fileBytes(kFixtures + "hand_edited.ini");
+  IniFile ini = iniWith(before);
+  SettingsValues v = readSettings(ini, SettingsValues{});
+  v.saveOnExit = true;
+  ASSERT_TRUE(writeSettings(ini, v));
+  const QByteArray unchanged = fileBytes(iniPath());
+  EXPECT_FALSE(unchanged.contains("StereoFormat") || unchanged.contains("EyeAngle") ||
+               unchanged.contains("ReverseEyes"));
+
+  const struct {
+    const char* name;
+    std::function<void(SettingsValues&)> change;
+    const char* line;
+    const char* backLine;
+  } cases[] = {
+      {"format", [](SettingsValues& s) { s.stereoFormat = DisplayModeId::SideBySideHalf; },
+       "StereoFormat=side-by-side-half", "StereoFormat="},
+      {"reversed", [](SettingsValues& s) { s.reverseEyes = true; }, "ReverseEyes=1", "ReverseEyes=0"},
+      {"eye angle", [](SettingsValues& s) { s.eyeAngle = 0.0; }, "EyeAngle=0.0", "EyeAngle=3.0"},
+      {"wide eye angle", [](SettingsValues& s) { s.eyeAngle = 7.5; }, "EyeAngle=7.5", "EyeAngle=3.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsValues changed = v;
+    c.change(changed);
+    ASSERT_TRUE(writeSettings(ini, changed));
+    EXPECT_TRUE(fileBytes(iniPath()).contains(c.line));
+    const SettingsValues back = readSettings(ini, SettingsValues{});
+    EXPECT_EQ(back.stereoFormat, changed.stereoFormat);
+    EXPECT_EQ(back.reverseEyes, changed.reverseEyes);
+    EXPECT_EQ(back.eyeAngle, changed.eyeAngle);
+    ASSERT_TRUE(writeSettings(ini, v));
+    EXPECT_TRUE(fileBytes(iniPath()).contains(c.backLine)) << "back at the default, the line says so";
+    EXPECT_FALSE(fileBytes(iniPath()).contains(c.line));
+    const SettingsValues reset = readSettings(ini, SettingsValues{});
+    EXPECT_EQ(reset.stereoFormat, std::nullopt);
+    EXPECT_FALSE(reset.reverseEyes);
+    EXPECT_EQ(reset.eyeAngle, kDefaultEyeAngle);
+  }
+}
+
+// Stored texts no control could hold read as the defaults.
+TEST_F(SettingsTest, StrangeStereoTextsReadAsTheDefaults) {
+  const struct {
+    const char* text;
+    std::optional<DisplayModeId> format;
+    double eyeAngle;
+  } cases[] = {
+      {"StereoFormat=rows\nEyeAngle=2.54\n", DisplayModeId::Rows, 2.5},
+      {"StereoFormat=red-green\nEyeAngle=10.01\n", std::nullopt, 3.0},  // a glasses type, not a format
+      {"StereoFormat=Rows\nEyeAngle=-1\n", std::nullopt, 3.0},
+      {"StereoFormat=\nEyeAngle=wide\n", std::nullopt, 3.0},
+      {"EyeAngle=10\n", std::nullopt, 10.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const SettingsValues v = readSettings(iniWith(QByteArray("[Options]\n") + c.text), SettingsValues{});
+    EXPECT_EQ(v.stereoFormat, c.format);
+    EXPECT_DOUBLE_EQ(v.eyeAngle, c.eyeAngle);
+  }
+}
+
 TEST_F(SettingsTest, FailedWriteIsReported) {
   putBytes(dir_.filePath("file"), "x");
   IniFile ini(dir_.filePath("file/Kelmo.ini"));
