@@ -31,6 +31,8 @@ QString ReasonText(const ExportProblem& p, const DialogCaptions& c) {
       return c.noEncoder.arg(p.detail);
     case Reason::NothingMoreWritten:
       return c.nothingMoreWritten;
+    case Reason::Interleaved:
+      return c.vectorsCannotInterleave.arg(p.detail);
   }
   return p.detail;
 }

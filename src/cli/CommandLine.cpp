@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "core/DisplayModes.h"
+
 namespace kelmo {
 
 namespace {
@@ -15,8 +17,11 @@ constexpr std::array kOptions = {
     OptionSpec{"--version", 'V', "", "show the version and exit"},
     OptionSpec{"--output", 'o', "FILE", "draw into FILE (.png .bmp .svg .pdf .ps) and exit, no window"},
     OptionSpec{"--size", '\0', "WxH", "picture size for --output (default 1920x1080)", kOutputOnly},
-    OptionSpec{"--mode", '\0', "MODE", "flat, prism, red-green or red-blue", kOutputOnly, kFromSettings},
-    OptionSpec{"--reverse", '\0', "", "swap the eyes of the chosen glasses", kOutputOnly, kFromSettings},
+    OptionSpec{"--mode", '\0', "MODE", "flat, a glasses type or a stereo format (MODE below)", kOutputOnly,
+               kFromSettings},
+    OptionSpec{"--reverse", '\0', "", "swap the eyes of the chosen mode", kOutputOnly, kFromSettings},
+    OptionSpec{"--eye-angle", '\0', "DEG", "degrees of yaw between the eyes, 0 to 10 (default 3)", kOutputOnly,
+               kFromSettings},
     OptionSpec{"--projection", '\0', "KIND",
                "parallel (the window's Projection) or vanishing (its Flight point; also perspective "
                "or central)",
@@ -168,6 +173,17 @@ std::string usageText(std::string_view program, std::span<const OptionSpec> opti
       line = std::string(column, ' ');
     }
   }
+  text += "\nMODE is one of:\n ";
+  std::size_t at = 1;
+  for (const std::string_view name : displayModeNames()) {
+    if (at + name.size() + 2 > kLineWidth) {
+      text += "\n ";
+      at = 1;
+    }
+    text += " " + std::string(name) + ",";
+    at += name.size() + 2;
+  }
+  text.back() = '\n';
   return text;
 }
 

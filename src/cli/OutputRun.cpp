@@ -16,6 +16,7 @@
 #include "animation/CellValue.h"
 #include "animation/PoseSequence.h"
 #include "cli/StopSignals.h"
+#include "core/DisplayModes.h"
 #include "export/AnimationExport.h"
 #include "export/FramePattern.h"
 #include "export/PictureExport.h"
@@ -112,6 +113,9 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
   options.reversePr = shown.reversePr;
   options.hiddenLines = shown.hiddenLines || line.has("--hidden-lines");
   options.depthCue = shown.depthCue || line.has("--depth-cue");
+  options.stereoFormat = shown.stereoFormat;
+  options.reverseEyes = shown.reverseEyes;
+  options.eyeAngle = shown.eyeAngle;
 
   struct AngleOption {
     std::string_view name;
@@ -132,20 +136,46 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
     }
   }
   if (const auto mode = line.value("--mode")) {
-    if (*mode == "flat") {
-      options.dimIndex = 0;
-    } else if (*mode == "prism" || *mode == "red-green" || *mode == "red-blue") {
-      options.dimIndex = 1;
-      options.brilleIndex = *mode == "prism" ? 0 : *mode == "red-green" ? 1 : 2;
-    } else {
-      return usage("--mode is flat, prism, red-green or red-blue, not '" + *mode + "'");
+    const std::optional<DisplayModeId> id = displayModeNamed(*mode);
+    if (!id) {
+      std::string names;
+      for (const std::string_view name : displayModeNames())
+        names += (names.empty() ? "" : ", ") + std::string(name);
+      return usage("--mode is one of " + names + "; not '" + *mode + "'");
+    }
+    const DisplayModeRow& row = displayModeRow(*id);
+    options.dimIndex = row.layout == EyeLayout::Single ? 0 : 1;
+    options.stereoFormat.reset();
+    if (isStereoFormat(row)) {
+      options.stereoFormat = row.id;
+    } else if (row.glassesIndex != kNotByGlasses) {
+      options.brilleIndex = row.glassesIndex;
     }
   }
   if (line.has("--reverse")) {
-    if (options.dimIndex == 0) return usage("--reverse needs a stereo mode (prism, red-green, red-blue)");
-    options.reversePr = options.reversePr || options.brilleIndex == 0;
-    options.reverseRG = options.reverseRG || options.brilleIndex == 1;
-    options.reverseRB = options.reverseRB || options.brilleIndex == 2;
+    if (options.dimIndex == 0) return usage("--reverse needs a stereo mode, not flat");
+    switch (displayModeOf(options).reverse) {
+      case ReverseBy::Prisms:
+        options.reversePr = true;
+        break;
+      case ReverseBy::RedGreen:
+        options.reverseRG = true;
+        break;
+      case ReverseBy::RedBlue:
+        options.reverseRB = true;
+        break;
+      case ReverseBy::Eyes:
+        options.reverseEyes = true;
+        break;
+      case ReverseBy::Nothing:
+        break;
+    }
+  }
+  if (const auto text = line.value("--eye-angle")) {
+    const std::optional<double> angle = parseDecimal(*text);
+    if (!angle || *angle < 0 || *angle > kMaxEyeAngle)
+      return usage("--eye-angle needs degrees from 0 to 10, not '" + *text + "'");
+    options.eyeAngle = *angle;
   }
   if (const auto kind = line.value("--projection")) {
     // The window calls them Projection and Flight point; the other names are

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/DisplayModeId.h"
 #include "core/DisplayOptions.h"
@@ -97,6 +98,14 @@ constexpr std::optional<DisplayModeId> displayModeNamed(std::string_view name) {
   for (const DisplayModeRow& row : kDisplayModes)
     if (row.name == name) return row.id;
   return std::nullopt;
+}
+
+// The names --mode takes, in table order (the mode of no glasses has none).
+inline std::vector<std::string_view> displayModeNames() {
+  std::vector<std::string_view> names;
+  for (const DisplayModeRow& row : kDisplayModes)
+    if (!row.name.empty()) names.push_back(row.name);
+  return names;
 }
 
 // A stereo format of its own (an item of the format menu), not one the

@@ -85,6 +85,10 @@ ExportProblem ExportRequestProblem(const AnimationExportRequest& request) {
     return fail(Code::FrameRateOutside, {request.fps, kMaxFramesPerSecond, 0});
   const Output output = OutputOf(request.output, &problem);
   if (!problem.empty()) return problem;
+  if (output.pictures) {
+    problem = VectorFileProblem(request.view, *output.pictures, request.output);
+    if (!problem.empty()) return problem;
+  }
   if (output.video) {
     using Reason = ExportProblem::Reason;
     if (*output.video != VideoFormat::Gif && (width % 2 != 0 || height % 2 != 0))

@@ -32,6 +32,11 @@ QString EnglishReason(const ExportProblem& p) {
       return QStringLiteral("this FFmpeg has no %1 encoder").arg(p.detail);
     case Reason::NothingMoreWritten:
       return QStringLiteral("nothing more could be written");
+    case Reason::Interleaved:
+      return QStringLiteral(
+                 "the %1 format weaves the two pictures pixel by pixel, which SVG and PDF cannot hold; "
+                 "write PNG or BMP")
+          .arg(p.detail);
   }
   return p.detail;
 }

@@ -39,6 +39,7 @@ struct ExportProblem {
     VideoTooSmall,
     NoEncoder,  // detail: the container, "mp4"
     NothingMoreWritten,
+    Interleaved,  // detail: the stereo format's command-line name; a vector file cannot hold it
   };
 
   Code code = Code::None;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 
+#include "core/DisplayModes.h"
 #include "export/OutputPlace.h"
 #include "export/VectorFile.h"
 #include "fileio/SafeFile.h"
@@ -25,6 +26,13 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path) {
   if (suffix == QLatin1String("pdf")) return PictureFormat::Pdf;
   if (suffix == QLatin1String("ps")) return PictureFormat::PostScript;
   return std::nullopt;
+}
+
+ExportProblem VectorFileProblem(const RenderRequest& request, PictureFormat format, const QString& path) {
+  if (format != PictureFormat::Svg && format != PictureFormat::Pdf) return {};
+  const DisplayModeRow& mode = displayModeOf(request.options);
+  if (drawsAsVectors(mode.layout)) return {};
+  return CannotWriteProblem(path, ExportProblem::Reason::Interleaved, QString::fromLatin1(mode.name));
 }
 
 QImage RenderedImage(const RenderRequest& request, QSize size) {
@@ -82,6 +90,10 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes, ExportProblem*
 
 bool WritePicture(const RenderRequest& request, QSize size, const QString& path, PictureFormat format,
                   ExportProblem* problem, const std::atomic<bool>* cancel) {
+  if (ExportProblem refused = VectorFileProblem(request, format, path); !refused.empty()) {
+    if (problem != nullptr) *problem = refused;
+    return false;
+  }
   if (!CheckTargetFolder(path, problem)) return false;
   QByteArray bytes;
   switch (format) {

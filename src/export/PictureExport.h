@@ -17,6 +17,11 @@ enum class PictureFormat { Png, Bmp, Svg, Pdf, PostScript };
 // By the file name's extension (.png, .bmp, .svg, .pdf, .ps; any letter case).
 std::optional<PictureFormat> PictureFormatOf(const QString& path);
 
+// SVG and PDF hold lines; a format woven pixel by pixel from the two pictures
+// has none, and writing it to such a file is refused with this problem
+// (empty when the format and the file agree).
+ExportProblem VectorFileProblem(const RenderRequest& request, PictureFormat format, const QString& path);
+
 // The raster picture of `request` on a surface of `size`.
 QImage RenderedImage(const RenderRequest& request, QSize size);
 

@@ -53,9 +53,24 @@ QByteArray SvgDocument(const VectorPicture& picture) {
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " +
          w + " " + h + "\">\n";
   out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"" + HexColour(picture.background) + "\"/>\n";
+  int clips = 0;
   for (const VectorLayer& layer : picture.layers) {
+    std::string clip;
+    if (!layer.clip.isEmpty()) {
+      clip = "half" + std::to_string(++clips);
+      out += "<clipPath id=\"" + clip + "\"><rect x=\"";
+      AppendNumber(out, layer.clip.x());
+      out += "\" y=\"";
+      AppendNumber(out, layer.clip.y());
+      out += "\" width=\"";
+      AppendNumber(out, layer.clip.width());
+      out += "\" height=\"";
+      AppendNumber(out, layer.clip.height());
+      out += "\"/></clipPath>\n";
+    }
     out += "<g fill=\"none\" stroke=\"" + HexColour(layer.pen) +
            "\" stroke-width=\"1\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+    if (!clip.empty()) out += " clip-path=\"url(#" + clip + ")\"";
     if (layer.merge) out += " style=\"mix-blend-mode:lighten\"";
     out += ">\n";
     for (const QPolygonF& line : VisibleLines(layer.polylines, KeptBox(picture))) {
@@ -84,6 +99,13 @@ QByteArray PdfDocument(const VectorPicture& picture) {
   constexpr qsizetype kPointsPerStroke = 4096;  // keeps each path small for readers
   for (const VectorLayer& layer : picture.layers) {
     content += "q\n";
+    if (!layer.clip.isEmpty()) {
+      for (const double v : {layer.clip.x(), layer.clip.y(), layer.clip.width(), layer.clip.height()}) {
+        AppendNumber(content, v);
+        content += ' ';
+      }
+      content += "re W n\n";
+    }
     if (layer.merge) content += "/Lighten gs\n";
     AppendPdfColour(content, layer.pen, "RG");
     qsizetype inPath = 0;

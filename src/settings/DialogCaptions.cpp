@@ -65,6 +65,9 @@ const DialogCaptions& englishDialogs() {
       .videoTooSmall = QStringLiteral("the size or frame rate is too small"),
       .noEncoder = QStringLiteral("this FFmpeg has no %1 encoder"),
       .nothingMoreWritten = QStringLiteral("nothing more could be written"),
+      .vectorsCannotInterleave = QStringLiteral(
+          "the %1 format weaves the two pictures pixel by pixel, which SVG and PDF cannot hold; write PNG "
+          "or BMP"),
       .openModelTitle = QStringLiteral("Open Model"),
       .allModelFiles = QStringLiteral("Model files"),
       .ownModelFormat = QStringLiteral("Kelmo model"),
@@ -161,6 +164,9 @@ const DialogCaptions& germanDialogs() {
       .videoTooSmall = QStringLiteral("Gr\u00f6\u00dfe oder Bildrate sind zu klein"),
       .noEncoder = QStringLiteral("diesem FFmpeg fehlt der Kodierer f\u00fcr %1"),
       .nothingMoreWritten = QStringLiteral("es konnte nichts mehr geschrieben werden"),
+      .vectorsCannotInterleave = QStringLiteral(
+          "das Format %1 verwebt die beiden Bilder Pixel f\u00fcr Pixel, was SVG und PDF nicht fassen; "
+          "schreiben Sie PNG oder BMP"),
       .openModelTitle = QStringLiteral("Modell \u00f6ffnen"),
       .allModelFiles = QStringLiteral("Modelldateien"),
       .ownModelFormat = QStringLiteral("Kelmo-Modell"),
@@ -266,6 +272,9 @@ const DialogCaptions& spanishDialogs() {
           QStringLiteral("el tama\u00f1o o la velocidad de fotogramas es demasiado peque\u00f1o"),
       .noEncoder = QStringLiteral("este FFmpeg no tiene codificador para %1"),
       .nothingMoreWritten = QStringLiteral("no se pudo escribir nada m\u00e1s"),
+      .vectorsCannotInterleave = QStringLiteral(
+          "el formato %1 entrelaza las dos im\u00e1genes p\u00edxel a p\u00edxel, lo que SVG y PDF no "
+          "pueden contener; escriba PNG o BMP"),
       .openModelTitle = QStringLiteral("Abrir modelo"),
       .allModelFiles = QStringLiteral("Ficheros de modelo"),
       .ownModelFormat = QStringLiteral("Modelo de Kelmo"),

@@ -29,6 +29,7 @@ struct DialogCaptions {
   QString pictureWritten, animationWritten;             // where the export went
   QString folderMissing, notAFolder, folderNotWritable, isFolder, cannotEncode;
   QString videoNeedsEvenSize, videoTooSmall, noEncoder, nothingMoreWritten;
+  QString vectorsCannotInterleave;  // the format's name
 
   // Opening a model.
   QString openModelTitle, allModelFiles, ownModelFormat;

@@ -91,6 +91,16 @@ TEST(OutputRunTest, ThePngOfEachModeIsTheRenderersPicturePixelForPixel) {
       {"red-green", {1, 1, 0, false, false, false, std::nullopt, false, kDefaultEyeAngle}, false},
       {"red-green", {1, 1, 0, true, false, false, std::nullopt, false, kDefaultEyeAngle}, true},
       {"red-blue", {1, 2, 0, false, false, false, std::nullopt, false, kDefaultEyeAngle}, false},
+      {"yellow-blue",
+       {1, 1, 0, false, false, false, DisplayModeId::YellowBlue, false, kDefaultEyeAngle},
+       false},
+      {"side-by-side",
+       {1, 1, 0, false, false, false, DisplayModeId::SideBySide, true, kDefaultEyeAngle},
+       true},
+      {"top-bottom-half",
+       {1, 1, 0, false, false, false, DisplayModeId::TopBottomHalf, false, kDefaultEyeAngle},
+       false},
+      {"rows", {1, 1, 0, false, false, false, DisplayModeId::Rows, true, kDefaultEyeAngle}, true},
   };
   QTemporaryDir dir;
   for (const auto& c : cases) {
@@ -210,6 +220,15 @@ TEST(OutputRunTest, FailuresAreOneLineNamingTheFileAndUsageErrorsExitTwo) {
       {"missing animation file", {kModel, "--output", "x.gif", "--animation", "absent.ani"}, 1, "absent.ani"},
       {"bad option value", {kModel, "--output", "x.png", "--zoom", "500"}, 2, "--zoom"},
       {"option without --output", {kModel, "--mode", "flat"}, 2, "needs --output"},
+      {"woven picture as vectors",
+       {kModel, "--output", "x.svg", "--mode", "rows"},
+       1,
+       "SVG and PDF cannot hold"},
+      {"woven frames as vectors",
+       {kModel, "--output", "x{frame}.pdf", "--mode", "columns", "--increments", "0,0,5", "--frames", "2"},
+       1,
+       "SVG and PDF cannot hold"},
+      {"eye angle out of range", {kModel, "--output", "x.png", "--eye-angle", "11"}, 2, "--eye-angle"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

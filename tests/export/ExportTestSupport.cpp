@@ -23,6 +23,11 @@ DisplayOptions ModeNamed(const char* name) {
   o.perspIndex = 2;
   o.dimIndex = n == "flat" ? 0 : 1;
   o.brilleIndex = n == "prism" ? 0 : n == "red-green" ? 1 : 2;
+  // A stereo format of its own by its command-line name.
+  if (const auto id = displayModeNamed(n); id && isStereoFormat(displayModeRow(*id))) {
+    o.brilleIndex = 1;
+    o.stereoFormat = id;
+  }
   return o;
 }
 

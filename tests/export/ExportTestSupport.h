@@ -10,7 +10,8 @@ namespace kelmo::test {
 
 const TObjectDataList& BundledModel();
 
-DisplayOptions ModeNamed(const char* name);  // "flat", "prism", "red-green", "red-blue"
+// "flat", "prism", "red-green", "red-blue" or a stereo format's name.
+DisplayOptions ModeNamed(const char* name);
 
 // The settings page's default pose (yaw 140, pitch -10, roll 0, zoom 100 %)
 // on a display of the picture's own size.

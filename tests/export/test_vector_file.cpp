@@ -14,7 +14,7 @@ namespace {
 
 using namespace kelmo::test;
 
-enum class Hue { Background, Grey, Red, Green, Blue, Yellow, Magenta, Other };
+enum class Hue { Background, Grey, Red, Green, Blue, Yellow, Magenta, Cyan, Other };
 
 // What a pixel shows, by which channels are clearly lit; antialiased edges
 // of a line are dimmer but keep their hue.
@@ -29,6 +29,7 @@ Hue HueOf(QRgb c, QRgb background) {
   if (!R && !G && B) return Hue::Blue;
   if (R && G && !B) return Hue::Yellow;
   if (R && !G && B) return Hue::Magenta;
+  if (!R && G && B) return Hue::Cyan;
   return Hue::Other;
 }
 
@@ -96,6 +97,7 @@ TEST_P(VectorReadersTest, ReadersShowTheRasterPictureInItsColours) {
     EXPECT_LE(std::abs(extent.top() - rasterExtent.top()), 2);
     EXPECT_LE(std::abs(extent.bottom() - rasterExtent.bottom()), 2);
     EXPECT_GT(Coverage(raster, read, c.background), 0.97);
+    EXPECT_GT(Coverage(read, raster, c.background), 0.97) << "no lines where the raster has none";
     const auto hues = HueCounts(read, c.background);
     for (Hue hue : c.present) EXPECT_GT(hues.count(hue) ? hues.at(hue) : 0, 20) << "hue " << int(hue);
     for (Hue hue : c.absent) EXPECT_EQ(hues.count(hue) ? hues.at(hue) : 0, 0) << "hue " << int(hue);
@@ -117,12 +119,65 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"red-blue",
                  kBlackPixel,
                  {Hue::Red, Hue::Blue, Hue::Magenta},
-                 {Hue::Green, Hue::Yellow, Hue::Other}}),
+                 {Hue::Green, Hue::Yellow, Hue::Other}},
+        ModeCase{"red-cyan", kBlackPixel, {Hue::Red, Hue::Cyan, Hue::Grey}, {Hue::Yellow, Hue::Magenta}},
+        ModeCase{"green-magenta", kBlackPixel, {Hue::Green, Hue::Magenta, Hue::Grey}, {Hue::Red, Hue::Cyan}},
+        ModeCase{"yellow-blue", kBlackPixel, {Hue::Yellow, Hue::Blue, Hue::Grey}, {Hue::Red, Hue::Cyan}},
+        ModeCase{"side-by-side", kWhitePixel, {Hue::Grey}, {Hue::Red, Hue::Green, Hue::Blue}},
+        ModeCase{"side-by-side-half", kWhitePixel, {Hue::Grey}, {Hue::Red, Hue::Green, Hue::Blue}},
+        ModeCase{"top-bottom", kWhitePixel, {Hue::Grey}, {Hue::Red, Hue::Green, Hue::Blue}},
+        ModeCase{"top-bottom-half", kWhitePixel, {Hue::Grey}, {Hue::Red, Hue::Green, Hue::Blue}}),
     [](const auto& info) {
       std::string name = info.param.mode;
       std::erase(name, '-');
       return name;
     });
+
+// Zoomed in, each eye's picture reaches past its half; the file clips every
+// half to itself just as the raster does.
+TEST(VectorFileTest, PairHalvesAreClippedToThemselves) {
+  if (!HaveTool(QStringLiteral("rsvg-convert")) || !HaveTool(QStringLiteral("pdftoppm")))
+    GTEST_SKIP() << "rsvg-convert or pdftoppm missing";
+  QTemporaryDir dir;
+  const int w = 240, h = 160;
+  for (const char* mode : {"side-by-side", "top-bottom-half"}) {
+    RenderRequest request = DefaultRequest(ModeNamed(mode), w, h);
+    request.pose.Zoom = 3;
+    const QImage raster = RenderedImage(request, QSize(w, h));
+    for (const char* kind : {"svg", "pdf"}) {
+      SCOPED_TRACE(std::string(mode) + " " + kind);
+      const QString path = dir.filePath(QStringLiteral("zoomed.") + QLatin1String(kind));
+      ASSERT_TRUE(WritePicture(request, QSize(w, h), path, *PictureFormatOf(path), nullptr));
+      const QImage read = QLatin1String(kind) == QLatin1String("svg") ? SvgAsImage(path, dir.path())
+                                                                      : PdfAsImage(path, dir.path());
+      ASSERT_EQ(read.size(), QSize(w, h));
+      EXPECT_GT(Coverage(raster, read, kWhitePixel), 0.97);
+      EXPECT_GT(Coverage(read, raster, kWhitePixel), 0.99);
+    }
+  }
+}
+
+// A format woven pixel by pixel has no lines: a vector file of it is refused
+// with one message, and nothing is written.
+TEST(VectorFileTest, InterleavedFormatsAreRefused) {
+  QTemporaryDir dir;
+  for (const char* mode : {"rows", "columns", "checkerboard"}) {
+    for (const char* kind : {"svg", "pdf"}) {
+      SCOPED_TRACE(std::string(mode) + " " + kind);
+      const QString path = dir.filePath(QStringLiteral("woven.") + QLatin1String(kind));
+      ExportProblem problem;
+      EXPECT_FALSE(WritePicture(DefaultRequest(ModeNamed(mode), 64, 48), QSize(64, 48), path,
+                                *PictureFormatOf(path), &problem));
+      EXPECT_EQ(problem.reason, ExportProblem::Reason::Interleaved);
+      EXPECT_EQ(
+          EnglishText(problem).toStdString(),
+          "Cannot write \"" + ShownPath(path).toStdString() + "\": the " + mode +
+              " format weaves the two pictures pixel by pixel, which SVG and PDF cannot hold; write PNG "
+              "or BMP.");
+      EXPECT_FALSE(QFile::exists(path));
+    }
+  }
+}
 
 // Where the two pictures of an anaglyph lie on each other the file shows
 // the OR of their colours, not the later one over the earlier.

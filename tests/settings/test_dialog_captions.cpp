@@ -73,6 +73,7 @@ const NamedField kFields[] = {
     KELMO_FIELD(videoTooSmall),
     KELMO_FIELD(noEncoder),
     KELMO_FIELD(nothingMoreWritten),
+    KELMO_FIELD(vectorsCannotInterleave),
     KELMO_FIELD(openModelTitle),
     KELMO_FIELD(allModelFiles),
     KELMO_FIELD(ownModelFormat),
