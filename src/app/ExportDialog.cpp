@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "core/DisplayModes.h"
 #include "export/AnimationExport.h"
 #include "export/FramePattern.h"
 #include "settings/DialogCaptions.h"
@@ -63,7 +64,7 @@ QString WithKindExtension(TExportDialog::Purpose purpose, int kind, const QStrin
   return stem + QLatin1Char('.') + extension;
 }
 
-TExportDialog::TExportDialog(Purpose purpose, const DialogCaptions& captions,
+TExportDialog::TExportDialog(Purpose purpose, const DialogCaptions& captions, Language language,
                              std::function<std::optional<QString>(const QString&)> browse, QWidget* parent)
     : QDialog(parent), purpose_(purpose), browse_(std::move(browse)) {
   const bool picture = purpose == Purpose::Picture;
@@ -111,6 +112,16 @@ TExportDialog::TExportDialog(Purpose purpose, const DialogCaptions& captions,
     FramesPerSecond = spin("FramesPerSecond", 1, kMaxFramesPerSecond);
     FramesPerSecond->setValue(25);
     form->addRow(label(captions.framesPerSecondLabel, FramesPerSecond), FramesPerSecond);
+  }
+  StereoFormat = new QComboBox(this);
+  StereoFormat->setObjectName(QStringLiteral("StereoFormat"));
+  StereoFormat->addItem(captions.formatAsView);
+  for (const DisplayModeRow& row : kDisplayModes)
+    if (isStereoFormat(row))
+      StereoFormat->addItem(formatItemCaption(row, language).remove(QLatin1Char('&')),
+                            static_cast<int>(row.id));
+  form->addRow(label(captions.stereoFormatLabel, StereoFormat), StereoFormat);
+  if (!picture) {
     auto* hint = new QLabel(captions.framePatternHint, this);
     hint->setObjectName(QStringLiteral("FramePatternHint"));
     form->addRow(hint);
@@ -174,6 +185,11 @@ QString TExportDialog::targetName(const QString& folder) const {
 QSize TExportDialog::pictureSize() const { return {PictureWidth->value(), PictureHeight->value()}; }
 
 int TExportDialog::fps() const { return FramesPerSecond != nullptr ? FramesPerSecond->value() : 25; }
+
+std::optional<DisplayModeId> TExportDialog::stereoFormat() const {
+  if (StereoFormat->currentIndex() <= 0) return std::nullopt;
+  return static_cast<DisplayModeId>(StereoFormat->currentData().toInt());
+}
 
 TExportProgressDialog::TExportProgressDialog(int total, const DialogCaptions& captions, QWidget* parent)
     : QDialog(parent), frameOfTimeLeft_(captions.frameOfTimeLeft) {

@@ -11,6 +11,9 @@
 #include <QSize>
 #include <QString>
 
+#include "core/DisplayModeId.h"
+#include "settings/LanguageTable.h"
+
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -28,7 +31,7 @@ class TExportDialog : public QDialog {
   enum class Purpose { Picture, Animation };
   // `browse` asks for a file name, starting from the one typed so far; the
   // texts come from `captions`.
-  TExportDialog(Purpose purpose, const DialogCaptions& captions,
+  TExportDialog(Purpose purpose, const DialogCaptions& captions, Language language,
                 std::function<std::optional<QString>(const QString&)> browse, QWidget* parent = nullptr);
 
   QLineEdit* FileName = nullptr;
@@ -37,6 +40,7 @@ class TExportDialog : public QDialog {
   QSpinBox* PictureWidth = nullptr;
   QSpinBox* PictureHeight = nullptr;
   QSpinBox* FramesPerSecond = nullptr;  // animations only
+  QComboBox* StereoFormat = nullptr;    // as the view shows (the first item), or a format of its own
 
   void setValues(const QString& fileName, QSize size, int fps);
   QString fileName() const;
@@ -45,6 +49,8 @@ class TExportDialog : public QDialog {
   QString targetName(const QString& folder) const;
   QSize pictureSize() const;
   int fps() const;
+  // The format picked for the file; none: what the view shows.
+  std::optional<DisplayModeId> stereoFormat() const;
 
  private:
   void kindChosen(int index);

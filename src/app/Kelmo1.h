@@ -4,7 +4,9 @@
 // concern; the controls, menus and pages are built in Kelmo1Form.cpp.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <QMainWindow>
 #include <QSize>
@@ -13,6 +15,8 @@
 
 #include "animation/AnimationTable.h"
 #include "animation/PoseSequence.h"
+#include "core/DisplayModeId.h"
+#include "core/DisplayOptions.h"
 #include "core/ModelPoint.h"
 #include "core/Pose.h"
 #include "core/ViewRequest.h"
@@ -140,6 +144,15 @@ class THauptformular : public QMainWindow {
   QAction* MenueAnsichtZeichnen = nullptr;
   QAction* PSDatei = nullptr;
   QMenu* MenueOptionen = nullptr;
+  // Stereo formats of their own, before the menu's other items: "as the
+  // glasses type says", one item per format (in the display mode table's
+  // order; each item's data is the format's DisplayModeId), then the eye
+  // angle and the reversal of the formats. One of the format items is checked.
+  QMenu* MenuStereoFormat = nullptr;
+  QAction* MenuFormatAsGlasses = nullptr;
+  std::vector<QAction*> MenuFormats;
+  QAction* MenuEyeAngle = nullptr;
+  QAction* MenuReverseEyes = nullptr;
   QMenu* N3 = nullptr;
   QAction* MenueOptionenEnglish = nullptr;
   QAction* MenueOptionenDeutsch = nullptr;
@@ -172,6 +185,7 @@ class THauptformular : public QMainWindow {
   bool& FAnimationLoaded = table_.loaded;
   bool FStopRequested = false;
   int FFrameDelay = 0;
+  double FEyeAngle = kDefaultEyeAngle;  // degrees between the eyes, as the eye angle dialog set it
 
   // Tests watch the frames: called by RenderView with its target and pose.
   std::function<void(QWidget* target, const Pose& pose)> renderObserver;
@@ -206,6 +220,15 @@ class THauptformular : public QMainWindow {
   void MenuReversePrClick();
   void PSDateiClick();
   void MenueDateiSpeichernClick();
+
+  // ---- stereo formats and the eye angle (Kelmo1StereoFormat.cpp) ----
+  // Checks `item` (the glasses-type item or a format's), no other; the next
+  // picture shows it.
+  void MenuFormatClick(QAction* item);
+  void MenuEyeAngleClick();
+  void MenuReverseEyesClick();
+  std::optional<DisplayModeId> stereoFormat() const;  // none: as the glasses type says
+  void setStereoFormat(std::optional<DisplayModeId> format);
 
   // ---- turning by hand on the view page (Kelmo1HandTurn.cpp, ViewHandTurn) ----
   // One still picture of `pose` on the view page: `full` draws it as the
@@ -327,6 +350,8 @@ class THauptformular : public QMainWindow {
   void finishStart();            // FormCreate's steps after the model has loaded
   void buildForm();              // Kelmo1Form.cpp
   void buildMenus();             // Kelmo1Form.cpp
+  void buildStereoFormatMenu();  // Kelmo1StereoFormat.cpp
+  void applyStereoFormatLanguage(const Captions& captions);
   void buildEditorPage();        // Kelmo1Form.cpp: the editor page and its controls' names
   void connectHandlers();        // Kelmo1Form.cpp
   void connectEditorHandlers();  // Kelmo1Editor.cpp: the editor page's signals and buttons

@@ -27,6 +27,14 @@ namespace kelmo {
 
 namespace {
 
+// A format picked for the file makes it that stereo pair, whatever the view
+// shows; none leaves the view's choice.
+void withStereoFormat(DisplayOptions& options, std::optional<DisplayModeId> format) {
+  if (!format) return;
+  options.dimIndex = 1;
+  options.stereoFormat = format;
+}
+
 // The first file of an export that is there already: the file itself, or
 // for numbered pictures the first frame's file that exists.
 QString existingTarget(const QString& output, int frames) {
@@ -60,7 +68,7 @@ void THauptformular::MenueDateiExportBildClick() {
   const DialogCaptions& texts = dialogCaptionsFor(language_);
   const QString folder = dialogFolder();
   TExportDialog dialog(
-      TExportDialog::Purpose::Picture, texts,
+      TExportDialog::Purpose::Picture, texts, language_,
       [this, &texts, &folder](const QString& current) {
         return host_.saveFileName(
             FileDialogRequest{current, texts.pictureFilter, texts.exportPictureTitle, folder});
@@ -85,6 +93,7 @@ void THauptformular::MenueDateiExportBildClick() {
     // The still picture of the Viewing page, at the chosen size; the display
     // keeps its part in the scale, as on the screen.
     ViewRequest view = viewRequest(Panel1, stillPose(viewAngles()));
+    withStereoFormat(view.options, dialog.stereoFormat());
     const QSize size = dialog.pictureSize();
     view.picture = PictureSize{size.width(), size.height()};
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -115,7 +124,7 @@ void THauptformular::MenueDateiExportAnimationClick() {
 
   const QString folder = dialogFolder();
   TExportDialog dialog(
-      TExportDialog::Purpose::Animation, texts,
+      TExportDialog::Purpose::Animation, texts, language_,
       [this, &texts, &folder](const QString& current) {
         return host_.saveFileName(
             FileDialogRequest{current, texts.animationFilter, texts.exportAnimationTitle, folder});
@@ -134,6 +143,7 @@ void THauptformular::MenueDateiExportAnimationClick() {
     exportChoices_.fps = dialog.fps();
 
     ViewRequest view = viewRequest(Panel1, stillPose(viewAngles()));
+    withStereoFormat(view.options, dialog.stereoFormat());
     view.picture = PictureSize{exportChoices_.animationSize.width(), exportChoices_.animationSize.height()};
     AnimationExportRequest request;
     request.view = renderRequestFor(view, model_);

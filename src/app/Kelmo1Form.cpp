@@ -135,6 +135,7 @@ void THauptformular::buildMenus() {
   PSDatei = makeAction(MenueAnsicht, "PSDatei", QStringLiteral("PS-Datei erzeugen"), true);
 
   MenueOptionen = named(Menue->addMenu(QStringLiteral("&Optionen")), "MenueOptionen");
+  buildStereoFormatMenu();
   N3 = named(MenueOptionen->addMenu(QStringLiteral("&Language")), "N3");
   MenueOptionenEnglish = makeAction(N3, "MenueOptionenEnglish", QStringLiteral("Englisch"), true);
   MenueOptionenDeutsch = makeAction(N3, "MenueOptionenDeutsch", QStringLiteral("Deutsch"), true, true);

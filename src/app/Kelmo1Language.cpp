@@ -41,6 +41,7 @@ void THauptformular::ApplyLanguage(const QString& language) {
   adjustmentsPage_->applyCaptions(c);
   PSDatei->setText(c.psDatei);
   Panel1->setToolTip(c.viewHint);
+  applyStereoFormatLanguage(c);
 }
 
 void THauptformular::MenueOptionenDeutschClick() { ApplyLanguage(QStringLiteral("Deutsch")); }

@@ -54,6 +54,9 @@ DisplayOptions THauptformular::displayOptions() const {
   options.reversePr = MenuReversePr->isChecked();
   options.hiddenLines = MenuHiddenLines->isChecked();
   options.depthCue = MenuDepthCue->isChecked();
+  options.stereoFormat = stereoFormat();
+  options.reverseEyes = MenuReverseEyes->isChecked();
+  options.eyeAngle = FEyeAngle;
   return options;
 }
 

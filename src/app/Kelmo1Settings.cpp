@@ -30,7 +30,8 @@ struct ControlField {
   Value SettingsValues::*value;
   Control* THauptformular::*control;
 };
-struct LanguageField {};  // read into ApplyLanguage; never recorded
+struct LanguageField {};      // read into ApplyLanguage; never recorded
+struct StereoFormatField {};  // the checked item of the stereo format menu
 
 int controlValue(const QSpinBox& spin) { return spin.value(); }
 void setControlValue(QSpinBox& spin, int value) { spin.setValue(value); }  // its range limits it
@@ -43,9 +44,10 @@ void setControlValue(QAction& item, bool checked) { item.setChecked(checked); }
 
 using T = THauptformular;
 using V = SettingsValues;
-using Field = std::variant<StateField<QString>, StateField<QByteArray>, StateField<int>,
+using Field = std::variant<StateField<QString>, StateField<QByteArray>, StateField<int>, StateField<double>,
                            ControlField<int, QSpinBox>, ControlField<QString, QLineEdit>,
-                           ControlField<int, TRadioGroup>, ControlField<bool, QAction>, LanguageField>;
+                           ControlField<int, TRadioGroup>, ControlField<bool, QAction>, LanguageField,
+                           StereoFormatField>;
 const Field kFields[] = {
     StateField<QString>{&V::dataFileName, &T::FDataFileName},
     StateField<QByteArray>{&V::dataFilePath, &T::FDataFilePath},
@@ -70,6 +72,9 @@ const Field kFields[] = {
     StateField<int>{&V::frameDelay, &T::FFrameDelay},
     ControlField<bool, QAction>{&V::hiddenLines, &T::MenuHiddenLines},
     ControlField<bool, QAction>{&V::depthCue, &T::MenuDepthCue},
+    StereoFormatField{},
+    ControlField<bool, QAction>{&V::reverseEyes, &T::MenuReverseEyes},
+    StateField<double>{&V::eyeAngle, &T::FEyeAngle},
 };
 
 }  // namespace
@@ -83,6 +88,8 @@ SettingsValues THauptformular::settingsFromControls() const {
         [&](const auto& f) {
           if constexpr (std::is_same_v<std::decay_t<decltype(f)>, LanguageField>) {
             v.language = QStringLiteral("English");
+          } else if constexpr (std::is_same_v<std::decay_t<decltype(f)>, StereoFormatField>) {
+            v.stereoFormat = stereoFormat();
           } else if constexpr (requires { f.state; }) {
             v.*f.value = this->*f.state;
           } else {
@@ -102,6 +109,8 @@ void THauptformular::ReadSettings() {
         [&](const auto& f) {
           if constexpr (std::is_same_v<std::decay_t<decltype(f)>, LanguageField>) {
             ApplyLanguage(v.language);
+          } else if constexpr (std::is_same_v<std::decay_t<decltype(f)>, StereoFormatField>) {
+            setStereoFormat(v.stereoFormat);
           } else if constexpr (requires { f.state; }) {
             this->*f.state = v.*f.value;
           } else {

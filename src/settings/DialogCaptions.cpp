@@ -35,6 +35,10 @@ const DialogCaptions& englishDialogs() {
       .frameOfTimeLeft = QStringLiteral("Frame %1 of %2, about %3 left"),
       .chooseAnimationFirst = QStringLiteral(
           "Choose an animation on the Adjustments page first: by increments or from an animation file."),
+      .stereoFormatLabel = QStringLiteral("S&tereo format:"),
+      .formatAsView = QStringLiteral("As the view shows"),
+      .eyeAngleTitle = QStringLiteral("Eye Angle"),
+      .eyeAngleLabel = QStringLiteral("&Degrees between the eyes (0 to 10):"),
       .noFrames = QStringLiteral("The animation has no frames."),
       .rangeOutside = QStringLiteral("The frame range %1-%2 lies outside the animation's frames 1-%3."),
       .sizeOutside = QStringLiteral("The size %1x%2 is not between 1x1 and %3x%3."),
@@ -131,6 +135,10 @@ const DialogCaptions& germanDialogs() {
       .chooseAnimationFirst =
           QStringLiteral("W\u00e4hlen Sie zuerst auf der Einstellungsseite eine Animation: "
                          "durch Inkrementieren oder aus einer Animationsdatei."),
+      .stereoFormatLabel = QStringLiteral("St&ereoformat:"),
+      .formatAsView = QStringLiteral("Wie die Ansicht zeigt"),
+      .eyeAngleTitle = QStringLiteral("Augenwinkel"),
+      .eyeAngleLabel = QStringLiteral("&Grad zwischen den Augen (0 bis 10):"),
       .noFrames = QStringLiteral("Die Animation hat keine Bilder."),
       .rangeOutside =
           QStringLiteral("Der Bildbereich %1-%2 liegt au\u00dferhalb der Bilder 1-%3 der Animation."),
@@ -235,6 +243,10 @@ const DialogCaptions& spanishDialogs() {
       .chooseAnimationFirst =
           QStringLiteral("Elija primero una animaci\u00f3n en la p\u00e1gina de ajustes: por incrementos o "
                          "desde un fichero de animaci\u00f3n."),
+      .stereoFormatLabel = QStringLiteral("F&ormato est\u00e9reo:"),
+      .formatAsView = QStringLiteral("Como muestra la vista"),
+      .eyeAngleTitle = QStringLiteral("\u00c1ngulo de los ojos"),
+      .eyeAngleLabel = QStringLiteral("&Grados entre los ojos (0 a 10):"),
       .noFrames = QStringLiteral("La animaci\u00f3n no tiene fotogramas."),
       .rangeOutside = QStringLiteral(
           "El intervalo de fotogramas %1-%2 queda fuera de los fotogramas 1-%3 de la animaci\u00f3n."),

@@ -17,6 +17,10 @@ struct DialogCaptions {
   QString okButton, cancelButton;
   QString frameOf, frameOfTimeLeft;  // progress: frame, total (, time left)
   QString chooseAnimationFirst;
+  QString stereoFormatLabel, formatAsView;  // the stereo format of the file
+
+  // The eye angle dialog.
+  QString eyeAngleTitle, eyeAngleLabel;
 
   // Why an export cannot run or did not finish.
   QString noFrames, rangeOutside, sizeOutside, frameRateOutside;

@@ -51,6 +51,10 @@ const Captions& germanCaptions() {
       .zoomLabel = QStringLiteral("Zoomfaktor:"),
       .psDatei = QStringLiteral("PS-Datei er&zeugen"),
       .viewHint = QStringLiteral("Ziehen zum Drehen, Mausrad zum Zoomen"),
+      .menuStereoFormat = QStringLiteral("Stereo&format"),
+      .formatAsGlasses = QStringLiteral("Wie &Brillentyp"),
+      .eyeAngleItem = QStringLiteral("&Augenwinkel..."),
+      .reverseEyesItem = QStringLiteral("Augen &vertauschen"),
   };
   return captions;
 }
@@ -99,6 +103,10 @@ const Captions& englishCaptions() {
       .zoomLabel = QStringLiteral("Zoom factor:"),
       .psDatei = QStringLiteral("&Create PS File"),
       .viewHint = QStringLiteral("Drag to turn, wheel to zoom"),
+      .menuStereoFormat = QStringLiteral("Stereo &Format"),
+      .formatAsGlasses = QStringLiteral("&As the 3D Glasses Type Says"),
+      .eyeAngleItem = QStringLiteral("&Eye Angle..."),
+      .reverseEyesItem = QStringLiteral("Re&verse Eyes"),
   };
   return captions;
 }
@@ -147,6 +155,10 @@ const Captions& spanishCaptions() {
       .zoomLabel = QStringLiteral("Factor de Zoom:"),
       .psDatei = QStringLiteral("&Crear Fichero PS"),
       .viewHint = QStringLiteral("Arrastrar para girar, rueda para el zoom"),
+      .menuStereoFormat = QStringLiteral("&Formato est\u00e9reo"),
+      .formatAsGlasses = QStringLiteral("Seg\u00fan &tipo de gafas"),
+      .eyeAngleItem = QStringLiteral("\u00c1ngulo de los &ojos..."),
+      .reverseEyesItem = QStringLiteral("&Invertir ojos"),
   };
   return captions;
 }
@@ -170,6 +182,19 @@ const Captions& captionsFor(Language language) {
       break;
   }
   return englishCaptions();
+}
+
+QString formatItemCaption(const DisplayModeRow& row, Language language) {
+  const ModeCaptions& c = row.formatItem;
+  switch (language) {
+    case Language::Deutsch:
+      return QString::fromUtf8(c.german);
+    case Language::Spanish:
+      return QString::fromUtf8(c.spanish);
+    case Language::English:
+      break;
+  }
+  return QString::fromUtf8(c.english);
 }
 
 }  // namespace kelmo

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "core/DisplayModes.h"
+
 namespace kelmo {
 
 enum class Language { Deutsch, English, Spanish };
@@ -28,8 +30,14 @@ struct Captions {
   QString groupBoxSkalierung, zoomLabel;
   QString psDatei;
   QString viewHint;  // the view page's picture, as its tooltip
+  // The stereo format menu; its formats' items are captioned in the display
+  // mode table (core/DisplayModes.h).
+  QString menuStereoFormat, formatAsGlasses, eyeAngleItem, reverseEyesItem;
 };
 
 const Captions& captionsFor(Language language);
+
+// The menu caption of a stereo format (a row of core/DisplayModes.h).
+QString formatItemCaption(const DisplayModeRow& row, Language language);
 
 }  // namespace kelmo

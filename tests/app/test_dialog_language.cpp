@@ -124,7 +124,7 @@ TEST_F(DialogLanguageTest, ExportDialogsAndTheirProgressSpeakTheMenusLanguage) {
 
     const DialogView picture = openExportDialog(TExportDialog::Purpose::Picture);
     EXPECT_EQ(picture.title, c.exportPictureTitle);
-    EXPECT_EQ(picture.labels, (QStringList{c.fileLabel, c.kindLabel, c.sizeLabel}));
+    EXPECT_EQ(picture.labels, (QStringList{c.fileLabel, c.kindLabel, c.sizeLabel, c.stereoFormatLabel}));
     EXPECT_EQ(sorted(picture.buttons), sorted({c.browseButton, c.okButton, c.cancelButton}));
     EXPECT_EQ(picture.kinds, (QStringList{c.kindPng, c.kindSvg, c.kindPdf}));
     EXPECT_EQ(picture.browse.title, c.exportPictureTitle);
@@ -139,8 +139,8 @@ TEST_F(DialogLanguageTest, ExportDialogsAndTheirProgressSpeakTheMenusLanguage) {
 
     const DialogView animation = openExportDialog(TExportDialog::Purpose::Animation);
     EXPECT_EQ(animation.title, c.exportAnimationTitle);
-    EXPECT_EQ(animation.labels,
-              (QStringList{c.filePatternLabel, c.kindLabel, c.sizeLabel, c.framesPerSecondLabel}));
+    EXPECT_EQ(animation.labels, (QStringList{c.filePatternLabel, c.kindLabel, c.sizeLabel,
+                                             c.framesPerSecondLabel, c.stereoFormatLabel}));
     EXPECT_EQ(sorted(animation.buttons), sorted({c.browseButton, c.okButton, c.cancelButton}));
     EXPECT_EQ(animation.kinds, (QStringList{c.kindFrames, c.kindMp4, c.kindWebm, c.kindGif}));
     EXPECT_EQ(animation.hint, c.framePatternHint);

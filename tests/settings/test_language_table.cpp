@@ -119,7 +119,11 @@ TEST(LanguageTableTest, EveryCaptionIsSet) {
                                 &c.groupBoxSkalierung,
                                 &c.zoomLabel,
                                 &c.psDatei,
-                                &c.viewHint}) {
+                                &c.viewHint,
+                                &c.menuStereoFormat,
+                                &c.formatAsGlasses,
+                                &c.eyeAngleItem,
+                                &c.reverseEyesItem}) {
       EXPECT_FALSE(text->isEmpty());
     }
   }
