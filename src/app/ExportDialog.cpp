@@ -64,8 +64,9 @@ QString WithKindExtension(TExportDialog::Purpose purpose, int kind, const QStrin
   return stem + QLatin1Char('.') + extension;
 }
 
-TExportDialog::TExportDialog(Purpose purpose, const DialogCaptions& captions, Language language,
-                             std::function<std::optional<QString>(const QString&)> browse, QWidget* parent)
+TExportDialog::TExportDialog(Purpose purpose, const DialogCaptions& captions,
+                             std::function<std::optional<QString>(const QString&)> browse, QWidget* parent,
+                             Language language)
     : QDialog(parent), purpose_(purpose), browse_(std::move(browse)) {
   const bool picture = purpose == Purpose::Picture;
   setObjectName(picture ? QStringLiteral("ExportPictureDialog") : QStringLiteral("ExportAnimationDialog"));

@@ -31,8 +31,10 @@ class TExportDialog : public QDialog {
   enum class Purpose { Picture, Animation };
   // `browse` asks for a file name, starting from the one typed so far; the
   // texts come from `captions`.
-  TExportDialog(Purpose purpose, const DialogCaptions& captions, Language language,
-                std::function<std::optional<QString>(const QString&)> browse, QWidget* parent = nullptr);
+  // `language` names the stereo formats offered.
+  TExportDialog(Purpose purpose, const DialogCaptions& captions,
+                std::function<std::optional<QString>(const QString&)> browse, QWidget* parent = nullptr,
+                Language language = Language::English);
 
   QLineEdit* FileName = nullptr;
   QPushButton* Browse = nullptr;

@@ -68,12 +68,12 @@ void THauptformular::MenueDateiExportBildClick() {
   const DialogCaptions& texts = dialogCaptionsFor(language_);
   const QString folder = dialogFolder();
   TExportDialog dialog(
-      TExportDialog::Purpose::Picture, texts, language_,
+      TExportDialog::Purpose::Picture, texts,
       [this, &texts, &folder](const QString& current) {
         return host_.saveFileName(
             FileDialogRequest{current, texts.pictureFilter, texts.exportPictureTitle, folder});
       },
-      this);
+      this, language_);
   // Every tab page gets the same area, so the current page tells
   // the picture's size even before the view page has first been shown (or
   // after the window was resized on another page).
@@ -124,12 +124,12 @@ void THauptformular::MenueDateiExportAnimationClick() {
 
   const QString folder = dialogFolder();
   TExportDialog dialog(
-      TExportDialog::Purpose::Animation, texts, language_,
+      TExportDialog::Purpose::Animation, texts,
       [this, &texts, &folder](const QString& current) {
         return host_.saveFileName(
             FileDialogRequest{current, texts.animationFilter, texts.exportAnimationTitle, folder});
       },
-      this);
+      this, language_);
   dialog.setValues(exportStartName(exportChoices_.animation), exportChoices_.animationSize,
                    exportChoices_.fps);
   // The dialog comes back, with what was typed, after a failure or when

@@ -26,7 +26,7 @@ struct DisplayOptions {
   bool hiddenLines = false;
   bool depthCue = false;
   // A stereo format chosen on its own, in place of the glasses type's pair.
-  std::optional<DisplayModeId> stereoFormat;
+  std::optional<DisplayModeId> stereoFormat = std::nullopt;
   bool reverseEyes = false;  // reverses the stereo formats
   double eyeAngle = kDefaultEyeAngle;
 

@@ -277,29 +277,40 @@ bool drawsWithFaces(const RenderRequest& request) {
 
 void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadPool& pool) {
   const DisplayMode mode = displayModeFor(request.options);
-  const RasterTarget target = render_detail::PrepareSurface(image);
-  if (target.bits == nullptr || target.width <= 0 || target.height <= 0 || request.model == nullptr) {
+  const RasterTarget surface = render_detail::PrepareSurface(image);
+  if (surface.bits == nullptr || surface.width <= 0 || surface.height <= 0 || request.model == nullptr) {
     image.fill(mode.background);
     return;
   }
   const TObjectDataList& model = *request.model;
   const ModelFaces& faces = *request.faces;
   const bool hidden = request.options.hiddenLines;
-  const int width = target.width, height = target.height;
-  const int bandRows = BandRows(height, pool.threads());
-  const auto bands = static_cast<std::size_t>((height + bandRows - 1) / bandRows);
+  const bool shared = render_detail::PicturesShareSurface(mode.layout);
 
   static thread_local Scratch scratch;
+  static thread_local std::vector<std::uint32_t> secondPixels;
   Scratch& s = scratch;  // the tasks on other threads use the caller's
+  const RasterTarget second = render_detail::IsInterleaved(mode.layout)
+                                  ? render_detail::SecondSurface(secondPixels, surface.width, surface.height)
+                                  : RasterTarget{};
   EntryStarts(model.data(), model.Count(), s.entryStarts);
   const std::size_t lineChunks = s.entryStarts.empty() ? 0 : s.entryStarts.size() - 1;
-  SizeBins(s.segments, lineChunks, bands);
   if (s.far.size() < lineChunks) s.far.resize(lineChunks);
   s.ranges.assign(lineChunks, DepthRange{});
-  if (hidden) s.depth.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
 
   for (int picture = 1; picture <= mode.pictures; ++picture) {
-    const PointProjector projector = render_detail::PictureProjector(request, mode, width, height, picture);
+    // Each picture in its place: the whole surface, or a half, or the
+    // second surface of a woven pair.
+    const render_detail::PicturePlace place =
+        render_detail::PlacePicture(request, mode, surface.width, surface.height, picture);
+    const RasterTarget target = render_detail::PlaceTarget(place.onSecondSurface ? second : surface, place);
+    const int width = target.width, height = target.height;
+    if (width <= 0 || height <= 0) continue;
+    const int bandRows = BandRows(height, pool.threads());
+    const auto bands = static_cast<std::size_t>((height + bandRows - 1) / bandRows);
+    SizeBins(s.segments, lineChunks, bands);
+    if (hidden) s.depth.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const PointProjector projector = render_detail::PictureProjector(request, mode, place, picture);
     double slack = 0;
     if (hidden) slack = PrepareFaces(s, faces, projector, width, height, bandRows, bands, pool);
     for (std::size_t c = 0; c < lineChunks; ++c) s.far[c].clear();
@@ -334,7 +345,7 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
       band.bits += static_cast<std::ptrdiff_t>(top) * target.stride;
       band.top = top;
       band.height = bottom - top;
-      if (picture == 1)
+      if (picture == 1 || !shared)
         for (int row = 0; row < band.height; ++row)
           std::fill_n(band.bits + static_cast<std::ptrdiff_t>(row) * target.stride, width, mode.background);
       if (hidden) WriteBandFaces(s, b, width, top, bottom, slack);
@@ -345,6 +356,7 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
       }
     });
   }
+  if (second.bits != nullptr) render_detail::Interleave(surface, second, mode.layout, 0, surface.height);
 }
 
 FaceDepth::FaceDepth(const ModelFaces& faces, const PointProjector& projector, int width, int height,
@@ -415,6 +427,7 @@ constexpr double kVectorCuePiece = 4.0;  // pixels: the longest piece of a faded
 
 struct VectorTracer {
   VectorPicture* picture = nullptr;
+  QPointF offset;  // of the picture's place on the surface
   std::size_t firstLayer = 0;
   const FaceDepth* depth = nullptr;  // null: nothing hidden
   bool cue = false;
@@ -437,7 +450,7 @@ struct VectorTracer {
     } else {
       parts.assign(1, {0.0, 1.0});
     }
-    const QPointF from(a.sx, a.sy), along(b.sx - a.sx, b.sy - a.sy);
+    const QPointF from(a.sx + offset.x(), a.sy + offset.y()), along(b.sx - a.sx, b.sy - a.sy);
     const double wa = depth_detail::NearnessOf(a, vanishing), wb = depth_detail::NearnessOf(b, vanishing);
     const bool measured = wa == wa && wb == wb;
     for (const auto& [t0, t1] : parts) {
@@ -469,12 +482,17 @@ VectorPicture TraceVectorPictureWithFaces(const RenderRequest& request, int widt
   picture.background = mode.background;
   const TObjectDataList& model = *request.model;
   ThreadPool& pool = ThreadPool::shared();
+  const bool shared = render_detail::PicturesShareSurface(mode.layout);
   for (int i = 1; i <= mode.pictures; ++i) {
     const bool merge = i == 2 && mode.mergeSecond;
     const QRgb pen = i == 1 ? mode.pen1 : mode.pen2;
-    const PointProjector projector = render_detail::PictureProjector(request, mode, width, height, i);
+    const render_detail::PicturePlace place = render_detail::PlacePicture(request, mode, width, height, i);
+    const PointProjector projector = render_detail::PictureProjector(request, mode, place, i);
+    // A half's lines are clipped to it and shifted to its place.
+    const QRectF clip = shared ? QRectF() : QRectF(place.left, place.top, place.width, place.height);
     VectorTracer tracer;
     tracer.picture = &picture;
+    tracer.offset = QPointF(place.left, place.top);
     tracer.firstLayer = picture.layers.size();
     tracer.vanishing = projector.vanishing();
     tracer.cue = request.options.depthCue;
@@ -486,13 +504,14 @@ VectorPicture TraceVectorPictureWithFaces(const RenderRequest& request, int widt
         picture.layers.push_back(VectorLayer{
             CueColour(pen, mode.background, 1.0 - (1.0 - kFarthestShare) * (level + 0.5) / kVectorCueLevels),
             merge,
-            {}});
+            {},
+            clip});
     } else {
-      picture.layers.push_back(VectorLayer{pen, merge, {}});
+      picture.layers.push_back(VectorLayer{pen, merge, {}, clip});
     }
     std::optional<FaceDepth> depth;
     if (request.options.hiddenLines) {
-      depth.emplace(*request.faces, projector, width, height, pool);
+      depth.emplace(*request.faces, projector, place.width, place.height, pool);
       tracer.depth = &*depth;
     }
     // The walk of the pixel pictures: a marker makes the next point a move,

@@ -37,6 +37,10 @@ bool IsInterleaved(EyeLayout layout);
 PointProjector PictureProjector(const RenderRequest& request, const DisplayMode& mode,
                                 const PicturePlace& place, int index);
 
+// The same for the picture placed on a width x height surface.
+PointProjector PictureProjector(const RenderRequest& request, const DisplayMode& mode, int width, int height,
+                                int index);
+
 // The part of `surface` that the place covers.
 RasterTarget PlaceTarget(const RasterTarget& surface, const PicturePlace& place);
 

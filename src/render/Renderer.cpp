@@ -212,6 +212,11 @@ PointProjector PictureProjector(const RenderRequest& request, const DisplayMode&
   return PointProjector(matrix, pose.X, pose.Y, pose.Z, projection, place.frame);
 }
 
+PointProjector PictureProjector(const RenderRequest& request, const DisplayMode& mode, int width, int height,
+                                int i) {
+  return PictureProjector(request, mode, PlacePicture(request, mode, width, height, i), i);
+}
+
 RasterTarget PlaceTarget(const RasterTarget& surface, const PicturePlace& place) {
   RasterTarget target = surface;
   if (target.bits == nullptr) return target;

@@ -59,7 +59,7 @@ struct VectorLayer {
   QRgb pen = qRgb(0, 0, 0);
   bool merge = false;
   std::vector<QPolygonF> polylines;
-  QRectF clip;  // empty: the whole picture
+  QRectF clip = QRectF();  // empty: the whole picture
 };
 
 struct VectorPicture {

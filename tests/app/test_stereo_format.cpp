@@ -209,7 +209,7 @@ TEST_F(StereoFormatTest, ExportPictureWritesTheFormatPicked) {
   start();
   main().Register->setCurrentIndex(1);
   const QImage screen = main().FDrawSurface->picture();
-  const auto exportAs = [&](const QString& name, std::optional<DisplayModeId> format) {
+  const auto exportAs = [&](const QString& name, std::optional<DisplayModeId> format, bool refused = false) {
     host.dialogScripts.push_back([=, this](QDialog& dialog) {
       auto& d = dynamic_cast<TExportDialog&>(dialog);
       d.FileName->setText(path(name));
@@ -218,6 +218,8 @@ TEST_F(StereoFormatTest, ExportPictureWritesTheFormatPicked) {
       if (format) d.StereoFormat->setCurrentIndex(d.StereoFormat->findData(static_cast<int>(*format)));
       return int(QDialog::Accepted);
     });
+    // Refused, the dialog comes back with what was typed; Cancel ends it.
+    if (refused) host.dialogScripts.push_back([](QDialog&) { return int(QDialog::Rejected); });
     main().MenueDateiExportBildClick();
   };
   exportAs(QStringLiteral("view.png"), std::nullopt);
@@ -230,12 +232,12 @@ TEST_F(StereoFormatTest, ExportPictureWritesTheFormatPicked) {
   rows.stereoFormat = DisplayModeId::Rows;
   EXPECT_EQ(QImage(path(QStringLiteral("rows.png"))).convertToFormat(QImage::Format_RGB32), rendered(rows));
 
-  host.messageAnswers.push_back(MessageAnswer::Ok);
-  exportAs(QStringLiteral("rows.svg"), DisplayModeId::Rows);
+  const std::size_t before = host.messageTexts().size();
+  exportAs(QStringLiteral("rows.svg"), DisplayModeId::Rows, true);
   EXPECT_FALSE(QFile::exists(path(QStringLiteral("rows.svg"))));
-  ASSERT_EQ(host.count(ScriptedHost::Kind::Message), 1);
-  EXPECT_TRUE(host.messageTexts().back().contains(QStringLiteral("SVG and PDF cannot hold")));
-  EXPECT_EQ(host.unscripted, 0);
+  const std::vector<QString> texts = host.messageTexts();
+  ASSERT_EQ(texts.size(), before + 1);
+  EXPECT_TRUE(texts.back().contains(QStringLiteral("SVG and PDF cannot hold"))) << texts.back().toStdString();
 }
 
 }  // namespace

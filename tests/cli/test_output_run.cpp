@@ -85,22 +85,24 @@ TEST(OutputRunTest, ThePngOfEachModeIsTheRenderersPicturePixelForPixel) {
     DisplayOptions options;  // with --projection vanishing and --reverse where asked
     bool reverse;
   } cases[] = {
-      {"flat", {0, 1, 0, false, false, false, std::nullopt, false, kDefaultEyeAngle}, false},
-      {"prism", {1, 0, 0, false, false, false, std::nullopt, false, kDefaultEyeAngle}, false},
-      {"prism", {1, 0, 0, false, false, true, std::nullopt, false, kDefaultEyeAngle}, true},
-      {"red-green", {1, 1, 0, false, false, false, std::nullopt, false, kDefaultEyeAngle}, false},
-      {"red-green", {1, 1, 0, true, false, false, std::nullopt, false, kDefaultEyeAngle}, true},
-      {"red-blue", {1, 2, 0, false, false, false, std::nullopt, false, kDefaultEyeAngle}, false},
+      {"flat", {0, 1, 0, false, false, false}, false},
+      {"prism", {1, 0, 0, false, false, false}, false},
+      {"prism", {1, 0, 0, false, false, true}, true},
+      {"red-green", {1, 1, 0, false, false, false}, false},
+      {"red-green", {1, 1, 0, true, false, false}, true},
+      {"red-blue", {1, 2, 0, false, false, false}, false},
       {"yellow-blue",
-       {1, 1, 0, false, false, false, DisplayModeId::YellowBlue, false, kDefaultEyeAngle},
+       {1, 1, 0, false, false, false, false, false, DisplayModeId::YellowBlue, false, kDefaultEyeAngle},
        false},
       {"side-by-side",
-       {1, 1, 0, false, false, false, DisplayModeId::SideBySide, true, kDefaultEyeAngle},
+       {1, 1, 0, false, false, false, false, false, DisplayModeId::SideBySide, true, kDefaultEyeAngle},
        true},
       {"top-bottom-half",
-       {1, 1, 0, false, false, false, DisplayModeId::TopBottomHalf, false, kDefaultEyeAngle},
+       {1, 1, 0, false, false, false, false, false, DisplayModeId::TopBottomHalf, false, kDefaultEyeAngle},
        false},
-      {"rows", {1, 1, 0, false, false, false, DisplayModeId::Rows, true, kDefaultEyeAngle}, true},
+      {"rows",
+       {1, 1, 0, false, false, false, false, false, DisplayModeId::Rows, true, kDefaultEyeAngle},
+       true},
   };
   QTemporaryDir dir;
   for (const auto& c : cases) {
@@ -148,8 +150,8 @@ TEST(OutputRunTest, ValuesLeftOutComeFromTheSettingsFile) {
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QImage written = QImage(dir.filePath(QStringLiteral("s.bmp"))).convertToFormat(QImage::Format_RGB32);
   // Yaw 400 shows as 360 in its spin control.
-  EXPECT_EQ(written, Rendered(ViewOf({1, 2, 1, false, true, false, std::nullopt, false, kDefaultEyeAngle},
-                                     stillPose(ViewAngles{15, -5, 360, 80}), 200, 120)));
+  EXPECT_EQ(written, Rendered(ViewOf({1, 2, 1, false, true, false}, stillPose(ViewAngles{15, -5, 360, 80}),
+                                     200, 120)));
 }
 
 // The same command gives the same picture whatever the window left in its
@@ -202,8 +204,7 @@ TEST(OutputRunTest, IncrementFramesOfARangeAreTheViewPagesFrames) {
     SCOPED_TRACE(k);
     const Pose pose = incrementPose(ViewAngles{0, 0, 0, 100}, Increments{5, 0, 30}, k - 1);
     const QImage written = QImage(dir.filePath(frames[k - 5])).convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(written, Rendered(ViewOf({1, 1, 1, false, false, false, std::nullopt, false, kDefaultEyeAngle},
-                                       pose, 96, 64)));
+    EXPECT_EQ(written, Rendered(ViewOf({1, 1, 1, false, false, false}, pose, 96, 64)));
   }
 }
 

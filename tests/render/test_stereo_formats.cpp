@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "HiddenLineScenes.h"
 #include "RenderTestSupport.h"
 #include "model/ModelFile.h"
 #include "parallel/ThreadPool.h"
@@ -302,6 +303,37 @@ TEST(StereoFormatTest, PostScriptPageIsThePairOfTheGlassesModes) {
     options.eyeAngle = 2.0;
     EXPECT_EQ(page(options), redGreen);
   }
+}
+
+// With hidden lines the formats place the eyes' pictures of a mesh just the
+// same: each half, or each woven pixel, from the flat picture drawn through
+// the faces.
+TEST(StereoFormatTest, PicturesThroughTheFacesArePlacedLikeAnyOther) {
+  const Scene scene = CubeScene();
+  const TObjectDataList model = SceneModel(scene);
+  const ModelFaces faces = SceneFaces(scene);
+  const auto draw = [&](DisplayOptions options, int width, int height, double yaw) {
+    options.hiddenLines = true;
+    RenderRequest r;
+    r.model = &model;
+    r.faces = &faces;
+    r.options = options;
+    r.pose = scene.pose;
+    r.pose.Yaw = yaw;
+    r.screenWidth = 1920;
+    r.screenHeight = 1080;
+    QImage image(width, height, QImage::Format_RGB32);
+    EXPECT_TRUE(renderPicture(image, r, nullptr));
+    return image;
+  };
+  const double yaw = scene.pose.Yaw;
+  const QImage sideBySide = draw(FormatOptions(DisplayModeId::SideBySide), 240, 120, yaw);
+  const QImage left = draw(FlatView(), 120, 120, yaw - 1.5), right = draw(FlatView(), 120, 120, yaw + 1.5);
+  EXPECT_GT(PixelsOf(left, kBlack).size(), 50u);
+  EXPECT_EQ(sideBySide.copy(0, 0, 120, 120), left);
+  EXPECT_EQ(sideBySide.copy(120, 0, 120, 120), right);
+  const QImage rows = draw(FormatOptions(DisplayModeId::Rows, true), 120, 120, yaw);
+  EXPECT_EQ(Differences(rows, [&](int x, int y) { return (y % 2 == 0 ? right : left).pixel(x, y); }), "");
 }
 
 // The banded drawing gives the one-thread walk's pixels in every format.
