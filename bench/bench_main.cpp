@@ -23,6 +23,7 @@
 #include "BenchModel.h"
 #include "ExportCases.h"
 #include "Harness.h"
+#include "core/DisplayModes.h"
 #include "model/ModelFile.h"
 #include "parallel/ThreadPool.h"
 #include "render/BandedRenderer.h"
@@ -211,6 +212,22 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Every stereo format on 8 threads, next to the red-green frame of the same
+  // model and size (frame/<model>/redgreen/banded-8).
+  std::map<std::string, RenderRequest> formatRequests;
+  for (const FrameModel& m : models)
+    for (const DisplayModeRow& row : kDisplayModes) {
+      if (!isStereoFormat(row)) continue;
+      const std::string kind = m.name + "/" + std::string(row.name);
+      RenderRequest& request = formatRequests[kind] = FrameRequest(m.model, true, kWidth, kHeight);
+      request.pose.Zoom = m.zoom;
+      request.options.stereoFormat = row.id;
+      QImage& out = image("format/" + kind);
+      ThreadPool& pool = *pools[8];
+      h.add("format/" + kind + "/banded-8",
+            [&request, &out, &pool] { RenderPictureBanded(out, request, pool); });
+    }
+
   // Loading: the 1M-segment file against the plain reader, and three shapes
   // of file at two sizes for the time per byte.
   const std::string oneMillion = WriteScratchFile("1M.dat", ModelText(models[0].model));
@@ -314,6 +331,13 @@ int main(int argc, char** argv) {
     const Ratio serial = RatioOf(h, "qpainter/" + m + "/redgreen", one);
     line(m + " redgreen: QPainter / one thread (reported, no target)", serial, "");
   }
+  for (const std::string m : {"long", "realistic", "clipping"})
+    for (const DisplayModeRow& row : kDisplayModes) {
+      if (!isStereoFormat(row)) continue;
+      const Ratio r = RatioOf(h, Joined({"format/", m, "/", row.name, "/banded-8"}),
+                              Joined({"frame/", m, "/redgreen/banded-8"}));
+      line(Joined({m, " ", row.name, ": 8 threads / red-green on 8 threads <= 1.2"}), r, AtMost(r, 1.2));
+    }
   const Ratio load = RatioOf(h, "load/1M/threads-1", "load/1M/from_chars");
   line("load 1M: one thread / read-whole-file + from_chars (reported)", load, "");
   for (const int t : threadCounts) {

@@ -55,7 +55,7 @@ inline constexpr int kNotByGlasses = std::numeric_limits<int>::min();
 inline constexpr std::uint32_t kWhiteRgb = 0xffffff, kBlackRgb = 0x000000;
 
 // clang-format off
-inline constexpr std::array<DisplayModeRow, 15> kDisplayModes{{
+inline constexpr auto kDisplayModes = std::to_array<DisplayModeRow>({
     {DisplayModeId::Flat, "flat", {}, kWhiteRgb, kBlackRgb, kBlackRgb, EyeLayout::Single, ReverseBy::Nothing, kNotByGlasses},
     {DisplayModeId::Prism, "prism", {}, kWhiteRgb, kBlackRgb, kBlackRgb, EyeLayout::Stacked, ReverseBy::Prisms, 0},
     {DisplayModeId::RedGreen, "red-green", {}, kBlackRgb, 0xff0000, 0x00ff00, EyeLayout::Overlaid, ReverseBy::RedGreen, 1},
@@ -83,7 +83,7 @@ inline constexpr std::array<DisplayModeRow, 15> kDisplayModes{{
      kWhiteRgb, kBlackRgb, kBlackRgb, EyeLayout::Columns, ReverseBy::Eyes, kNotByGlasses},
     {DisplayModeId::Checkerboard, "checkerboard", {"Chec&kerboard", "Scha&chbrett", "&Damero"},
      kWhiteRgb, kBlackRgb, kBlackRgb, EyeLayout::Checkerboard, ReverseBy::Eyes, kNotByGlasses},
-}};
+});
 // clang-format on
 
 constexpr const DisplayModeRow& displayModeRow(DisplayModeId id) {

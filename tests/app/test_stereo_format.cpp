@@ -90,7 +90,7 @@ TEST_F(StereoFormatTest, TheMenuComesFirstInTheOptionsWithItsCaptionsInEachLangu
       keys.insert(key);
     }
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(main().MenuFormats.size(), 10u);
+    EXPECT_EQ(main().MenuFormats.size(), expected.size() - 3);
 
     // The eye angle dialog speaks the menus' language.
     QString title, label;
@@ -214,7 +214,7 @@ TEST_F(StereoFormatTest, ExportPictureWritesTheFormatPicked) {
       auto& d = dynamic_cast<TExportDialog&>(dialog);
       d.FileName->setText(path(name));
       EXPECT_EQ(d.StereoFormat->currentIndex(), 0) << "what the view shows, by default";
-      EXPECT_EQ(d.StereoFormat->count(), 11);
+      EXPECT_EQ(d.StereoFormat->count(), static_cast<int>(main().MenuFormats.size()) + 1);
       if (format) d.StereoFormat->setCurrentIndex(d.StereoFormat->findData(static_cast<int>(*format)));
       return int(QDialog::Accepted);
     });
