@@ -20,8 +20,8 @@ constexpr std::array kOptions = {
     OptionSpec{"--mode", '\0', "MODE", "flat, a glasses type or a stereo format (MODE below)", kOutputOnly,
                kFromSettings},
     OptionSpec{"--reverse", '\0', "", "swap the eyes of the chosen mode", kOutputOnly, kFromSettings},
-    OptionSpec{"--eye-angle", '\0', "DEG", "degrees of yaw between the eyes, 0 to 10 (default 3)", kOutputOnly,
-               kFromSettings},
+    OptionSpec{"--eye-angle", '\0', "DEG", "degrees of yaw between the eyes, 0 to 10 (default 3)",
+               kOutputOnly, kFromSettings},
     OptionSpec{"--projection", '\0', "KIND",
                "parallel (the window's Projection) or vanishing (its Flight point; also perspective "
                "or central)",
