@@ -200,3 +200,14 @@ stop_viewer
 env -u DISPLAY XDG_CONFIG_HOME="$scratch/gif-config" "$viewer" "$root/data/Kelmo.dat" --output "$out/turn.gif" \
   --increments 0,0,10 --frames 36 --size 480x270 --fps 12 --mode red-green --roll 0 --pitch -10 --yaw 140 --zoom 120
 echo "screenshots: $out/turn.gif"
+
+# One small picture of each stereo format, by the command line; the two
+# full-size pairs nearer, as each half is a picture of half the width.
+for mode in red-cyan green-magenta yellow-blue side-by-side side-by-side-half top-bottom top-bottom-half \
+  rows columns checkerboard; do
+  zoom=120
+  case "$mode" in side-by-side | top-bottom) zoom=200 ;; esac
+  env -u DISPLAY "$viewer" "$root/data/Kelmo.dat" --no-settings --output "$out/format-$mode.png" \
+    --size 320x180 --mode "$mode" --yaw 140 --pitch -10 --zoom "$zoom"
+  echo "screenshots: $out/format-$mode.png"
+done
