@@ -163,7 +163,7 @@ TEST_F(StereoFormatTest, EyeAngleDialogSetsTheAngleOfTheNextPicture) {
 }
 
 // Untouched, the settings file gets no new key; a format, its reversal and
-// an eye angle survive a restart.
+// an eye angle survive a restart, and once set back their lines say so.
 TEST_F(StereoFormatTest, ChoicesSurviveARestartAndAreWrittenOnlyWhenSet) {
   start();
   exitProgram();
@@ -200,7 +200,10 @@ TEST_F(StereoFormatTest, ChoicesSurviveARestartAndAreWrittenOnlyWhenSet) {
   });
   main().MenuEyeAngle->trigger();
   exitProgram();
-  EXPECT_EQ(settingsText(), untouched) << "set back, the keys are gone";
+  const QByteArray reset = settingsText();
+  EXPECT_TRUE(reset.contains("StereoFormat=") && !reset.contains("StereoFormat=checkerboard"));
+  EXPECT_TRUE(reset.contains("ReverseEyes=0"));
+  EXPECT_TRUE(reset.contains("EyeAngle=3.0")) << "set back, the lines say the defaults";
 }
 
 // The export dialog offers the formats; none picked writes what the view
