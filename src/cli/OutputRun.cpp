@@ -278,8 +278,11 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
 
 RunEnd RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progress,
                      const std::atomic<bool>& cancel) {
-  const OpenedModel model = openModel(QFile::encodeName(plan.model).toStdString(), plan.model.toStdString(),
-                                      [&cancel](double) { return !cancel.load(); });
+  OpenOptions options;
+  options.stop = &cancel;
+  const OpenedModel model = openModel(
+      QFile::encodeName(plan.model).toStdString(), plan.model.toStdString(),
+      [&cancel](double) { return !cancel.load(); }, options);
   // A cancel during the read ends the run before anything is written.
   if (model.status == OpenedModel::Status::Cancelled || cancel.load()) {
     PrintCancelled(errors, plan.output);

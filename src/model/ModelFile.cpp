@@ -13,11 +13,12 @@ namespace kelmo {
 namespace {
 
 // Hands the file's blocks, from its start, to consume until it returns false
-// or the file ends; false only on a read error.
-template <class Consume>
-bool forEachBlock(int fd, std::string& buffer, Consume consume) {
+// or the file ends; false on a read error or once stopped() says so.
+template <class Consume, class Stopped>
+bool forEachBlock(int fd, std::string& buffer, Consume consume, Stopped stopped) {
   if (::lseek(fd, 0, SEEK_SET) != 0) return false;
   for (;;) {
+    if (stopped()) return false;
     const long n = readSome(fd, buffer.data(), buffer.size());
     if (n < 0) return false;
     if (n == 0) return true;
@@ -42,12 +43,19 @@ std::optional<ModelLoadResult> loadModelFromFile(const std::string& path, TObjec
 
 std::optional<ModelLoadResult> loadModelFromFile(const std::string& path, TObjectDataList& list,
                                                  ThreadPool& pool) {
+  return loadModelFromFile(path, list, pool, nullptr);
+}
+
+std::optional<ModelLoadResult> loadModelFromFile(const std::string& path, TObjectDataList& list,
+                                                 ThreadPool& pool, const std::atomic<bool>* stop) {
+  const auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
   const OpenedFile file = openRegularFile(path);
   if (file.status != ReadStatus::Ok) return std::nullopt;
   const auto size = static_cast<std::size_t>(file.info.st_size);
   if (pool.threads() > 1 && size >= kChunkedFromBytes) {
     const int fd = file.fd.get();
-    const ReadAt read = [fd](std::size_t offset, char* out, std::size_t n) -> long {
+    const ReadAt read = [fd, &stopped](std::size_t offset, char* out, std::size_t n) -> long {
+      if (stopped()) return -1;
       for (;;) {
         const ssize_t got = ::pread(fd, out, n, static_cast<off_t>(offset));
         if (got >= 0 || errno != EINTR) return static_cast<long>(got);
@@ -67,14 +75,18 @@ std::optional<ModelLoadResult> loadModelFromFile(const std::string& path, TObjec
   // counts what the list must hold, the second reads the records.
   std::string buffer(kModelReadBlock, '\0');
   TokenCounter counter;
-  if (!forEachBlock(file.fd.get(), buffer, [&](std::string_view block) {
-        counter.feed(block);
-        return true;
-      }))
+  if (!forEachBlock(
+          file.fd.get(), buffer,
+          [&](std::string_view block) {
+            counter.feed(block);
+            return true;
+          },
+          stopped))
     return std::nullopt;
   list.reserve(list.Count() + counter.recordsAtMost());
   ModelReader reader(list);
-  if (!forEachBlock(file.fd.get(), buffer, [&](std::string_view block) { return reader.feed(block); }))
+  if (!forEachBlock(
+          file.fd.get(), buffer, [&](std::string_view block) { return reader.feed(block); }, stopped))
     return std::nullopt;
   return reader.finish();
 }

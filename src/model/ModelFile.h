@@ -1,5 +1,6 @@
 #pragma once
 // Reading the model data file.
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -33,5 +34,9 @@ std::optional<ModelLoadResult> loadModelFromFile(const std::string& path, TObjec
 // The same on the given pool's threads (one thread: in one pass).
 std::optional<ModelLoadResult> loadModelFromFile(const std::string& path, TObjectDataList& list,
                                                  ThreadPool& pool);
+// The same, giving up with nullopt once stop is set (asked before every block
+// any thread reads), so a signal or a cancel ends the read of a large file at once.
+std::optional<ModelLoadResult> loadModelFromFile(const std::string& path, TObjectDataList& list,
+                                                 ThreadPool& pool, const std::atomic<bool>* stop);
 
 }  // namespace kelmo

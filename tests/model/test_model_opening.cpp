@@ -2,6 +2,7 @@
 // one message each kind of bad file gets.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "MeshTestSupport.h"
+#include "model/ModelFile.h"
 #include "model/mesh/MeshFormats.h"
 #include "model/mesh/ModelOpening.h"
 
@@ -163,6 +165,28 @@ TEST_F(ModelOpeningTest, CancelledMeshGivesNoPointsAndNoMessage) {
   EXPECT_EQ(m.status, OpenedModel::Status::Cancelled);
   EXPECT_TRUE(m.message.empty());
   EXPECT_EQ(m.points.Count(), 0u);
+}
+
+// Our own format asks the stop flag, not progress: a small file is read in
+// one pass, one past kChunkedFromBytes on several threads.
+TEST_F(ModelOpeningTest, StoppedReadOfOurOwnFormatIsCancelledInEitherPass) {
+  std::string small = "1 2 3\n4 5 6\n";
+  std::string large;
+  while (large.size() <= kChunkedFromBytes) large += "12345 -2345 345.5\n";
+  for (const std::string* bytes : {&small, &large}) {
+    const std::string path = write("m.dat", *bytes);
+    std::atomic<bool> stop{true};
+    OpenOptions options;
+    options.stop = &stop;
+    const OpenedModel stopped = openModel(path, "m.dat", {}, options);
+    EXPECT_EQ(stopped.status, OpenedModel::Status::Cancelled) << bytes->size() << " bytes";
+    EXPECT_TRUE(stopped.message.empty());
+    EXPECT_EQ(stopped.points.Count(), 0u);
+    stop = false;
+    const OpenedModel read = openModel(path, "m.dat", {}, options);
+    EXPECT_EQ(read.status, OpenedModel::Status::Ok) << read.message;
+    EXPECT_GT(read.points.Count(), 1u);
+  }
 }
 
 struct NameCase {

@@ -9,6 +9,7 @@
 #include "fileio/ReadFile.h"
 #include "model/ModelFile.h"
 #include "model/mesh/MeshFormats.h"
+#include "parallel/ThreadPool.h"
 
 namespace kelmo {
 
@@ -44,6 +45,12 @@ std::pair<OpenedModel::Failure, std::string> whyUnreadable(const std::string& pa
     default:
       return {Failure::CannotOpen, std::strerror(file.systemError != 0 ? file.systemError : EIO)};
   }
+}
+
+OpenedModel cancelled() {
+  OpenedModel model;
+  model.status = OpenedModel::Status::Cancelled;
+  return model;
 }
 
 OpenedModel failed(OpenedModel::Failure failure, std::string reason = {}) {
@@ -122,7 +129,9 @@ OpenedModel read(const std::string& path, const LoadProgress& progress, const Op
   if (kind == ModelKind::Unknown) return failed(OpenedModel::Failure::NotAModelFormat);
   OpenedModel model;
   if (kind == ModelKind::Own) {
-    const std::optional<ModelLoadResult> loaded = loadModelFromFile(path, model.points);
+    const std::optional<ModelLoadResult> loaded =
+        loadModelFromFile(path, model.points, ThreadPool::shared(), options.stop);
+    if (!loaded && options.stop != nullptr && options.stop->load()) return cancelled();
     if (!loaded) return failed(OpenedModel::Failure::CannotRead);
     if (!loaded->ok) {
       OpenedModel bad = failed(OpenedModel::Failure::InvalidNumber);
@@ -140,11 +149,8 @@ OpenedModel read(const std::string& path, const LoadProgress& progress, const Op
       model.faces = std::move(read.faces);
       model.leftOut = read.leftOut;
       return model;
-    case MeshReadResult::Status::Cancelled: {
-      OpenedModel cancelled;
-      cancelled.status = OpenedModel::Status::Cancelled;
-      return cancelled;
-    }
+    case MeshReadResult::Status::Cancelled:
+      return cancelled();
     case MeshReadResult::Status::NothingToDraw:
       return failed(OpenedModel::Failure::NothingToDraw);
     case MeshReadResult::Status::OutOfMemory:

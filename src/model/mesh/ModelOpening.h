@@ -3,6 +3,7 @@
 // extension, our own model format for .dat or a name without extension, and
 // anything else refused unread. Nothing here touches
 // the current model: the caller puts the result in place only when it is ok.
+#include <atomic>
 #include <string>
 
 #include "core/ModelPoint.h"
@@ -49,11 +50,13 @@ struct OpenedModel {
 struct OpenOptions {
   bool ownFormatOnly = false;                             // read as our own format whatever the name
   MeshReaderCommand reader = defaultMeshReaderCommand();  // the reader process for meshes
+  const std::atomic<bool>* stop = nullptr;                // our own format gives up reading once it is set
 };
 
 // shownName is the file as the user gave it, for the message. progress is
-// asked between steps; our own format reads too fast to be worth stopping,
-// so only meshes end early on a false. A failed allocation anywhere is
+// asked between a mesh's steps and ends its read on a false; our own format
+// is read on several threads at once, so it asks options.stop instead. Either
+// way the model comes back Cancelled. A failed allocation anywhere is
 // OutOfMemory.
 OpenedModel openModel(const std::string& path, const std::string& shownName,
                       const LoadProgress& progress = {}, const OpenOptions& options = {});
