@@ -16,8 +16,10 @@ install(TARGETS kelmo-mesh-reader RUNTIME DESTINATION ${_kelmo_viewer_dir})
 install(CODE "if(CMAKE_INSTALL_DO_STRIP)
   execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_LIBEXECDIR}/kelmo/kelmo-viewer\")
   # The compiler's version notes only take room in a package.
-  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                          \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_LIBEXECDIR}/kelmo/kelmo-viewer\")
+  foreach(program kelmo-viewer kelmo-mesh-reader)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_LIBEXECDIR}/kelmo/\${program}\")
+  endforeach()
 endif()")
 
 file(RELATIVE_PATH KELMO_LAUNCH_REL_DATA_DIR "${CMAKE_INSTALL_FULL_BINDIR}" "${KELMO_DATA_DIR}")
