@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <optional>
 
 #include "core/DisplayModeId.h"
@@ -9,9 +10,7 @@ inline constexpr double kDefaultEyeAngle = 3.0;  // degrees of yaw between the t
 inline constexpr double kMaxEyeAngle = 10.0;
 
 // The nearest tenth of a degree, the step the eye angle is set in.
-inline double eyeAngleInTenths(double degrees) {
-  return static_cast<double>(static_cast<long long>(degrees * 10.0 + 0.5)) / 10.0;
-}
+inline double eyeAngleInTenths(double degrees) { return std::round(degrees * 10.0) / 10.0; }
 
 // The display choices as the settings page and the options menu hold them.
 struct DisplayOptions {
