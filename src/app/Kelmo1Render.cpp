@@ -85,9 +85,10 @@ void THauptformular::RenderView(QWidget* target, const Pose& pose) {
 
   ViewRequest view = viewRequest(target, pose);
   if (handPicture_) view.postScript = false;
-  // A drag draws what of the model fits its time (with all its faces);
-  // every other picture, and the one at the release, the whole model. The
-  // view page's pictures without PostScript tell how long that takes.
+  // A drag draws what of the model fits its time (with all its faces, judged
+  // at half resolution); every other picture, and the one at the release,
+  // the whole model exactly. The view page's pictures without PostScript
+  // tell how long that takes.
   // The subset is made before the clock starts: its time is no picture's.
   const TObjectDataList* part =
       handPicture_ && dragPreview_.stride() > 1 ? &dragPreview_.model(model_.points()) : nullptr;
@@ -95,7 +96,9 @@ void THauptformular::RenderView(QWidget* target, const Pose& pose) {
   const QElapsedTimer timer = startedTimer();
   bool ok = true;
   if (part != nullptr) {
-    ok = renderPicture(FDrawSurface->canvas(), renderRequestFor(view, *part, &model_.faces()), nullptr);
+    RenderRequest request = renderRequestFor(view, *part, &model_.faces());
+    request.roughFaces = true;
+    ok = renderPicture(FDrawSurface->canvas(), request, nullptr);
   } else {
     ok = renderView(FDrawSurface->canvas(), view, model_, problem);
   }

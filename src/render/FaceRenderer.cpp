@@ -80,7 +80,7 @@ void SizeBins(std::vector<std::vector<std::vector<T>>>& bins, std::size_t chunks
 // rows touch. Returns the constant part of the push-back: float rounding of
 // the largest nearness, a few units of its last place.
 double PrepareFaces(Scratch& s, const ModelFaces& faces, const PointProjector& projector, int width,
-                    int height, int bandRows, std::size_t bands, ThreadPool& pool) {
+                    int height, int bandRows, std::size_t bands, ThreadPool& pool, float scale = 1) {
   const bool vanishing = projector.vanishing();
   const std::size_t cornerCount = faces.vertices.size();
   s.corners.resize(cornerCount);
@@ -95,7 +95,8 @@ double PrepareFaces(Scratch& s, const ModelFaces& faces, const PointProjector& p
       p.SetCoordinates(at[0], at[1], at[2]);
       const ProjectedPoint q = projector.project(p);
       const double w = depth_detail::NearnessOf(q, vanishing);
-      s.corners[i] = {static_cast<float>(q.sx), static_cast<float>(q.sy), static_cast<float>(w)};
+      s.corners[i] = {static_cast<float>(q.sx) * scale, static_cast<float>(q.sy) * scale,
+                      static_cast<float>(w)};
       if (std::isfinite(w)) largest = std::max(largest, static_cast<float>(std::fabs(w)));
     }
     s.corner[c] = largest;
@@ -220,12 +221,16 @@ struct LinePen {
   bool cue = false;
   bool vanishing = false;
   double nearest = 0, levelScale = 0;  // depth to cue level
+  int depthShift = 0;                  // the depth buffer's pixels are 2^shift picture pixels wide
+  int depthWidth = 0;
   std::array<std::uint32_t, kCueLevels> cueColours{};
 };
 
 template <bool kMerge>
 void DrawSegment(const RasterTarget& target, const float* depth, int width, const LinePen& pen,
                  std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, float w0, float w1) {
+  const int shift = pen.depthShift;
+  const int depthWidth = pen.depthWidth;
   const bool measured = w0 == w0 && w1 == w1;
   const bool test = pen.hidden && measured;
   const bool cue = pen.cue && measured;
@@ -233,7 +238,7 @@ void DrawSegment(const RasterTarget& target, const float* depth, int width, cons
   const int bottom = target.top + target.height;
   depth_detail::StepLine(x0, y0, x1, y1, width, target.top, bottom, [&](int x, int y, double t) {
     const double w = w0 + dw * t;
-    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * width + x;
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y >> shift) * depthWidth + (x >> shift);
     if (test && static_cast<float>(w) < depth[at]) return;
     std::uint32_t colour = pen.pen;
     if (cue) {
@@ -309,10 +314,17 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
     const int bandRows = BandRows(height, pool.threads());
     const auto bands = static_cast<std::size_t>((height + bandRows - 1) / bandRows);
     SizeBins(s.segments, lineChunks, bands);
-    if (hidden) s.depth.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // Rough faces: a buffer of a quarter of the pixels, in bands of half the rows.
+    const int depthShift = hidden && request.roughFaces ? 1 : 0;
+    const int depthWidth = (width + (1 << depthShift) - 1) >> depthShift;
+    const int depthHeight = (height + (1 << depthShift) - 1) >> depthShift;
+    const int depthBandRows = bandRows >> depthShift;
+    if (hidden) s.depth.resize(static_cast<std::size_t>(depthWidth) * static_cast<std::size_t>(depthHeight));
     const PointProjector projector = render_detail::PictureProjector(request, mode, place, picture);
     double slack = 0;
-    if (hidden) slack = PrepareFaces(s, faces, projector, width, height, bandRows, bands, pool);
+    if (hidden)
+      slack = PrepareFaces(s, faces, projector, depthWidth, depthHeight, depthBandRows, bands, pool,
+                           depthShift == 0 ? 1.0F : 0.5F);
     for (std::size_t c = 0; c < lineChunks; ++c) s.far[c].clear();
     pool.run(lineChunks, [&](std::size_t c) {
       for (auto& band : s.segments[c]) band.clear();
@@ -323,6 +335,8 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
     pen.pen = colour;
     pen.merge = picture == 2 && mode.mergeSecond;
     pen.hidden = hidden;
+    pen.depthShift = depthShift;
+    pen.depthWidth = depthWidth;
     pen.vanishing = projector.vanishing();
     pen.cue = request.options.depthCue;
     if (pen.cue) {
@@ -348,7 +362,9 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
       if (picture == 1 || !shared)
         for (int row = 0; row < band.height; ++row)
           std::fill_n(band.bits + static_cast<std::ptrdiff_t>(row) * target.stride, width, mode.background);
-      if (hidden) WriteBandFaces(s, b, width, top, bottom, slack);
+      if (hidden)
+        WriteBandFaces(s, b, depthWidth, top >> depthShift,
+                       std::min(depthHeight, (bottom + (1 << depthShift) - 1) >> depthShift), slack);
       if (pen.merge) {
         DrawBandLines<true>(s, b, band, pen);
       } else {

@@ -44,6 +44,10 @@ struct RenderRequest {
   DisplayOptions options;
   int screenWidth = 0;
   int screenHeight = 0;
+  // A picture in the middle of a drag: hidden lines may judge by faces at
+  // half the picture's resolution, which is quicker and near enough while
+  // the model turns. Every other picture is exact.
+  bool roughFaces = false;
 };
 
 // Fills `image` (Format_RGB32, the surface's size) with the background and

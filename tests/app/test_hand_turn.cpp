@@ -203,6 +203,31 @@ TEST_F(HandTurnTest, ASlowModelDragsPartOfItselfAndTheReleaseDrawsItWhole) {
   EXPECT_LT(InkedPixels(dragged), InkedPixels(released));
 }
 
+// With hidden lines, a drag picture judges by rougher faces; the release
+// draws the exact picture all the same.
+TEST_F(HandTurnTest, AMeshWithHiddenLinesDragsRoughlyAndTheReleaseDrawsItExactly) {
+  host.openAnswers.push_back(QStringLiteral(KELMO_TEST_DATA_DIR "/mesh/cube.obj"));
+  main().MenueDateiOeffnen->trigger();
+  WindowAccess::finishModelRead(main());
+  ASSERT_FALSE(WindowAccess::currentModel(main()).faces().empty());
+  main().MenuHiddenLines->trigger();
+  main().Register->setCurrentIndex(1);
+  DragPreview& preview = WindowAccess::dragPreview(main());
+  preview = DragPreview(1e-6);
+  main().MenueAnsichtZeichnenClick();
+  ASSERT_GT(preview.stride(), 1u);
+  const QPoint from = centre();
+  QTest::mousePress(picture(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(picture(), from + QPoint(60, 20));
+  processEvents();
+  EXPECT_GT(InkedPixels(main().FDisplaySurface->picture()), 0);
+  QTest::mouseRelease(picture(), Qt::LeftButton, Qt::NoModifier, from + QPoint(60, 20));
+  const QImage released = main().FDisplaySurface->picture();
+  main().MenueAnsichtZeichnenClick();
+  EXPECT_EQ(released, main().FDisplaySurface->picture()) << "the release draws the exact picture";
+  EXPECT_GT(InkedPixels(released), 0);
+}
+
 TEST_F(HandTurnTest, PostScriptIsWrittenOnceAtTheReleaseWithTheFinalPose) {
   main().PSDateiClick();
   main().MenueAnsichtZeichnenClick();

@@ -173,6 +173,31 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, int>>& info)
 INSTANTIATE_TEST_SUITE_P(Scenes, HiddenLines,
                          ::testing::Combine(::testing::Range(0, 3), ::testing::Range(0, 4)), CaseName);
 
+// A drag picture judges by faces at half resolution: near enough to read,
+// a pixel or two off where a coarse pixel straddles a corner or a face's
+// border, never stray ink.
+TEST(HiddenLinesRoughFaces, KeepSeenEdgesWholeAndLeaveOutNearlyAllHidden) {
+  for (const SceneCase& sceneCase : kScenes)
+    for (const ViewCase& view : kViews) {
+      const Scene scene = sceneCase.make();
+      SCOPED_TRACE(std::string(scene.name) + " " + view.name);
+      const TObjectDataList model = SceneModel(scene);
+      const ModelFaces faces = SceneFaces(scene);
+      const DisplayOptions options = OptionsFor(view);
+      RenderRequest request = SceneRequest(model, &faces, scene, options);
+      request.roughFaces = true;
+      const QImage rough = Draw(request);
+      for (int index = 1; index <= (view.anaglyph ? 2 : 1); ++index) {
+        SCOPED_TRACE("eye " + std::to_string(index));
+        const PictureCheck check = CheckPicture(rough, scene, options, index);
+        EXPECT_LE(check.missing * 50, check.judgedSeen);
+        EXPECT_EQ(check.stray, 0);
+        EXPECT_GT(check.judgedSeen, 200);
+        EXPECT_LE(check.shown * 10, check.judgedHidden);
+      }
+    }
+}
+
 // Our own format has no faces: whatever the choices, its pictures stay the
 // same to the pixel in every display mode.
 TEST(HiddenLinesWithoutFaces, DrawEveryModeAsBefore) {
