@@ -181,6 +181,8 @@ int main(int argc, char** argv) {
   using namespace kelmo;
   using namespace kelmo::bench;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Without its reader the mesh opens empty and its drag times nothing.
+  if (qEnvironmentVariableIsEmpty("KELMO_MESH_READER")) qputenv("KELMO_MESH_READER", KELMO_MESH_READER_PATH);
   QApplication app(argc, argv);
   // --huge FILE: also a drag over that model (bench/run-benchmarks.sh --large
   // hands it the model of about 100M points).
