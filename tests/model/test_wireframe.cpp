@@ -63,6 +63,27 @@ TEST_P(PolylineTest, WalkDrawsEveryEdgeOnceAndNothingFromThePenStart) {
 
 const std::vector<Vertex> kSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
 
+// A grid of side x side squares, each split by the same diagonal when
+// diagonals is set: vertex (i, j) is i * (side + 1) + j.
+std::vector<Vertex> gridVertices(int side) {
+  std::vector<Vertex> v;
+  for (int i = 0; i <= side; ++i)
+    for (int j = 0; j <= side; ++j) v.push_back({double(i), double(j), double((i * 7 + j * 3) % 5)});
+  return v;
+}
+std::vector<std::pair<int, int>> gridEdges(int side, bool diagonals) {
+  std::vector<std::pair<int, int>> e;
+  const auto at = [&](int i, int j) { return i * (side + 1) + j; };
+  for (int i = 0; i <= side; ++i) {
+    for (int j = 0; j <= side; ++j) {
+      if (i < side) e.emplace_back(at(i, j), at(i + 1, j));
+      if (j < side) e.emplace_back(at(i, j), at(i, j + 1));
+      if (diagonals && i < side && j < side) e.emplace_back(at(i, j), at(i + 1, j + 1));
+    }
+  }
+  return e;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Graphs, PolylineTest,
     ::testing::Values(
@@ -94,7 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}},
                   {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}},
                   6,
-                  2}),
+                  2},
+        // Only two corners have an odd number of edges: the loops a walk
+        // passes by are taken into its one polyline.
+        GraphCase{"triangulated_grid_is_one_polyline", gridVertices(4), gridEdges(4, true), 56, 1},
+        // Twelve odd vertices along the sides, paired by six polylines.
+        GraphCase{"square_grid_pairs_its_odd_vertices", gridVertices(4), gridEdges(4, false), 40, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 Wireframe wireOf(const std::vector<Vertex>& vertices, const std::vector<std::pair<int, int>>& edges) {

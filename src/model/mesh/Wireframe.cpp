@@ -214,6 +214,7 @@ Adjacency adjacencyOf(const Wireframe& wire) {
 
 void appendPolylines(const Wireframe& wire, const MeshFit& fit, TObjectDataList& list) {
   if (wire.edges.empty()) return;
+  constexpr std::uint32_t kNone = WireframeBuilder::kNoVertex;
   const Adjacency adj = adjacencyOf(wire);
   std::vector<std::uint8_t> drawn(wire.edges.size(), 0);  // bytes: no bit masking in the walk
   // One point per edge and a marker and a start per polyline; chains are
@@ -230,18 +231,57 @@ void appendPolylines(const Wireframe& wire, const MeshFit& fit, TObjectDataList&
       if (!drawn[e]) return e;
       ++next[v];
     }
-    return WireframeBuilder::kNoVertex;
+    return kNone;
   };
-  auto walkFrom = [&](std::uint32_t v) {
-    std::uint32_t e = undrawnEdgeAt(v);
-    if (e == WireframeBuilder::kNoVertex) return;
-    AddModelPoint(list, kPenUp, kPenUp, kPenUp);
-    add(v);
-    while (e != WireframeBuilder::kNoVertex) {
-      drawn[e] = 1;
-      v = wire.edges[e].first == v ? wire.edges[e].second : wire.edges[e].first;
-      add(v);
-      e = undrawnEdgeAt(v);
+  auto otherEnd = [&](std::uint32_t e, std::uint32_t v) {
+    return wire.edges[e].first == v ? wire.edges[e].second : wire.edges[e].first;
+  };
+  // A plain walk from a vertex ends where it gets stuck and leaves closed
+  // loops behind, each a polyline of its own (a triangulated grid became
+  // about one polyline per two edges). So a walk is a stack of vertices with
+  // the edge that reached each: a vertex is taken off only when all its edges
+  // are drawn, which splices the loops met on the way into one chain. Edges
+  // come out as the stack unwinds, so a side walk that got stuck elsewhere
+  // than where it began would start a new polyline; where the polyline drawn
+  // so far ends at that beginning, the side walk is drawn on from it instead.
+  struct Step {
+    std::uint32_t vertex;
+    std::uint32_t edge;  // the edge that reached it; kNone for the start
+  };
+  std::vector<Step> stack;
+  auto walkFrom = [&](std::uint32_t start) {
+    if (undrawnEdgeAt(start) == kNone) return;
+    std::uint32_t end = kNone;  // the last point of the polyline being drawn
+    std::size_t sideStart = 0;  // where the side walk now pushing began
+    bool pushing = false;
+    stack.push_back({start, kNone});
+    while (!stack.empty()) {
+      const Step top = stack.back();
+      const std::uint32_t e = undrawnEdgeAt(top.vertex);
+      if (e != kNone) {
+        if (!pushing) sideStart = stack.size() - 1;
+        pushing = true;
+        drawn[e] = 1;
+        stack.push_back({otherEnd(e, top.vertex), e});
+        continue;
+      }
+      if (pushing) {
+        pushing = false;
+        if (end == stack[sideStart].vertex && end != top.vertex) {
+          for (std::size_t k = sideStart + 1; k < stack.size(); ++k) add(stack[k].vertex);
+          end = top.vertex;
+          stack.resize(sideStart + 1);
+          continue;
+        }
+      }
+      stack.pop_back();
+      if (top.edge == kNone) continue;
+      if (end != top.vertex) {
+        AddModelPoint(list, kPenUp, kPenUp, kPenUp);
+        add(top.vertex);
+      }
+      end = otherEnd(top.edge, top.vertex);
+      add(end);
     }
   };
   // A polyline that starts at a vertex with an odd number of edges can end at
@@ -250,9 +290,7 @@ void appendPolylines(const Wireframe& wire, const MeshFit& fit, TObjectDataList&
   for (std::uint32_t v = 0; v < vertexCount; ++v) {
     if ((adj.start[v + 1] - adj.start[v]) % 2 == 1) walkFrom(v);
   }
-  for (std::uint32_t v = 0; v < vertexCount; ++v) {
-    while (undrawnEdgeAt(v) != WireframeBuilder::kNoVertex) walkFrom(v);
-  }
+  for (std::uint32_t v = 0; v < vertexCount; ++v) walkFrom(v);
   AddModelPoint(list, kPenUp, kPenUp, kPenUp);
 }
 
