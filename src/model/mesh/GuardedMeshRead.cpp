@@ -95,7 +95,7 @@ MeshReadResult readMeshGuarded(const std::string& path, TObjectDataList& list, c
   const FileDescriptor progressIn(pipeEnds[0]);
   FileDescriptor progressOut(pipeEnds[1]);
   const FileDescriptor resultHigh = highCopy(memfd.get());
-  const FileDescriptor progressHigh = highCopy(progressOut.get());
+  FileDescriptor progressHigh = highCopy(progressOut.get());
   if (!resultHigh.valid() || !progressHigh.valid()) return ended(Status::ReaderMissing, std::strerror(errno));
 
   posix_spawn_file_actions_t actions;
@@ -133,7 +133,10 @@ MeshReadResult readMeshGuarded(const std::string& path, TObjectDataList& list, c
   if (spawnError != 0)
     return ended(Status::ReaderMissing, command.program + ": " + std::strerror(spawnError));
   ReaderProcess reader(pid);
-  progressOut = FileDescriptor();  // the reader holds the only write end now
+  // The reader holds the only write end now, so the pipe closes when it
+  // says the result is complete.
+  progressOut = FileDescriptor();
+  progressHigh = FileDescriptor();
 
   // Wakes when the reader ends, where the system has process descriptors.
   const FileDescriptor pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));

@@ -1,5 +1,6 @@
 #include "model/mesh/MeshReaderProcess.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <limits>
 #include <new>
 
 #include "model/mesh/MeshTransport.h"
@@ -65,6 +67,14 @@ int runMeshReader(int argc, char** argv, const MeshReadFunction& read) {
   // A viewer that has gone makes the progress write fail, not this process end.
   std::signal(SIGPIPE, SIG_IGN);
   std::set_new_handler(noteFailedAllocation);
+  // One mesh is read and the process ends, while big arrays (vertex copies,
+  // keys, buckets) come and go many times on the way: freed memory is kept
+  // for the next one instead of handed back and faulted in afresh, zeroed
+  // page by page (a sixth of a 2M-triangle read). The address-space ceiling
+  // holds for this memory as for any.
+  ::mallopt(M_MMAP_MAX, 0);
+  ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  ::mallopt(M_TOP_PAD, 64 << 20);
 
   int lastStep = -1;
   const LoadProgress progress = [&lastStep](double fraction) {
