@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   std::printf("load average %s\n", bench::LoadAverage().c_str());
   h.measure(options.rounds);
   h.printTimes();
+  std::printf("points in the list: %zu\n", points[1]);
   if (points[0] != points[1]) std::printf("different results: %zu and %zu points\n", points[0], points[1]);
   const bench::Ratio r = bench::RatioOf(h, "reader process", "in-process read");
   if (r.measured)
