@@ -88,7 +88,8 @@ MeshReaderCommand defaultMeshReaderCommand() {
 MeshReadResult readMeshGuarded(const std::string& path, TObjectDataList& list, const LoadProgress& progress,
                                const MeshReaderCommand& command) {
   using Status = MeshReadResult::Status;
-  const FileDescriptor memfd(::memfd_create("kelmo-mesh", MFD_CLOEXEC));
+  // Sealable, so the viewer can map the result once it is there.
+  const FileDescriptor memfd(::memfd_create("kelmo-mesh", MFD_CLOEXEC | MFD_ALLOW_SEALING));
   int pipeEnds[2] = {-1, -1};
   if (!memfd.valid() || ::pipe2(pipeEnds, O_CLOEXEC) != 0)
     return ended(Status::ReaderMissing, std::strerror(errno));

@@ -1,5 +1,7 @@
 #include "model/mesh/MeshTransport.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -86,13 +90,62 @@ bool writeMeshResult(int fd, const MeshReadResult& result, const TObjectDataList
          writeAll(fd, result.faces.triangles.data(), result.faces.triangles.size() * sizeof(Triangle), at);
 }
 
+namespace {
+
+// The result's bytes, mapped where the reader can no longer change them:
+// sealed against writes and changes of size first, so nothing read from the
+// mapping can change under the checks or vanish (a mapping cut short ends
+// the viewer). Empty when the descriptor cannot be sealed.
+class SealedBytes {
+ public:
+  explicit SealedBytes(int fd) {
+    struct stat info {};
+    if (::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE) != 0 ||
+        ::fstat(fd, &info) != 0 || info.st_size <= 0)
+      return;
+    void* at = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+    if (at == MAP_FAILED) return;
+    bytes_ = static_cast<const char*>(at);
+    size_ = std::size_t(info.st_size);
+  }
+  SealedBytes(const SealedBytes&) = delete;
+  SealedBytes& operator=(const SealedBytes&) = delete;
+  ~SealedBytes() {
+    if (bytes_ != nullptr) ::munmap(const_cast<char*>(bytes_), size_);
+  }
+  bool mapped() const { return bytes_ != nullptr; }
+  std::size_t size() const { return size_; }
+  const char* at(std::size_t offset) const { return bytes_ + offset; }
+
+ private:
+  const char* bytes_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// Takes count elements of T from the bytes at offset (already checked to be
+// there) into a fresh vector: copied once, never zeroed first.
+template <class T>
+std::vector<T> elementsAt(const SealedBytes& bytes, std::size_t& offset, std::uint64_t count) {
+  const T* first = reinterpret_cast<const T*>(bytes.at(offset));
+  offset += count * sizeof(T);
+  return std::vector<T>(first, first + count);
+}
+
+}  // namespace
+
 bool readMeshResult(int fd, MeshReadResult& result, TObjectDataList& points) {
+  const SealedBytes sealed(fd);
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || info.st_size < off_t(sizeof(Header))) return false;
-  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (!sealed.mapped() && ::fstat(fd, &info) != 0) return false;
+  const auto size = sealed.mapped() ? std::uint64_t(sealed.size()) : static_cast<std::uint64_t>(info.st_size);
+  if (size < sizeof(Header)) return false;
   Header header;
   off_t at = 0;
-  if (!readAll(fd, &header, sizeof header, at)) return false;
+  if (sealed.mapped()) {
+    std::memcpy(&header, sealed.at(0), sizeof header);
+  } else if (!readAll(fd, &header, sizeof header, at)) {
+    return false;
+  }
   using Status = MeshReadResult::Status;
   const auto status = static_cast<Status>(header.status);
   // Only what a reader can find in the file itself; how the reader ended is
@@ -108,16 +161,30 @@ bool readMeshResult(int fd, MeshReadResult& result, TObjectDataList& points) {
       !takeBytes(header.triangles, sizeof(Triangle), left) || left != 0)
     return false;
 
-  std::string detail(header.detailBytes, '\0');
+  std::string detail;
   ModelFaces faces;
-  faces.vertices.resize(header.faceVertices);
-  faces.triangles.resize(header.triangles);
   const std::size_t before = points.Count();
-  TModelPoint* into = points.appendUnset(header.points);
-  const bool read = readAll(fd, detail.data(), detail.size(), at) &&
-                    readAll(fd, into, header.points * sizeof(TModelPoint), at) &&
-                    readAll(fd, faces.vertices.data(), faces.vertices.size() * sizeof(FaceVertex), at) &&
-                    readAll(fd, faces.triangles.data(), faces.triangles.size() * sizeof(Triangle), at);
+  bool read = true;
+  if (sealed.mapped()) {
+    std::size_t offset = sizeof header;
+    detail.assign(sealed.at(offset), header.detailBytes);
+    offset += header.detailBytes;
+    // A result without points has no room to copy into at all.
+    if (header.points > 0)
+      std::memcpy(points.appendUnset(header.points), sealed.at(offset), header.points * sizeof(TModelPoint));
+    offset += header.points * sizeof(TModelPoint);
+    faces.vertices = elementsAt<FaceVertex>(sealed, offset, header.faceVertices);
+    faces.triangles = elementsAt<Triangle>(sealed, offset, header.triangles);
+  } else {
+    detail.resize(header.detailBytes);
+    faces.vertices.resize(header.faceVertices);
+    faces.triangles.resize(header.triangles);
+    TModelPoint* into = points.appendUnset(header.points);
+    read = readAll(fd, detail.data(), detail.size(), at) &&
+           readAll(fd, into, header.points * sizeof(TModelPoint), at) &&
+           readAll(fd, faces.vertices.data(), faces.vertices.size() * sizeof(FaceVertex), at) &&
+           readAll(fd, faces.triangles.data(), faces.triangles.size() * sizeof(Triangle), at);
+  }
   // A corner past the vertices would be read out of bounds when drawn.
   const bool inRange =
       read && std::all_of(faces.triangles.begin(), faces.triangles.end(), [&](const Triangle& t) {
