@@ -116,6 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}},
                   6,
                   2},
+        // Two triangles sharing a corner that the walk passes through first
+        // and leaves by the other triangle: both still make one polyline.
+        GraphCase{"bowtie_is_one_polyline",
+                  {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}},
+                  {{0, 1}, {1, 2}, {2, 0}, {1, 3}, {3, 4}, {4, 1}},
+                  6,
+                  1},
         // Only two corners have an odd number of edges: the loops a walk
         // passes by are taken into its one polyline.
         GraphCase{"triangulated_grid_is_one_polyline", gridVertices(4), gridEdges(4, true), 56, 1},
