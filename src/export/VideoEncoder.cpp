@@ -2,18 +2,12 @@
 
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include <QFile>
 #include <QFileInfo>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
+#include "export/FfmpegLibraries.h"
 
 namespace kelmo {
 
@@ -25,6 +19,14 @@ std::optional<VideoFormat> VideoFormatOf(const QString& path) {
   return std::nullopt;
 }
 
+namespace {
+
+// Only reached once LoadFfmpeg() succeeded: every FFmpeg object below was
+// made through it.
+const FfmpegFunctions& Ff() { return *LoadFfmpeg(); }
+
+}  // namespace
+
 struct VideoEncoder::State {
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
@@ -34,11 +36,11 @@ struct VideoEncoder::State {
   std::int64_t nextPts = 0;
 
   ~State() {
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
+    Ff().av_packet_free(&packet);
+    Ff().avcodec_free_context(&codec);
     if (format != nullptr) {
-      if (format->pb != nullptr) avio_closep(&format->pb);
-      avformat_free_context(format);
+      if (format->pb != nullptr) Ff().avio_closep(&format->pb);
+      Ff().avformat_free_context(format);
     }
   }
 };
@@ -49,7 +51,7 @@ constexpr int kScalerFlags = SWS_BILINEAR | SWS_ACCURATE_RND;
 
 QString AvReason(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
+  Ff().av_strerror(code, text, sizeof text);
   return QString::fromLocal8Bit(text);
 }
 
@@ -61,12 +63,12 @@ bool Fail(QString* error, const QString& reason) {
 // Moves every packet the encoder has ready into the file.
 bool Drain(VideoEncoder::State& s, QString* error) {
   for (;;) {
-    const int got = avcodec_receive_packet(s.codec, s.packet);
+    const int got = Ff().avcodec_receive_packet(s.codec, s.packet);
     if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
     if (got < 0) return Fail(error, QStringLiteral("the encoder failed (%1)").arg(AvReason(got)));
-    av_packet_rescale_ts(s.packet, s.codec->time_base, s.stream->time_base);
+    Ff().av_packet_rescale_ts(s.packet, s.codec->time_base, s.stream->time_base);
     s.packet->stream_index = s.stream->index;
-    const int wrote = av_interleaved_write_frame(s.format, s.packet);
+    const int wrote = Ff().av_interleaved_write_frame(s.format, s.packet);
     if (wrote < 0) return Fail(error, AvReason(wrote));
   }
 }
@@ -77,16 +79,28 @@ struct Codec {
   AVPixelFormat pixels;
 };
 
-Codec CodecFor(VideoFormat format) {
+const char* ContainerOf(VideoFormat format) {
   switch (format) {
     case VideoFormat::Mp4:
-      return {"mp4", avcodec_find_encoder_by_name("libx264"), AV_PIX_FMT_YUV420P};
+      return "mp4";
     case VideoFormat::WebM:
-      return {"webm", avcodec_find_encoder_by_name("libvpx-vp9"), AV_PIX_FMT_YUV420P};
+      return "webm";
     case VideoFormat::Gif:
       break;
   }
-  return {"gif", avcodec_find_encoder(AV_CODEC_ID_GIF), AV_PIX_FMT_PAL8};
+  return "gif";
+}
+
+Codec CodecFor(VideoFormat format) {
+  switch (format) {
+    case VideoFormat::Mp4:
+      return {"mp4", Ff().avcodec_find_encoder_by_name("libx264"), AV_PIX_FMT_YUV420P};
+    case VideoFormat::WebM:
+      return {"webm", Ff().avcodec_find_encoder_by_name("libvpx-vp9"), AV_PIX_FMT_YUV420P};
+    case VideoFormat::Gif:
+      break;
+  }
+  return {"gif", Ff().avcodec_find_encoder(AV_CODEC_ID_GIF), AV_PIX_FMT_PAL8};
 }
 
 // The renderer draws with full or no intensity per channel, so the eight
@@ -113,6 +127,7 @@ void ToEightColours(const QImage& image, AVFrame* frame) {
 }  // namespace
 
 const char* MissingVideoEncoder(VideoFormat format) {
+  if (LoadFfmpeg() == nullptr) return ContainerOf(format);
   const Codec codec = CodecFor(format);
   return codec.encoder == nullptr ? codec.container : nullptr;
 }
@@ -128,6 +143,10 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const QString& path, VideoForma
     return std::unique_ptr<VideoEncoder>();
   };
   if (width < 2 || height < 2 || fps < 1) return fail(QStringLiteral("the size or frame rate is too small"));
+  std::string reason;
+  if (LoadFfmpeg(&reason) == nullptr)
+    return fail(
+        QStringLiteral("FFmpeg's libraries cannot be loaded (%1)").arg(QString::fromLocal8Bit(reason)));
   const Codec codec = CodecFor(format);
   if (codec.pixels == AV_PIX_FMT_YUV420P && (width % 2 != 0 || height % 2 != 0))
     return fail(QStringLiteral("MP4 and WebM videos need an even width and height"));
@@ -137,14 +156,14 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const QString& path, VideoForma
   // The libraries' own chatter would break the one-line messages; every
   // failure comes back here as a code and is reported by the caller.
   static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+  std::call_once(quiet, [] { Ff().av_log_set_level(AV_LOG_QUIET); });
 
   auto s = std::make_unique<State>();
-  int rc = avformat_alloc_output_context2(&s->format, nullptr, codec.container, nullptr);
+  int rc = Ff().avformat_alloc_output_context2(&s->format, nullptr, codec.container, nullptr);
   if (rc < 0 || s->format == nullptr) return fail(AvReason(rc));
-  s->codec = avcodec_alloc_context3(codec.encoder);
-  s->stream = avformat_new_stream(s->format, nullptr);
-  s->packet = av_packet_alloc();
+  s->codec = Ff().avcodec_alloc_context3(codec.encoder);
+  s->stream = Ff().avformat_new_stream(s->format, nullptr);
+  s->packet = Ff().av_packet_alloc();
   if (s->codec == nullptr || s->stream == nullptr || s->packet == nullptr)
     return fail(QStringLiteral("out of memory"));
 
@@ -159,34 +178,34 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const QString& path, VideoForma
   if (s->format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   // Thin one-pixel lines need a high quality setting to stay visible.
   if (format == VideoFormat::Mp4) {
-    av_opt_set(c->priv_data, "preset", "veryfast", 0);
-    av_opt_set(c->priv_data, "crf", "18", 0);
+    Ff().av_opt_set(c->priv_data, "preset", "veryfast", 0);
+    Ff().av_opt_set(c->priv_data, "crf", "18", 0);
   } else if (format == VideoFormat::WebM) {
-    av_opt_set(c->priv_data, "deadline", "realtime", 0);
-    av_opt_set(c->priv_data, "cpu-used", "8", 0);
-    av_opt_set(c->priv_data, "row-mt", "1", 0);
-    av_opt_set(c->priv_data, "crf", "24", 0);
+    Ff().av_opt_set(c->priv_data, "deadline", "realtime", 0);
+    Ff().av_opt_set(c->priv_data, "cpu-used", "8", 0);
+    Ff().av_opt_set(c->priv_data, "row-mt", "1", 0);
+    Ff().av_opt_set(c->priv_data, "crf", "24", 0);
     c->bit_rate = 0;
   }
-  rc = avcodec_open2(c, codec.encoder, nullptr);
+  rc = Ff().avcodec_open2(c, codec.encoder, nullptr);
   if (rc < 0) return fail(QStringLiteral("the encoder cannot start (%1)").arg(AvReason(rc)));
-  rc = avcodec_parameters_from_context(s->stream->codecpar, c);
+  rc = Ff().avcodec_parameters_from_context(s->stream->codecpar, c);
   if (rc < 0) return fail(AvReason(rc));
   s->stream->time_base = c->time_base;
   s->stream->avg_frame_rate = c->framerate;
 
   if (codec.pixels == AV_PIX_FMT_YUV420P) {
     // Checked once here, so that a frame's conversion fails only for memory.
-    SwsContext* probe = sws_getContext(width, height, AV_PIX_FMT_RGB32, width, height, AV_PIX_FMT_YUV420P,
-                                       kScalerFlags, nullptr, nullptr, nullptr);
+    SwsContext* probe = Ff().sws_getContext(width, height, AV_PIX_FMT_RGB32, width, height,
+                                            AV_PIX_FMT_YUV420P, kScalerFlags, nullptr, nullptr, nullptr);
     if (probe == nullptr) return fail(QStringLiteral("no colour conversion to YUV"));
-    sws_freeContext(probe);
+    Ff().sws_freeContext(probe);
   }
 
   const QByteArray file = QFile::encodeName(path);
-  rc = avio_open(&s->format->pb, file.constData(), AVIO_FLAG_WRITE);
+  rc = Ff().avio_open(&s->format->pb, file.constData(), AVIO_FLAG_WRITE);
   if (rc < 0) return fail(AvReason(rc));
-  rc = avformat_write_header(s->format, nullptr);
+  rc = Ff().avformat_write_header(s->format, nullptr);
   if (rc < 0) return fail(AvReason(rc));
   s->headerWritten = true;
   return std::unique_ptr<VideoEncoder>(new VideoEncoder(std::move(s)));
@@ -194,7 +213,7 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const QString& path, VideoForma
 
 struct VideoFrame::Data {
   AVFrame* frame = nullptr;
-  ~Data() { av_frame_free(&frame); }
+  ~Data() { Ff().av_frame_free(&frame); }
 };
 
 VideoFrame::VideoFrame() = default;
@@ -207,26 +226,26 @@ VideoFrame VideoEncoder::prepare(const QImage& image) const {
   const State& s = *state_;
   if (image.width() != s.codec->width || image.height() != s.codec->height || image.depth() != 32) return {};
   auto data = std::make_unique<VideoFrame::Data>();
-  data->frame = av_frame_alloc();
+  data->frame = Ff().av_frame_alloc();
   if (data->frame == nullptr) return {};
   AVFrame* frame = data->frame;
   frame->format = s.codec->pix_fmt;
   frame->width = s.codec->width;
   frame->height = s.codec->height;
-  if (av_frame_get_buffer(frame, 0) < 0) return {};
+  if (Ff().av_frame_get_buffer(frame, 0) < 0) return {};
   if (s.codec->pix_fmt == AV_PIX_FMT_YUV420P) {
     // A conversion of its own for each thread: one is not to be shared.
     thread_local struct Scaler {
       SwsContext* context = nullptr;
-      ~Scaler() { sws_freeContext(context); }
+      ~Scaler() { Ff().sws_freeContext(context); }
     } scaler;
     scaler.context =
-        sws_getCachedContext(scaler.context, frame->width, frame->height, AV_PIX_FMT_RGB32, frame->width,
-                             frame->height, AV_PIX_FMT_YUV420P, kScalerFlags, nullptr, nullptr, nullptr);
+        Ff().sws_getCachedContext(scaler.context, frame->width, frame->height, AV_PIX_FMT_RGB32, frame->width,
+                                  frame->height, AV_PIX_FMT_YUV420P, kScalerFlags, nullptr, nullptr, nullptr);
     if (scaler.context == nullptr) return {};
     const std::uint8_t* planes[1] = {image.constBits()};
     const int strides[1] = {static_cast<int>(image.bytesPerLine())};
-    sws_scale(scaler.context, planes, strides, 0, image.height(), frame->data, frame->linesize);
+    Ff().sws_scale(scaler.context, planes, strides, 0, image.height(), frame->data, frame->linesize);
   } else {
     ToEightColours(image, frame);
     SetEightColourPalette(frame);
@@ -246,21 +265,21 @@ bool VideoEncoder::addFrame(VideoFrame prepared, QString* error) {
   if (prepared.data() == nullptr) return Fail(error, QStringLiteral("out of memory"));
   AVFrame* frame = prepared.data()->frame;
   frame->pts = s.nextPts++;
-  const int rc = avcodec_send_frame(s.codec, frame);
+  const int rc = Ff().avcodec_send_frame(s.codec, frame);
   if (rc < 0) return Fail(error, QStringLiteral("the encoder failed (%1)").arg(AvReason(rc)));
   return Drain(s, error);
 }
 
 bool VideoEncoder::finish(QString* error) {
   State& s = *state_;
-  const int rc = avcodec_send_frame(s.codec, nullptr);
+  const int rc = Ff().avcodec_send_frame(s.codec, nullptr);
   if (rc < 0 && rc != AVERROR_EOF) return Fail(error, AvReason(rc));
   if (!Drain(s, error)) return false;
-  const int trailer = av_write_trailer(s.format);
+  const int trailer = Ff().av_write_trailer(s.format);
   if (trailer < 0) return Fail(error, AvReason(trailer));
-  avio_flush(s.format->pb);
+  Ff().avio_flush(s.format->pb);
   if (s.format->pb->error < 0) return Fail(error, AvReason(s.format->pb->error));
-  const int closed = avio_closep(&s.format->pb);
+  const int closed = Ff().avio_closep(&s.format->pb);
   if (closed < 0) return Fail(error, AvReason(closed));
   return true;
 }
