@@ -4,8 +4,9 @@
 #include <cctype>
 #include <set>
 
+#include <dlfcn.h>
+
 #include <assimp/importerdesc.h>
-#include <assimp/Importer.hpp>
 
 namespace kelmo {
 
@@ -73,10 +74,21 @@ const LibraryFormats& library() {
     std::set<std::string, std::less<>> known;
     for (const MeshFormat& f : table()) known.insert(f.extensions.begin(), f.extensions.end());
     known.insert("dat");  // ours, whatever reader might also claim it
-    const Assimp::Importer importer;
+    // The viewer does not link the mesh library (its reading runs in the
+    // reader process, and binding it would slow every start); the list is
+    // asked for through its C interface, opened only here. Without the
+    // library the list holds the rows of table() alone.
+    using Count = std::size_t (*)();
+    using Describe = const aiImporterDesc* (*)(std::size_t);
+    void* mesh = dlopen(KELMO_ASSIMP_SONAME, RTLD_NOW | RTLD_LOCAL);
+    const auto count =
+        mesh != nullptr ? reinterpret_cast<Count>(dlsym(mesh, "aiGetImportFormatCount")) : nullptr;
+    const auto describe =
+        mesh != nullptr ? reinterpret_cast<Describe>(dlsym(mesh, "aiGetImportFormatDescription")) : nullptr;
+    const std::size_t readers = count != nullptr && describe != nullptr ? count() : 0;
     std::vector<std::pair<std::string, std::vector<std::string>>> found;
-    for (std::size_t i = 0; i < importer.GetImporterCount(); ++i) {
-      const aiImporterDesc* desc = importer.GetImporterInfo(i);
+    for (std::size_t i = 0; i < readers; ++i) {
+      const aiImporterDesc* desc = describe(i);
       if (desc == nullptr || desc->mFileExtensions == nullptr) continue;
       std::vector<std::string> extensions;
       std::string words = desc->mFileExtensions;
