@@ -95,11 +95,13 @@ PNG, SVG or PDF and animations as numbered frames or MP4, WebM or GIF
 videos, from the window or from a command line that needs no display.")
 # The versioned library dependencies come from dpkg-shlibdeps when it is
 # there (scripts/checks/package.sh checks that the Qt libraries are among
-# them). The platform plugins are loaded at run time, so no linker sees them.
+# them). The platform plugins and FFmpeg's libraries (opened for the first
+# video, src/export/FfmpegLibraries.h) are loaded at run time, so no linker
+# sees them.
 find_program(KELMO_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KELMO_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libavcodec59, libavformat59, libavutil57, libswscale6")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "libqt6widgets6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6core6 (>= 6.2), qt6-qpa-plugins, libavcodec59, libavformat59, libavutil57, libswscale6, libassimp5, libc6, libstdc++6")
