@@ -314,6 +314,9 @@ class THauptformular : public QMainWindow {
   // for every picture.
   ViewRequest viewRequest(QWidget* target, const Pose& pose) const;
   DisplayOptions displayOptions() const;
+  // Draws the still picture again with the display choices when the Viewing
+  // page is shown; elsewhere the next picture takes them.
+  void redrawViewingPage();
 
   // ---- exports (Kelmo1Export.cpp) ----
   // Watches a running animation export (and may cancel it): called with the

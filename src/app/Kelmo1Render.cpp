@@ -134,9 +134,25 @@ void THauptformular::PresentPicture() {
   FDisplaySurface->repaint();
 }
 
-void THauptformular::MenuHiddenLinesClick() { invertCheck(MenuHiddenLines); }
+void THauptformular::MenuHiddenLinesClick() {
+  invertCheck(MenuHiddenLines);
+  redrawViewingPage();
+}
 
-void THauptformular::MenuDepthCueClick() { invertCheck(MenuDepthCue); }
+void THauptformular::MenuDepthCueClick() {
+  invertCheck(MenuDepthCue);
+  redrawViewingPage();
+}
+
+// The display choices of the Viewing and Stereo Format menus show at once
+// when the Viewing page is up: the still picture is drawn again with them,
+// as a resize draws it.
+void THauptformular::redrawViewingPage() {
+  if (Register->currentIndex() != 1 || FSuppressRedraw) return;
+  RecreateDisplaySurface(Panel1);
+  RenderView(Panel1, stillPose(viewAngles()));
+  PresentPicture();
+}
 
 void THauptformular::MenuReverseRGClick() { invertCheck(MenuReverseRG); }
 

@@ -57,14 +57,22 @@ void THauptformular::applyStereoFormatLanguage(const Captions& captions) {
   MenuReverseEyes->setText(captions.reverseEyesItem);
 }
 
-void THauptformular::MenuFormatClick(QAction* item) { item->setChecked(true); }
+void THauptformular::MenuFormatClick(QAction* item) {
+  item->setChecked(true);
+  redrawViewingPage();
+}
 
-void THauptformular::MenuReverseEyesClick() { MenuReverseEyes->setChecked(!MenuReverseEyes->isChecked()); }
+void THauptformular::MenuReverseEyesClick() {
+  MenuReverseEyes->setChecked(!MenuReverseEyes->isChecked());
+  redrawViewingPage();
+}
 
 // OK keeps the angle entered; Cancel the one before.
 void THauptformular::MenuEyeAngleClick() {
   TEyeAngleDialog dialog(FEyeAngle, dialogCaptionsFor(language_), this);
-  if (host_.execDialog(dialog) == QDialog::Accepted) FEyeAngle = dialog.enteredAngle();
+  if (host_.execDialog(dialog) != QDialog::Accepted) return;
+  FEyeAngle = dialog.enteredAngle();
+  redrawViewingPage();
 }
 
 std::optional<DisplayModeId> THauptformular::stereoFormat() const {

@@ -136,6 +136,28 @@ TEST_F(StereoFormatTest, AChosenFormatIsWhatTheViewDraws) {
   EXPECT_EQ(WindowAccess::displayOptions(main()).stereoFormat, std::nullopt);
 }
 
+// On the Viewing page a display choice shows at once, without a Draw.
+TEST_F(StereoFormatTest, ChoicesRedrawTheViewingPageAtOnce) {
+  start();
+  main().Register->setCurrentIndex(1);
+  QAction* redCyan = formatItem(DisplayModeId::RedCyan);
+  ASSERT_NE(redCyan, nullptr);
+  const QImage before = main().FDrawSurface->picture();
+  redCyan->trigger();
+  const DisplayOptions chosen = WindowAccess::displayOptions(main());
+  EXPECT_NE(before, main().FDrawSurface->picture());
+  EXPECT_EQ(main().FDrawSurface->picture(), rendered(chosen));
+  main().MenuReverseEyes->trigger();
+  EXPECT_EQ(main().FDrawSurface->picture(), rendered(WindowAccess::displayOptions(main())));
+  EXPECT_NE(main().FDrawSurface->picture(), rendered(chosen)) << "the reversed pair";
+  host.dialogScripts.push_back([](QDialog& dialog) {
+    dynamic_cast<TEyeAngleDialog&>(dialog).SpinEyeAngle->setValue(8.0);
+    return int(QDialog::Accepted);
+  });
+  main().MenuEyeAngle->trigger();
+  EXPECT_EQ(main().FDrawSurface->picture(), rendered(WindowAccess::displayOptions(main())));
+}
+
 // The dialog starts at the angle in use; OK keeps the entry (to a tenth),
 // Cancel the angle before.
 TEST_F(StereoFormatTest, EyeAngleDialogSetsTheAngleOfTheNextPicture) {
