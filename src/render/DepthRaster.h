@@ -36,45 +36,59 @@ inline double DepthOf(double w, bool vanishing) { return vanishing ? kEyeDistanc
 
 inline constexpr float kNothing = -std::numeric_limits<float>::infinity();
 
-// Writes the triangle's nearness into the rows [top, bottom) of a buffer of
-// `width` columns (row y at depth + (y - top) * width), at every pixel whose
-// centre lies inside or on the triangle, keeping the nearer value. Each face
-// is written pushed back by its own nearness change over one pixel along
-// each axis (plus `slack`): a line stepped over the pixels lies within half
-// a pixel along its major axis and one pixel across of its true position,
-// so the faces an edge lies on never come out in front of it, however
-// steeply they are seen, while a face an edge passes behind still hides it
-// from its first pixel.
-inline void WriteTriangle(const ScreenCorner& a, const ScreenCorner& b, const ScreenCorner& c, float* depth,
-                          int width, int top, int bottom, double slack) {
-  if (!(a.w == a.w && b.w == b.w && c.w == c.w)) return;
-  const double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y, x2 = c.x, y2 = c.y;
-  const double area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
-  if (area == 0 || !std::isfinite(area)) return;  // seen edge-on: it covers no area
-  // The corners are finite here (a finite area), so plain min and max do.
-  const double minX = std::min({x0, x1, x2}), maxX = std::max({x0, x1, x2});
-  const double minY = std::min({y0, y1, y2}), maxY = std::max({y0, y1, y2});
+// Calls put(x, y, w) with the triangle's nearness w at every pixel in
+// columns [0, width) and rows [top, bottom) whose centre lies inside or on
+// the triangle. Each face comes pushed back by its own nearness change over
+// one pixel along each axis (plus `slack`): a line stepped over the pixels
+// lies within half a pixel along its major axis and one pixel across of its
+// true position, so the faces an edge lies on never come out in front of it,
+// however steeply they are seen, while a face an edge passes behind still
+// hides it from its first pixel.
+// The columns [x0, x1] and rows [y0, y1] of the pixel centres within the
+// triangle's bounds, limited to columns [0, width) and rows [top, bottom);
+// false when there are none or a corner has no nearness.
+struct CentreBounds {
+  int x0, x1, y0, y1;
+};
+inline bool CentresWithin(const ScreenCorner& a, const ScreenCorner& b, const ScreenCorner& c, int width,
+                          int top, int bottom, CentreBounds& bounds) {
+  if (!(a.w == a.w && b.w == b.w && c.w == c.w)) return false;
+  // Corners with a nearness have a finite position, so plain min and max do.
+  const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+  const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
   const double firstX = std::max(0.0, std::ceil(minX - 0.5));
   const double lastX = std::min(width - 1.0, std::floor(maxX - 0.5));
   const double firstY = std::max<double>(top, std::ceil(minY - 0.5));
   const double lastY = std::min(bottom - 1.0, std::floor(maxY - 0.5));
-  if (firstX > lastX || firstY > lastY) return;
+  if (!(firstX <= lastX && firstY <= lastY)) return false;
+  bounds = {static_cast<int>(firstX), static_cast<int>(lastX), static_cast<int>(firstY),
+            static_cast<int>(lastY)};
+  return true;
+}
+
+template <class Put>
+inline void TrianglePixels(const ScreenCorner& a, const ScreenCorner& b, const ScreenCorner& c, int width,
+                           int top, int bottom, double slack, Put&& put) {
+  CentreBounds bounds{};
+  // Most faces of a dense mesh hold no pixel centre in their bounds.
+  if (!CentresWithin(a, b, c, width, top, bottom, bounds)) return;
+  const double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y, x2 = c.x, y2 = c.y;
+  const double area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
+  if (area == 0 || !std::isfinite(area)) return;  // seen edge-on: it covers no area
   const double sign = area > 0 ? 1.0 : -1.0;
   // Edge functions, positive inside: e(p) = (q1 - q0) x (p - q0), signed by the
   // winding; each evaluated afresh at every centre, so neighbours agree on a
   // shared edge as far as rounding lets them.
   const double ex0 = sign * (y0 - y1), ex1 = sign * (y1 - y2), ex2 = sign * (y2 - y0);
   const double ey0 = sign * (x1 - x0), ey1 = sign * (x2 - x1), ey2 = sign * (x0 - x2);
-  const int ix0 = static_cast<int>(firstX), ix1 = static_cast<int>(lastX);
-  const int iy0 = static_cast<int>(firstY), iy1 = static_cast<int>(lastY);
-  // The nearness plane, set up at the first centre inside: most faces of a
-  // dense mesh cover none of the centres their bounds hold.
+  const int ix0 = bounds.x0, ix1 = bounds.x1, iy0 = bounds.y0, iy1 = bounds.y1;
+  // The nearness plane, set up at the first centre inside: many faces cover
+  // none of the centres their bounds hold.
   bool planned = false;
   double gx = 0, gy = 0, w00 = 0;
   for (int y = iy0; y <= iy1; ++y) {
     const double py = y + 0.5;
     const double r0 = ey0 * (py - y0), r1 = ey1 * (py - y1), r2 = ey2 * (py - y2);
-    float* row = depth + static_cast<std::ptrdiff_t>(y - top) * width;
     for (int x = ix0; x <= ix1; ++x) {
       const double px = x + 0.5;
       const bool inside =
@@ -88,10 +102,19 @@ inline void WriteTriangle(const ScreenCorner& a, const ScreenCorner& b, const Sc
         w00 = w0 - (std::fabs(gx) + std::fabs(gy) + slack);  // pushed back
         planned = true;
       }
-      const auto w = static_cast<float>(w00 + gx * (px - x0) + gy * (py - y0));
-      if (w > row[x]) row[x] = w;
+      put(x, y, static_cast<float>(w00 + gx * (px - x0) + gy * (py - y0)));
     }
   }
+}
+
+// TrianglePixels into the rows [top, bottom) of a buffer of `width` columns
+// (row y at depth + (y - top) * width), keeping the nearer value.
+inline void WriteTriangle(const ScreenCorner& a, const ScreenCorner& b, const ScreenCorner& c, float* depth,
+                          int width, int top, int bottom, double slack) {
+  TrianglePixels(a, b, c, width, top, bottom, slack, [&](int x, int y, float w) {
+    float& cell = depth[static_cast<std::ptrdiff_t>(y - top) * width + x];
+    if (w > cell) cell = w;
+  });
 }
 
 __extension__ typedef __int128 Int128;

@@ -21,7 +21,11 @@ using depth_detail::ScreenCorner;
 namespace {
 
 constexpr std::size_t kCornerChunk = 65536;
-constexpr std::size_t kTriangleChunk = 65536;
+constexpr std::size_t kTriangleChunk = 16384;
+// Faces whose bounds hold at most this many pixel centres (and span fewer
+// than kSmallFaceSpan columns and rows) are handed to the bands as pixels.
+constexpr int kSmallFaceCentres = 16;
+constexpr int kSmallFaceSpan = 8;
 constexpr std::size_t kEntryChunk = 65536;
 constexpr std::int64_t kNear = std::int64_t{1} << 30;
 constexpr int kCueLevels = 256;
@@ -36,10 +40,14 @@ struct FarSegment {
   float w0, w1;
 };
 
-// A face as its bands read it: the corners themselves, so a band reads its
-// faces in one sweep instead of looking each corner up.
+// A face as the bands that write it whole read it: the corners themselves.
 struct ScreenTriangle {
   ScreenCorner a, b, c;
+};
+// One pixel of a small face: its place in its band's rows, and its nearness.
+struct FacePixel {
+  std::uint32_t at;
+  float w;
 };
 
 struct DepthRange {
@@ -51,6 +59,7 @@ struct DepthRange {
 struct Scratch {
   std::vector<ScreenCorner> corners;
   std::vector<std::vector<std::vector<ScreenTriangle>>> triangles;  // [chunk][band]
+  std::vector<std::vector<std::vector<FacePixel>>> facePixels;      // [chunk][band]
   std::vector<std::vector<std::vector<Segment>>> segments;          // [chunk][band]
   std::vector<std::vector<FarSegment>> far;                         // [chunk]
   std::vector<DepthRange> ranges;                                   // [chunk]
@@ -76,17 +85,17 @@ void SizeBins(std::vector<std::vector<std::vector<T>>>& bins, std::size_t chunks
   }
 }
 
-// Projects the faces' corners and sorts the triangles into the bands their
-// rows touch. Returns the constant part of the push-back: float rounding of
-// the largest nearness, a few units of its last place.
-double PrepareFaces(Scratch& s, const ModelFaces& faces, const PointProjector& projector, int width,
-                    int height, int bandRows, std::size_t bands, ThreadPool& pool, float scale = 1) {
+// Projects the faces' corners. Returns the constant part of the push-back:
+// float rounding of the largest nearness, a few units of its last place.
+double PrepareFaces(Scratch& s, const ModelFaces& faces, const PointProjector& projector, ThreadPool& pool,
+                    float scale = 1) {
   const bool vanishing = projector.vanishing();
   const std::size_t cornerCount = faces.vertices.size();
   s.corners.resize(cornerCount);
   const std::size_t cornerChunks = (cornerCount + kCornerChunk - 1) / kCornerChunk;
   s.corner.assign(std::max<std::size_t>(cornerChunks, 1), 0.0F);
-  pool.run(cornerChunks, [&](std::size_t c) {
+  pool.run(cornerChunks, [&](std::size_t task) {
+    const std::size_t c = task;
     const std::size_t end = std::min(cornerCount, (c + 1) * kCornerChunk);
     float largest = 0;
     for (std::size_t i = c * kCornerChunk; i < end; ++i) {
@@ -101,57 +110,75 @@ double PrepareFaces(Scratch& s, const ModelFaces& faces, const PointProjector& p
     }
     s.corner[c] = largest;
   });
-  const std::size_t triangleCount = faces.triangles.size();
-  const std::size_t triangleChunks = (triangleCount + kTriangleChunk - 1) / kTriangleChunk;
-  SizeBins(s.triangles, triangleChunks, bands);
-  const int shift = BandShift(bandRows);
-  pool.run(triangleChunks, [&](std::size_t c) {
-    const std::size_t end = std::min(triangleCount, (c + 1) * kTriangleChunk);
-    auto& bins = s.triangles[c];
-    for (std::size_t t = c * kTriangleChunk; t < end; ++t) {
-      const auto& tri = faces.triangles[t];
-      if (tri[0] >= cornerCount || tri[1] >= cornerCount || tri[2] >= cornerCount) continue;
-      const ScreenCorner &a = s.corners[tri[0]], &b = s.corners[tri[1]], &d = s.corners[tri[2]];
-      if (!(a.w == a.w && b.w == b.w && d.w == d.w)) continue;
-      // Corners with a nearness have a finite position.
-      const float lowY = std::min({a.y, b.y, d.y}), highY = std::max({a.y, b.y, d.y});
-      const float lowX = std::min({a.x, b.x, d.x}), highX = std::max({a.x, b.x, d.x});
-      // Rows and columns of the pixel centres it can cover.
-      const float firstRow = std::ceil(lowY - 0.5F), lastRow = std::floor(highY - 0.5F);
-      if (!(firstRow <= lastRow) || lastRow < 0 || firstRow > height - 1) continue;
-      if (!(std::ceil(lowX - 0.5F) <= std::floor(highX - 0.5F)) || highX < 0.5F || lowX > width - 0.5F)
-        continue;
-      const int first = static_cast<int>(std::max(firstRow, 0.0F)) >> shift;
-      const int last = static_cast<int>(std::min(lastRow, static_cast<float>(height - 1))) >> shift;
-      for (int band = first; band <= last; ++band) bins[static_cast<std::size_t>(band)].push_back({a, b, d});
-    }
-  });
   const float largest = *std::max_element(s.corner.begin(), s.corner.end());
   return 4.0 * FLT_EPSILON * largest;
+}
+
+std::size_t FaceChunks(const ModelFaces& faces) {
+  return (faces.triangles.size() + kTriangleChunk - 1) / kTriangleChunk;
+}
+
+// Sorts the triangles of one chunk into the bands their rows touch. Small
+// faces, most of a dense mesh, are set up here and handed over as the pixels
+// they cover; larger ones go whole to each band, which writes its own rows.
+void SortFaceChunk(Scratch& s, const ModelFaces& faces, std::size_t c, int width, int height, int bandRows,
+                   double slack) {
+  const std::size_t cornerCount = s.corners.size();
+  const std::size_t end = std::min(faces.triangles.size(), (c + 1) * kTriangleChunk);
+  const ScreenCorner* corners = s.corners.data();
+  auto& pixels = s.facePixels[c];
+  auto& whole = s.triangles[c];
+  const int shift = BandShift(bandRows);
+  for (std::size_t t = c * kTriangleChunk; t < end; ++t) {
+    const auto& tri = faces.triangles[t];
+    if (tri[0] >= cornerCount || tri[1] >= cornerCount || tri[2] >= cornerCount) continue;
+    const ScreenCorner &a = corners[tri[0]], &b = corners[tri[1]], &d = corners[tri[2]];
+    depth_detail::CentreBounds bounds{};
+    if (!depth_detail::CentresWithin(a, b, d, width, 0, height, bounds)) continue;
+    const int centres = (bounds.x1 - bounds.x0 + 1) * (bounds.y1 - bounds.y0 + 1);
+    if (bounds.x1 - bounds.x0 < kSmallFaceSpan && bounds.y1 - bounds.y0 < kSmallFaceSpan &&
+        centres <= kSmallFaceCentres) {
+      depth_detail::TrianglePixels(a, b, d, width, 0, height, slack, [&](int x, int y, float w) {
+        const int band = y >> shift;
+        const auto at = static_cast<std::uint32_t>((y - (band << shift)) * width + x);
+        pixels[static_cast<std::size_t>(band)].push_back({at, w});
+      });
+      continue;
+    }
+    for (int band = bounds.y0 >> shift; band <= bounds.y1 >> shift; ++band)
+      whole[static_cast<std::size_t>(band)].push_back({a, b, d});
+  }
 }
 
 // Each band writes only its own rows of the buffer.
 void WriteBandFaces(Scratch& s, std::size_t band, int width, int top, int bottom, double slack) {
   float* rows = s.depth.data() + static_cast<std::ptrdiff_t>(top) * width;
   std::fill_n(rows, static_cast<std::ptrdiff_t>(bottom - top) * width, kNothing);
+  for (const auto& chunk : s.facePixels)
+    for (const FacePixel& p : chunk[band])
+      if (p.w > rows[p.at]) rows[p.at] = p.w;
   for (const auto& chunk : s.triangles)
     for (const ScreenTriangle& t : chunk[band])
       depth_detail::WriteTriangle(t.a, t.b, t.c, rows, width, top, bottom, slack);
 }
 
-// Walk chunks start at a pen-up marker that follows a point: a step of the
-// walk begins there and takes the next entry as a move, so no line joins
-// one chunk to the one before. The last entry never starts a step.
+// Walk chunks start where a step of the walk begins: a step takes a point,
+// or a marker and the entry after it as a move, so an entry after a point
+// begins a step, and one after a run of markers does when the run is even.
+// The last entry never starts a step.
 void EntryStarts(const TModelPoint* points, std::size_t count, std::vector<std::size_t>& starts) {
   starts.clear();
   if (count < 2) return;
   const std::size_t stepLimit = count - 1;
   starts.push_back(0);
-  for (std::size_t at = kEntryChunk; at < stepLimit;) {
-    while (at < stepLimit && !(points[at].isPenUp() && !points[at - 1].isPenUp())) ++at;
-    if (at >= stepLimit) break;
-    starts.push_back(at);
-    at += kEntryChunk;
+  for (std::size_t at = kEntryChunk; at < stepLimit; at += kEntryChunk) {
+    const std::size_t previous = starts.back();
+    std::size_t run = at;
+    while (run > previous && points[run - 1].isPenUp()) --run;
+    // A run back to the previous start counts its steps from there.
+    const std::size_t start = at + (at - run) % 2;
+    if (start >= stepLimit) break;
+    starts.push_back(start);
   }
   starts.push_back(stepLimit);
 }
@@ -188,7 +215,15 @@ void WalkLines(Scratch& s, std::size_t c, const TModelPoint* points, const Point
   DepthRange range;
   bool moveNext = false, havePen = false;
   FarSegment line{};
-  for (std::size_t k = s.entryStarts[c]; k < s.entryStarts[c + 1];) {
+  // The pen a chunk starts with is the entry of the step before it.
+  const std::size_t first = s.entryStarts[c];
+  if (first > 0) {
+    const ProjectedPoint p = projector.project(points[first - 1]);
+    moveNext = !p.valid;
+    havePen = p.valid;
+    line.x0 = p.px, line.y0 = p.py, line.w0 = static_cast<float>(depth_detail::NearnessOf(p, vanishing));
+  }
+  for (std::size_t k = first; k < s.entryStarts[c + 1];) {
     std::size_t entry = k++;
     bool move = false;
     if (points[entry].isPenUp()) {
@@ -322,11 +357,18 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
     if (hidden) s.depth.resize(static_cast<std::size_t>(depthWidth) * static_cast<std::size_t>(depthHeight));
     const PointProjector projector = render_detail::PictureProjector(request, mode, place, picture);
     double slack = 0;
-    if (hidden)
-      slack = PrepareFaces(s, faces, projector, depthWidth, depthHeight, depthBandRows, bands, pool,
-                           depthShift == 0 ? 1.0F : 0.5F);
+    if (hidden) slack = PrepareFaces(s, faces, projector, pool, depthShift == 0 ? 1.0F : 0.5F);
+    const std::size_t faceChunks = hidden ? FaceChunks(faces) : 0;
+    SizeBins(s.triangles, faceChunks, bands);
+    SizeBins(s.facePixels, faceChunks, bands);
     for (std::size_t c = 0; c < lineChunks; ++c) s.far[c].clear();
-    pool.run(lineChunks, [&](std::size_t c) {
+    // The faces and the walk of the lines at once: neither needs the other.
+    pool.run(faceChunks + lineChunks, [&](std::size_t task) {
+      if (task < faceChunks) {
+        SortFaceChunk(s, faces, task, depthWidth, depthHeight, depthBandRows, slack);
+        return;
+      }
+      const std::size_t c = task - faceChunks;
       for (auto& band : s.segments[c]) band.clear();
       WalkLines(s, c, model.data(), projector, width, height, bandRows);
     });
@@ -383,7 +425,11 @@ FaceDepth::FaceDepth(const ModelFaces& faces, const PointProjector& projector, i
   const int bandRows = BandRows(height_, pool.threads());
   const auto bands = static_cast<std::size_t>((height_ + bandRows - 1) / bandRows);
   s.depth.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-  const double slack = PrepareFaces(s, faces, projector, width_, height_, bandRows, bands, pool);
+  const double slack = PrepareFaces(s, faces, projector, pool);
+  const std::size_t faceChunks = FaceChunks(faces);
+  SizeBins(s.triangles, faceChunks, bands);
+  SizeBins(s.facePixels, faceChunks, bands);
+  pool.run(faceChunks, [&](std::size_t c) { SortFaceChunk(s, faces, c, width_, height_, bandRows, slack); });
   pool.run(bands, [&](std::size_t b) {
     const int top = static_cast<int>(b) * bandRows;
     WriteBandFaces(s, b, width_, top, std::min(height_, top + bandRows), slack);

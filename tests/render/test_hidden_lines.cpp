@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "HiddenLineScenes.h"
 #include "RenderTestSupport.h"
+#include "render/BandedRenderer.h"
 #include "render/PostScriptWriter.h"
 #include "render/Renderer.h"
 
@@ -212,6 +215,65 @@ TEST(HiddenLinesWithoutFaces, DrawEveryModeAsBefore) {
     const ModelFaces none;
     EXPECT_EQ(Draw(SceneRequest(model, &none, scene, chosen)),
               Draw(SceneRequest(model, nullptr, scene, mode.options)));
+  }
+}
+
+// A long walk is drawn in chunks side by side, and a chunk may begin inside
+// a line, after a point that has no projection, or after a run of markers of
+// any length. With a face that covers no pixel, every view draws exactly
+// what one plain walk draws.
+TEST(HiddenLinesLongWalk, ChunksDrawWhatOneWalkDraws) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> step(-60, 60);
+  std::uniform_int_distribution<int> before(0, 3), after(0, 2), markerEvery(0, 300);
+  constexpr std::size_t kEntries = 1'000'000;
+  std::vector<char> marker(kEntries, 0);
+  // Runs of markers of every length ending just before, at and just after
+  // many places a chunk could begin.
+  for (std::size_t at = 4096; at < kEntries; at += 4096) {
+    const int from = before(random), to = after(random);
+    for (std::size_t i = at - static_cast<std::size_t>(from); i < at + static_cast<std::size_t>(to); ++i)
+      marker[i] = 1;
+  }
+  TObjectDataList model;
+  AddModelPoint(model, kPenUp, kPenUp, kPenUp);
+  double x = 0, y = 0, z = 0;
+  for (std::size_t i = 1; i < kEntries; ++i) {
+    if (marker[i] != 0 || markerEvery(random) == 0) {
+      AddModelPoint(model, kPenUp, kPenUp, kPenUp);
+      continue;
+    }
+    // Points with no picture (an overflowing value), just before many places
+    // a chunk could begin: the walk moves to the point after each.
+    if (i % 12288 == 4095) {
+      constexpr double kHuge = std::numeric_limits<double>::infinity();
+      AddModelPoint(model, kHuge, kHuge, kHuge);
+      continue;
+    }
+    x = std::clamp(x + step(random), -3000.0, 3000.0);
+    y = std::clamp(y + step(random), -3000.0, 3000.0);
+    z = std::clamp(z + step(random), -3000.0, 3000.0);
+    AddModelPoint(model, x, y, z);
+  }
+  AddModelPoint(model, kPenUp, kPenUp, kPenUp);
+  ModelFaces faces;
+  faces.vertices = {{0, 0, 0}};
+  faces.triangles = {{0, 0, 0}};
+  const Scene scene = CubeScene();
+  for (const ViewCase& view : kViews) {
+    SCOPED_TRACE(view.name);
+    DisplayOptions options = OptionsFor(view);
+    RenderRequest request = SceneRequest(model, &faces, scene, options);
+    request.pose = Pose{};
+    const QImage hidden = Draw(request);
+    request.options.hiddenLines = false;
+    QImage plain(kScenePicture, kScenePicture, QImage::Format_RGB32);
+    RenderPictureSerial(plain, request);
+    EXPECT_EQ(hidden, plain);
+    int ink = 0;
+    for (int py = 0; py < kScenePicture; ++py)
+      for (int px = 0; px < kScenePicture; ++px) ink += Ink(plain, px, py, view.anaglyph, 1) ? 1 : 0;
+    EXPECT_GT(ink, kScenePicture * kScenePicture / 10);
   }
 }
 
