@@ -10,8 +10,10 @@
 #include "animation/CellValue.h"
 #include "app/AnimationEditorPage.h"
 #include "app/Kelmo1.h"
+#include "app/ProblemText.h"
 #include "fileio/ReadFile.h"
 #include "fileio/SafeFile.h"
+#include "settings/DialogCaptions.h"
 #include "settings/FileProblemText.h"
 
 namespace kelmo {
@@ -46,16 +48,19 @@ void THauptformular::LoadAnimationFile() {
 
   table_.fileName = *name;
   editorPage_->showFileName();
-  const FileContent bytes = readWholeFile(QFile::encodeName(*name).toStdString());
+  const DialogCaptions& texts = dialogCaptionsFor(language_);
+  const auto tell = [&](const AnimationFileProblem& problem) {
+    host_.messageBox(AnimationFileProblemText(problem, texts), caption, MessageButtons::Ok,
+                     MessageIcon::Exclamation);
+  };
+  using Code = AnimationFileProblem::Code;
+  FileContent bytes = readWholeFile(QFile::encodeName(*name).toStdString());
   if (bytes.status == ReadStatus::TooLarge || bytes.status == ReadStatus::OutOfMemory) {
-    host_.messageBox(QStringLiteral("The animation file \"%1\" cannot be read: %2.")
-                         .arg(*name, QString::fromLocal8Bit(bytes.reason())),
-                     caption, MessageButtons::Ok, MessageIcon::Exclamation);
+    tell(AnimationFileProblem(Code::CannotRead, *name, std::move(bytes)));
     return;
   }
   if (!bytes.ok()) {
-    host_.messageBox(QStringLiteral("File not found."), caption, MessageButtons::Ok,
-                     MessageIcon::Exclamation);
+    tell(AnimationFileProblem(Code::NotFound));
     return;
   }
 
@@ -63,20 +68,11 @@ void THauptformular::LoadAnimationFile() {
   if (content.flightPathAlign) editorPage_->setFlightPathAligned(*content.flightPathAlign);
   const TableFill fill = fillTable(table_, content);
   editorPage_->showRows(0, table_.rowCount() - 1);
-  for (int i = 0; i < fill.unreadableBeforeFull; ++i) {
-    host_.messageBox(QStringLiteral("Error reading data from animation file!"), caption, MessageButtons::Ok,
-                     MessageIcon::Exclamation);
-  }
-  if (fill.full) {
-    host_.messageBox(
-        QStringLiteral("Animation file holds more than %1 data sets; only the first %1 were read.")
-            .arg(kMaxAnimationRows),
-        caption, MessageButtons::Ok, MessageIcon::Exclamation);
-  }
+  for (int i = 0; i < fill.unreadableBeforeFull; ++i) tell(AnimationFileProblem(Code::BadDataSet));
+  if (fill.full) tell(AnimationFileProblem(Code::TooManyDataSets, {}, {}, kMaxAnimationRows));
 
   if (fill.rows < 3) {
-    host_.messageBox(QStringLiteral("Animation file contains too few valid data sets!"), caption,
-                     MessageButtons::Ok, MessageIcon::Exclamation);
+    tell(AnimationFileProblem(Code::TooFewDataSets));
     FAnimationLoaded = false;
     FAnimationSaved = true;
     uncheckRadio(AnimateByFile);

@@ -144,25 +144,14 @@ bool THauptformular::finishOpen(OpenedModel opened, const std::string& file, con
   if (opened.status == OpenedModel::Status::Failed && origin == ModelOrigin::SettingsAtStart) {
     // The settings' model keeps its own messages. A file that cannot be read
     // leaves no model; the points before a bad token stay.
-    switch (opened.failure) {
-      case Failure::OutOfMemory:
-        host_.messageBox(QStringLiteral("Not enough memory to load \"%1\".").arg(shown), caption,
-                         MessageButtons::Ok, MessageIcon::Stop);
-        return false;
-      case Failure::InvalidNumber:
-        model_.replace(std::move(opened.pointsBeforeBadToken), file);
-        host_.messageBox(QStringLiteral("Invalid numeric input in \"%1\", line %2: \"%3\".")
-                             .arg(shown)
-                             .arg(opened.line)
-                             .arg(QString::fromStdString(opened.token)),
-                         caption, MessageButtons::Ok, MessageIcon::Stop);
-        return false;
-      default:
-        model_.replace(TObjectDataList());
-        host_.messageBox(QStringLiteral("Data file not found."), caption, MessageButtons::Ok,
-                         MessageIcon::Stop);
-        return false;
+    if (opened.failure == Failure::InvalidNumber) {
+      model_.replace(std::move(opened.pointsBeforeBadToken), file);
+    } else if (opened.failure != Failure::OutOfMemory) {
+      model_.replace(TObjectDataList());
     }
+    host_.messageBox(StartModelFailureText(opened, shown, dialogCaptionsFor(language_)), caption,
+                     MessageButtons::Ok, MessageIcon::Stop);
+    return false;
   }
   if (opened.status == OpenedModel::Status::Failed) {
     host_.messageBox(OpenFailureText(opened, shown, dialogCaptionsFor(language_)), caption,

@@ -124,4 +124,53 @@ QString LeftOutText(const OpenedModel& m, const QString& shownName, const Dialog
   return sentences.join(QLatin1Char(' '));
 }
 
+QString StartModelFailureText(const OpenedModel& m, const QString& shownName, const DialogCaptions& c) {
+  using Failure = OpenedModel::Failure;
+  switch (m.failure) {
+    case Failure::OutOfMemory:
+      return c.notEnoughMemory.arg(shownName);
+    case Failure::InvalidNumber:
+      return c.invalidNumber.arg(shownName, QString::number(m.line), QString::fromStdString(m.token));
+    default:
+      return c.dataFileNotFound;
+  }
+}
+
+QString ReadReasonText(const FileContent& read, const DialogCaptions& c) {
+  constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+  switch (read.status) {
+    case ReadStatus::Ok:
+      return {};
+    case ReadStatus::CannotOpen:
+    case ReadStatus::ReadFailed:
+      return QString::fromLocal8Bit(read.reason());
+    case ReadStatus::NotRegular:
+      return c.notRegularFile;
+    case ReadStatus::TooLarge:
+      if (read.limit >= kMegabyte && read.limit % kMegabyte == 0)
+        return c.largerThanMegabytes.arg(read.limit / kMegabyte);
+      return c.largerThanBytes.arg(read.limit);
+    case ReadStatus::OutOfMemory:
+      return c.notEnoughMemoryToRead;
+  }
+  return {};
+}
+
+QString AnimationFileProblemText(const AnimationFileProblem& p, const DialogCaptions& c) {
+  using Code = AnimationFileProblem::Code;
+  switch (p.code) {
+    case Code::NotFound:
+      return c.animationNotFound;
+    case Code::CannotRead:
+      return c.animationCannotRead.arg(p.file, ReadReasonText(p.read, c));
+    case Code::BadDataSet:
+      return c.animationBadDataSet;
+    case Code::TooManyDataSets:
+      return c.animationTooMany.arg(p.limit);
+    case Code::TooFewDataSets:
+      return c.animationTooFew;
+  }
+  return {};
+}
+
 }  // namespace kelmo

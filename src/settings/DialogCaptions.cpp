@@ -100,6 +100,16 @@ const DialogCaptions& englishDialogs() {
       .meshReaderCrashed = QStringLiteral("Reading \"%1\" as a mesh failed: the mesh reader ended (%2)."),
       .meshReaderTimedOut = QStringLiteral("Reading \"%1\" as a mesh was stopped after %2 seconds."),
       .meshReaderMissing = QStringLiteral("Cannot start the mesh reader for \"%1\": %2."),
+      .dataFileNotFound = QStringLiteral("Data file not found."),
+      .animationNotFound = QStringLiteral("File not found."),
+      .animationCannotRead = QStringLiteral("The animation file \"%1\" cannot be read: %2."),
+      .animationBadDataSet = QStringLiteral("Error reading data from animation file!"),
+      .animationTooMany =
+          QStringLiteral("Animation file holds more than %1 data sets; only the first %1 were read."),
+      .animationTooFew = QStringLiteral("Animation file contains too few valid data sets!"),
+      .largerThanMegabytes = QStringLiteral("it is larger than %1 MB"),
+      .largerThanBytes = QStringLiteral("it is larger than %1 bytes"),
+      .notEnoughMemoryToRead = QStringLiteral("there is not enough memory to read it"),
   };
   return captions;
 }
@@ -207,6 +217,18 @@ const DialogCaptions& germanDialogs() {
       .meshReaderTimedOut =
           QStringLiteral("Das Lesen von \u201e%1\u201c als Netz wurde nach %2 Sekunden abgebrochen."),
       .meshReaderMissing = QStringLiteral("Der Netzleser f\u00fcr \u201e%1\u201c kann nicht starten: %2."),
+      .dataFileNotFound = QStringLiteral("Datendatei nicht gefunden."),
+      .animationNotFound = QStringLiteral("Datei nicht gefunden."),
+      .animationCannotRead =
+          QStringLiteral("Die Animationsdatei \u201e%1\u201c kann nicht gelesen werden: %2."),
+      .animationBadDataSet = QStringLiteral("Fehler beim Lesen der Daten aus der Animationsdatei!"),
+      .animationTooMany = QStringLiteral(
+          "Die Animationsdatei enth\u00e4lt mehr als %1 Datens\u00e4tze; nur die ersten %1 wurden gelesen."),
+      .animationTooFew =
+          QStringLiteral("Die Animationsdatei enth\u00e4lt zu wenige g\u00fcltige Datens\u00e4tze!"),
+      .largerThanMegabytes = QStringLiteral("sie ist gr\u00f6\u00dfer als %1 MB"),
+      .largerThanBytes = QStringLiteral("sie ist gr\u00f6\u00dfer als %1 Byte"),
+      .notEnoughMemoryToRead = QStringLiteral("es ist nicht genug Speicher frei, um sie zu lesen"),
   };
   return captions;
 }
@@ -320,6 +342,18 @@ const DialogCaptions& spanishDialogs() {
       .meshReaderTimedOut =
           QStringLiteral("La lectura de \u00ab%1\u00bb como malla se detuvo tras %2 segundos."),
       .meshReaderMissing = QStringLiteral("No se puede iniciar el lector de mallas para \u00ab%1\u00bb: %2."),
+      .dataFileNotFound = QStringLiteral("No se encuentra el fichero de datos."),
+      .animationNotFound = QStringLiteral("No se encuentra el fichero."),
+      .animationCannotRead =
+          QStringLiteral("No se puede leer el fichero de animaci\u00f3n \u00ab%1\u00bb: %2."),
+      .animationBadDataSet = QStringLiteral("\u00a1Error al leer los datos del fichero de animaci\u00f3n!"),
+      .animationTooMany = QStringLiteral("El fichero de animaci\u00f3n tiene m\u00e1s de %1 conjuntos de "
+                                         "datos; solo se leyeron los %1 primeros."),
+      .animationTooFew = QStringLiteral(
+          "\u00a1El fichero de animaci\u00f3n tiene muy pocos conjuntos de datos v\u00e1lidos!"),
+      .largerThanMegabytes = QStringLiteral("ocupa m\u00e1s de %1 MB"),
+      .largerThanBytes = QStringLiteral("ocupa m\u00e1s de %1 bytes"),
+      .notEnoughMemoryToRead = QStringLiteral("no hay memoria suficiente para leerlo"),
   };
   return captions;
 }

@@ -42,6 +42,13 @@ struct DialogCaptions {
   QString notAMesh, notAMeshBecause, notAModelFormat;
   QString leftOutBadIndex, leftOutDropped, leftOutStrips;
   QString notEnoughMemory, meshReaderCrashed, meshReaderTimedOut, meshReaderMissing;
+  QString dataFileNotFound;  // the settings' model at start
+
+  // Reading an animation file: the file as %1 and why as %2; the limit of
+  // the table as %1.
+  QString animationNotFound, animationCannotRead, animationBadDataSet, animationTooMany, animationTooFew;
+  // Why a file could not be read into memory: the limit as %1.
+  QString largerThanMegabytes, largerThanBytes, notEnoughMemoryToRead;
 };
 
 const DialogCaptions& dialogCaptionsFor(Language language);

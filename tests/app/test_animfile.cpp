@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "animation/CellValue.h"
+#include "settings/DialogCaptions.h"
 #include "support/KelmoWindowTest.h"
 #include "support/WindowAccess.h"
 
@@ -191,6 +192,32 @@ TEST_F(AnimationFileTest, MissingFileLeavesTheTableAndShowsTheName) {
   const ScriptedHost::Event* dialog = lastOf(ScriptedHost::Kind::OpenFile);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->request.fileName, QStringLiteral("*.ani"));
+}
+
+// The window's language words the same failures: a German and a Spanish
+// window say in their words what the English one says above.
+TEST_F(AnimationFileTest, ReadingFailuresSpeakTheWindowsLanguage) {
+  writeFile(QStringLiteral("short.ani"),
+            "# FLIGHTPATHALIGN no\r\n"
+            "1 0 0 0 0 0 0.01\r\n"
+            "2 0 x 0 0 0 0.01\r\n");
+  for (const auto& [name, language] :
+       {std::pair{"Deutsch", Language::Deutsch}, {"Spanish", Language::Spanish}}) {
+    SCOPED_TRACE(name);
+    main().ApplyLanguage(QString::fromLatin1(name));
+    host.events.clear();
+    load(QStringLiteral("short.ani"));
+    load(QStringLiteral("nowhere.ani"));
+    const DialogCaptions& c = dialogCaptionsFor(language);
+    const std::vector<QString> texts = host.messageTexts();
+    EXPECT_EQ(texts, (std::vector<QString>{c.animationBadDataSet, c.animationTooFew, c.animationNotFound}));
+    for (const QString& text : texts) {
+      EXPECT_NE(text, kReadError);
+      EXPECT_NE(text, kTooFew);
+      EXPECT_NE(text, kNotFound);
+    }
+    EXPECT_FALSE(main().FAnimationLoaded);
+  }
 }
 
 TEST_F(AnimationFileTest, OverwriteQuestionGuardsAnExistingFile) {

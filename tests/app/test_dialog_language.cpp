@@ -2,6 +2,7 @@
 // language the menus show: switched in turn to each language, the window's
 // dialogs take their texts from that language's captions, and the English
 // messages are the sentences the command line prints.
+#include <cerrno>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -351,6 +352,87 @@ TEST(ProblemTextTest, WhatWasLeftOutInEnglishIsTheCommandLinesSentence) {
     const QString text = LeftOutText(m, file, dialogCaptionsFor(other));
     EXPECT_NE(text.toStdString(), m.notice);
     EXPECT_EQ(text.count(file), 2) << text.toStdString();
+  }
+}
+
+// Reading an animation file and the settings' model at start: the English
+// are the sentences the window showed before these were codes; the other
+// languages say something else that keeps the file, the limit and the
+// system's words.
+TEST(ProblemTextTest, ReadingFailuresInEnglishAreTheWindowsSentences) {
+  using Code = AnimationFileProblem::Code;
+  const QString file = QStringLiteral("/tmp/flight.ani");
+  FileContent tooLarge;
+  tooLarge.status = ReadStatus::TooLarge;
+  tooLarge.limit = kLargestReadFile;
+  FileContent tooLargeBytes = tooLarge;
+  tooLargeBytes.limit = 1000;
+  FileContent noMemory;
+  noMemory.status = ReadStatus::OutOfMemory;
+  const struct {
+    AnimationFileProblem problem;
+    const char* english;
+    QString kept;  // what every language's sentence holds
+  } cases[] = {
+      {AnimationFileProblem(Code::NotFound), "File not found.", {}},
+      {AnimationFileProblem(Code::CannotRead, file, tooLarge),
+       "The animation file \"/tmp/flight.ani\" cannot be read: it is larger than 1024 MB.",
+       QStringLiteral("1024")},
+      {AnimationFileProblem(Code::CannotRead, file, tooLargeBytes),
+       "The animation file \"/tmp/flight.ani\" cannot be read: it is larger than 1000 bytes.",
+       QStringLiteral("1000")},
+      {AnimationFileProblem(Code::CannotRead, file, noMemory),
+       "The animation file \"/tmp/flight.ani\" cannot be read: there is not enough memory to read it.", file},
+      {AnimationFileProblem(Code::BadDataSet), "Error reading data from animation file!", {}},
+      {AnimationFileProblem(Code::TooManyDataSets, {}, {}, 32767),
+       "Animation file holds more than 32767 data sets; only the first 32767 were read.",
+       QStringLiteral("32767")},
+      {AnimationFileProblem(Code::TooFewDataSets), "Animation file contains too few valid data sets!", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english);
+    const QString english = AnimationFileProblemText(c.problem, dialogCaptionsFor(Language::English));
+    EXPECT_EQ(english, QString::fromUtf8(c.english));
+    for (const Language other : {Language::Deutsch, Language::Spanish}) {
+      const QString text = AnimationFileProblemText(c.problem, dialogCaptionsFor(other));
+      EXPECT_NE(text, english);
+      EXPECT_TRUE(text.contains(c.kept)) << text.toStdString();
+      EXPECT_TRUE(text.contains(c.problem.file)) << text.toStdString();
+    }
+  }
+
+  // The English reasons are the file reader's own, the system's words in every language.
+  FileContent missing;
+  missing.status = ReadStatus::CannotOpen;
+  missing.systemError = ENOENT;
+  FileContent special;
+  special.status = ReadStatus::NotRegular;
+  for (const FileContent& read : {tooLarge, tooLargeBytes, noMemory, missing, special}) {
+    EXPECT_EQ(ReadReasonText(read, dialogCaptionsFor(Language::English)).toStdString(), read.reason());
+  }
+  EXPECT_EQ(ReadReasonText(missing, dialogCaptionsFor(Language::Deutsch)).toStdString(), missing.reason());
+
+  using Failure = OpenedModel::Failure;
+  OpenedModel bad;
+  bad.failure = Failure::InvalidNumber;
+  bad.line = 3;
+  bad.token = "1,5";
+  OpenedModel memory;
+  memory.failure = Failure::OutOfMemory;
+  OpenedModel gone;
+  gone.failure = Failure::CannotOpen;
+  const std::pair<const OpenedModel*, const char*> starts[] = {
+      {&bad, "Invalid numeric input in \"ship.dat\", line 3: \"1,5\"."},
+      {&memory, "Not enough memory to load \"ship.dat\"."},
+      {&gone, "Data file not found."},
+  };
+  for (const auto& [opened, english] : starts) {
+    SCOPED_TRACE(english);
+    const QString shown = QStringLiteral("ship.dat");
+    EXPECT_EQ(StartModelFailureText(*opened, shown, dialogCaptionsFor(Language::English)),
+              QString::fromUtf8(english));
+    for (const Language other : {Language::Deutsch, Language::Spanish})
+      EXPECT_NE(StartModelFailureText(*opened, shown, dialogCaptionsFor(other)), QString::fromUtf8(english));
   }
 }
 

@@ -97,6 +97,15 @@ const NamedField kFields[] = {
     KELMO_FIELD(meshReaderCrashed),
     KELMO_FIELD(meshReaderTimedOut),
     KELMO_FIELD(meshReaderMissing),
+    KELMO_FIELD(dataFileNotFound),
+    KELMO_FIELD(animationNotFound),
+    KELMO_FIELD(animationCannotRead),
+    KELMO_FIELD(animationBadDataSet),
+    KELMO_FIELD(animationTooMany),
+    KELMO_FIELD(animationTooFew),
+    KELMO_FIELD(largerThanMegabytes),
+    KELMO_FIELD(largerThanBytes),
+    KELMO_FIELD(notEnoughMemoryToRead),
 };
 #undef KELMO_FIELD
 // Every caption is in the list above, so every one is checked.
