@@ -102,7 +102,7 @@ class DragRig {
   bool ok() const { return ok_; }
   THauptformular& window() { return *windows_.main; }
 
-  void setHiddenLines(bool on) { window().MenuHiddenLines->setChecked(on); }
+  void setHiddenLines(bool on) { window().menus().MenuHiddenLines()->setChecked(on); }
   void setMode(const Mode& m) {
     THauptformular& w = window();
     w.RadioGrpDim->setItemIndex(m.dim);

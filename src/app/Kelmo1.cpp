@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "app/DocumentFolder.h"
+#include "app/MainMenus.h"
 #include "app/ProblemText.h"
 #include "app/RadioGroup.h"
 #include "app/ViewHandTurn.h"
@@ -33,7 +34,7 @@ THauptformular::THauptformular(Host& host, QWidget* parent, QString startModel)
   connect(modelReadTicker_, &QTimer::timeout, this, &THauptformular::watchModelRead);
   buildForm();
   recentModels_ = readRecentModels(host_.recentModelsPath());
-  rebuildRecentMenu();
+  menus_->showRecentModels(recentModels_);
   setAcceptDrops(true);
   FormCreate();
   formCreated_ = true;
@@ -84,8 +85,8 @@ void THauptformular::finishStart() {
   RadioGrpBrille->setEnabled(RadioGrpDim->itemIndex() == 1);
   showTitle();
   ApplyLanguage(QStringLiteral("English"));
-  MenueOptionenDeutsch->setEnabled(false);
-  MenueOptionenSpanish->setEnabled(false);
+  menus_->MenueOptionenDeutsch()->setEnabled(false);
+  menus_->MenueOptionenSpanish()->setEnabled(false);
 }
 
 void THauptformular::showTitle() {

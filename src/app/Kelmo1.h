@@ -15,6 +15,7 @@
 
 #include "animation/AnimationTable.h"
 #include "animation/PoseSequence.h"
+#include "app/MainMenus.h"
 #include "core/DisplayModeId.h"
 #include "core/DisplayOptions.h"
 #include "core/ModelPoint.h"
@@ -124,49 +125,9 @@ class THauptformular : public QMainWindow {
   QCheckBox* cbFlightpathAlign = nullptr;
   QLabel* PreviewPanel = nullptr;
 
-  // Checkable items: each handler inverts its own check mark, so a handler
-  // called directly behaves like a menu click. The menu connection therefore
-  // undoes Qt's own toggle before calling the handler:
-  //   connect(a, &QAction::triggered, [=] { a->setChecked(!a->isChecked()); Handler(); });
-  QMenuBar* Menue = nullptr;
-  QMenu* MenueDatei = nullptr;
-  QAction* MenueDateiExportBild = nullptr;
-  QAction* MenueDateiExportAnimation = nullptr;
-  QAction* MenueDateiOeffnen = nullptr;  // open a model file
-  QMenu* MenueDateiZuletzt = nullptr;    // the models opened lately
-  QAction* MenueDateiOeffnenSeparator = nullptr;
-  QAction* MenueDateiSpeichern = nullptr;
-  QAction* MenueDateiSeparator = nullptr;
-  QAction* MenueDateiBeenden = nullptr;
-  QMenu* MenueAnsicht = nullptr;
-  QAction* MenuHiddenLines = nullptr;
-  QAction* MenuDepthCue = nullptr;
-  QAction* MenueAnsichtZeichnen = nullptr;
-  QAction* PSDatei = nullptr;
-  QMenu* MenueOptionen = nullptr;
-  // Stereo formats of their own, before the menu's other items: "as the
-  // glasses type says", one item per format (in the display mode table's
-  // order; each item's data is the format's DisplayModeId), then the eye
-  // angle and the reversal of the formats. One of the format items is checked.
-  QMenu* MenuStereoFormat = nullptr;
-  QAction* MenuFormatAsGlasses = nullptr;
-  std::vector<QAction*> MenuFormats;
-  QAction* MenuEyeAngle = nullptr;
-  QAction* MenuReverseEyes = nullptr;
-  QMenu* N3 = nullptr;
-  QAction* MenueOptionenEnglish = nullptr;
-  QAction* MenueOptionenDeutsch = nullptr;
-  QAction* MenueOptionenSpanish = nullptr;
-  QMenu* MenuGlassReverse = nullptr;
-  QAction* MenuReverseRG = nullptr;
-  QAction* MenuReverseRB = nullptr;
-  QAction* MenuReversePr = nullptr;
-  QAction* SetFrameDelay1 = nullptr;
-  QAction* N1 = nullptr;
-  QAction* MenuSaveonExit = nullptr;
-  QMenu* MenueHelp = nullptr;
-  QAction* MenuHelpUsage = nullptr;
-  QAction* HelponData1 = nullptr;
+  // The menu bar; each checkable item's handler sets its own check mark,
+  // so a handler called directly behaves like a menu click.
+  MainMenus& menus() const { return *menus_; }
 
   // The two file dialogs: their state between uses (file name, filter).
   FileDialogRequest SaveDialog1;
@@ -227,8 +188,6 @@ class THauptformular : public QMainWindow {
   void MenuFormatClick(QAction* item);
   void MenuEyeAngleClick();
   void MenuReverseEyesClick();
-  std::optional<DisplayModeId> stereoFormat() const;  // none: as the glasses type says
-  void setStereoFormat(std::optional<DisplayModeId> format);
 
   // ---- turning by hand on the view page (Kelmo1HandTurn.cpp, ViewHandTurn) ----
   // One still picture of `pose` on the view page: `full` draws it as the
@@ -352,13 +311,11 @@ class THauptformular : public QMainWindow {
 
   void finishStart();            // FormCreate's steps after the model has loaded
   void buildForm();              // Kelmo1Form.cpp
-  void buildMenus();             // Kelmo1Form.cpp
-  void buildStereoFormatMenu();  // Kelmo1StereoFormat.cpp
-  void applyStereoFormatLanguage(const Captions& captions);
   void buildEditorPage();        // Kelmo1Form.cpp: the editor page and its controls' names
   void connectHandlers();        // Kelmo1Form.cpp
   void connectEditorHandlers();  // Kelmo1Editor.cpp: the editor page's signals and buttons
   AdjustmentsPage* adjustmentsPage_ = nullptr;
+  MainMenus* menus_ = nullptr;
   AnimationEditorPage* editorPage_ = nullptr;
 
   Host& host_;
@@ -384,7 +341,6 @@ class THauptformular : public QMainWindow {
   // Where pictures go: the view page's panel while it is shown, otherwise
   // the editor's preview.
   QWidget* pictureTarget() const;
-  void rebuildRecentMenu();  // Kelmo1Open.cpp
   // The model the window starts with, read there and then; false when it
   // failed, which ends the start for the settings' model.
   bool openStartModel(ModelOrigin origin);

@@ -13,23 +13,12 @@
 #include "app/AnimationEditorPage.h"
 #include "app/ButtonIcons.h"
 #include "app/Kelmo1.h"
+#include "app/MainMenus.h"
 #include "app/PageParts.h"
 #include "app/RadioGroup.h"
 #include "app/ViewingPage.h"
 
 namespace kelmo {
-
-namespace {
-
-QAction* makeAction(QMenu* menu, const char* name, const QString& caption, bool checkable = false,
-                    bool checked = false) {
-  auto* action = named(menu->addAction(caption), name);
-  action->setCheckable(checkable);
-  action->setChecked(checked);
-  return action;
-}
-
-}  // namespace
 
 void THauptformular::buildForm() {
   setObjectName(QStringLiteral("Hauptformular"));
@@ -82,7 +71,7 @@ void THauptformular::buildForm() {
   Panel1 = viewingPage->panel();
 
   buildEditorPage();
-  buildMenus();
+  menus_ = new MainMenus(*this);
 
   SaveDialog1.filter = QStringLiteral("Bitmap (*.bmp)|*.bmp");
   OpenAnimateDialog.filter.clear();
@@ -108,51 +97,6 @@ void THauptformular::buildEditorPage() {
   PreviewPanel = editorPage_->preview();
 }
 
-void THauptformular::buildMenus() {
-  Menue = named(new QMenuBar(this), "Menue");
-  setMenuBar(Menue);
-
-  MenueDatei = named(Menue->addMenu(QStringLiteral("&Datei")), "MenueDatei");
-  // Opening models comes first, before exporting, saving and exiting.
-  MenueDateiOeffnen = makeAction(MenueDatei, "MenueDateiOeffnen", QStringLiteral("Modell \u00f6&ffnen..."));
-  MenueDateiOeffnen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  MenueDateiZuletzt = named(MenueDatei->addMenu(QStringLiteral("&Letzte Modelle")), "MenueDateiZuletzt");
-  MenueDateiOeffnenSeparator = named(MenueDatei->addSeparator(), "MenueDateiOeffnenSeparator");
-  MenueDateiExportBild =
-      makeAction(MenueDatei, "MenueDateiExportBild", QStringLiteral("Bild &exportieren..."));
-  MenueDateiExportAnimation =
-      makeAction(MenueDatei, "MenueDateiExportAnimation", QStringLiteral("&Animation exportieren..."));
-  MenueDateiSpeichern = makeAction(MenueDatei, "MenueDateiSpeichern", QStringLiteral("Bild &speichern"));
-  MenueDateiSpeichern->setEnabled(false);
-  MenueDateiSeparator = named(MenueDatei->addSeparator(), "MenueDateiSeparator");
-  MenueDateiBeenden = makeAction(MenueDatei, "MenueDateiBeenden", QStringLiteral("&Beenden"));
-
-  MenueAnsicht = named(Menue->addMenu(QStringLiteral("&Ansicht")), "MenueAnsicht");
-  MenuHiddenLines =
-      makeAction(MenueAnsicht, "MenuHiddenLines", QStringLiteral("&Verdeckte Linien ausblenden"), true);
-  MenuDepthCue = makeAction(MenueAnsicht, "MenuDepthCue", QStringLiteral("&Tiefenstaffelung"), true);
-  MenueAnsichtZeichnen = makeAction(MenueAnsicht, "MenueAnsichtZeichnen", QStringLiteral("&Zeichnen"));
-  PSDatei = makeAction(MenueAnsicht, "PSDatei", QStringLiteral("PS-Datei erzeugen"), true);
-
-  MenueOptionen = named(Menue->addMenu(QStringLiteral("&Optionen")), "MenueOptionen");
-  buildStereoFormatMenu();
-  N3 = named(MenueOptionen->addMenu(QStringLiteral("&Language")), "N3");
-  MenueOptionenEnglish = makeAction(N3, "MenueOptionenEnglish", QStringLiteral("Englisch"), true);
-  MenueOptionenDeutsch = makeAction(N3, "MenueOptionenDeutsch", QStringLiteral("Deutsch"), true, true);
-  MenueOptionenSpanish = makeAction(N3, "MenueOptionenSpanish", QStringLiteral("Spanisch"), true);
-  MenuGlassReverse = named(MenueOptionen->addMenu(QStringLiteral("&Glasses")), "MenuGlassReverse");
-  MenuReverseRG = makeAction(MenuGlassReverse, "MenuReverseRG", QStringLiteral("Reverse Red/Green"), true);
-  MenuReverseRB = makeAction(MenuGlassReverse, "MenuReverseRB", QStringLiteral("Reverse Red/Blue"), true);
-  MenuReversePr = makeAction(MenuGlassReverse, "MenuReversePr", QStringLiteral("Reverse Prisms"), true);
-  SetFrameDelay1 = makeAction(MenueOptionen, "SetFrameDelay1", QStringLiteral("Set Frame &Delay"));
-  N1 = named(MenueOptionen->addSeparator(), "N1");
-  MenuSaveonExit = makeAction(MenueOptionen, "MenuSaveonExit", QStringLiteral("&Save on Exit"), true, true);
-
-  MenueHelp = named(Menue->addMenu(QStringLiteral("&Help")), "MenueHelp");
-  MenuHelpUsage = makeAction(MenueHelp, "MenuHelpUsage", QStringLiteral("&Help on Viewer"));
-  HelponData1 = makeAction(MenueHelp, "HelponData1", QStringLiteral("Help on &Data"));
-}
-
 void THauptformular::connectHandlers() {
   auto bind = [this](QAction* action, void (THauptformular::*handler)()) {
     connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
@@ -166,25 +110,30 @@ void THauptformular::connectHandlers() {
     });
   };
 
-  bind(MenueDateiOeffnen, &THauptformular::MenueDateiOeffnenClick);
-  bind(MenueDateiExportBild, &THauptformular::MenueDateiExportBildClick);
-  bind(MenueDateiExportAnimation, &THauptformular::MenueDateiExportAnimationClick);
-  bind(MenueDateiSpeichern, &THauptformular::MenueDateiSpeichernClick);
-  bind(MenueDateiBeenden, &THauptformular::MenueDateiBeendenClick);
-  bindCheckable(MenuHiddenLines, &THauptformular::MenuHiddenLinesClick);
-  bindCheckable(MenuDepthCue, &THauptformular::MenuDepthCueClick);
-  bind(MenueAnsichtZeichnen, &THauptformular::MenueAnsichtZeichnenClick);
-  bindCheckable(PSDatei, &THauptformular::PSDateiClick);
-  bindCheckable(MenueOptionenEnglish, &THauptformular::MenueOptionenEnglishClick);
-  bindCheckable(MenueOptionenDeutsch, &THauptformular::MenueOptionenDeutschClick);
-  bindCheckable(MenueOptionenSpanish, &THauptformular::MenueOptionenSpanishClick);
-  bindCheckable(MenuReverseRG, &THauptformular::MenuReverseRGClick);
-  bindCheckable(MenuReverseRB, &THauptformular::MenuReverseRBClick);
-  bindCheckable(MenuReversePr, &THauptformular::MenuReversePrClick);
-  bind(SetFrameDelay1, &THauptformular::SetFrameDelay1Click);
-  bindCheckable(MenuSaveonExit, &THauptformular::MenuSaveonExitClick);
-  bind(MenuHelpUsage, &THauptformular::MenuHelpUsageClick);
-  bind(HelponData1, &THauptformular::HelponData1Click);
+  bind(menus_->MenueDateiOeffnen(), &THauptformular::MenueDateiOeffnenClick);
+  bind(menus_->MenueDateiExportBild(), &THauptformular::MenueDateiExportBildClick);
+  bind(menus_->MenueDateiExportAnimation(), &THauptformular::MenueDateiExportAnimationClick);
+  bind(menus_->MenueDateiSpeichern(), &THauptformular::MenueDateiSpeichernClick);
+  bind(menus_->MenueDateiBeenden(), &THauptformular::MenueDateiBeendenClick);
+  bindCheckable(menus_->MenuHiddenLines(), &THauptformular::MenuHiddenLinesClick);
+  bindCheckable(menus_->MenuDepthCue(), &THauptformular::MenuDepthCueClick);
+  bind(menus_->MenueAnsichtZeichnen(), &THauptformular::MenueAnsichtZeichnenClick);
+  bindCheckable(menus_->PSDatei(), &THauptformular::PSDateiClick);
+  bindCheckable(menus_->MenueOptionenEnglish(), &THauptformular::MenueOptionenEnglishClick);
+  bindCheckable(menus_->MenueOptionenDeutsch(), &THauptformular::MenueOptionenDeutschClick);
+  bindCheckable(menus_->MenueOptionenSpanish(), &THauptformular::MenueOptionenSpanishClick);
+  bindCheckable(menus_->MenuReverseRG(), &THauptformular::MenuReverseRGClick);
+  bindCheckable(menus_->MenuReverseRB(), &THauptformular::MenuReverseRBClick);
+  bindCheckable(menus_->MenuReversePr(), &THauptformular::MenuReversePrClick);
+  bind(menus_->SetFrameDelay1(), &THauptformular::SetFrameDelay1Click);
+  bindCheckable(menus_->MenuSaveonExit(), &THauptformular::MenuSaveonExitClick);
+  bind(menus_->MenuHelpUsage(), &THauptformular::MenuHelpUsageClick);
+  bind(menus_->HelponData1(), &THauptformular::HelponData1Click);
+  for (QAction* item : menus_->formatItems())
+    connect(item, &QAction::triggered, this, [this, item] { MenuFormatClick(item); });
+  bind(menus_->MenuEyeAngle(), &THauptformular::MenuEyeAngleClick);
+  bindCheckable(menus_->MenuReverseEyes(), &THauptformular::MenuReverseEyesClick);
+  connect(menus_, &MainMenus::recentModelChosen, this, [this](const QString& path) { openModelFile(path); });
 
   connect(RadioGrpDim, &TRadioGroup::clicked, this, [this] { RadioGrpDimClick(); });
 

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "app/Kelmo1.h"
+#include "app/MainMenus.h"
 #include "app/ProblemText.h"
 #include "model/mesh/MeshFormats.h"
 #include "settings/FileProblemText.h"
@@ -45,21 +46,6 @@ void THauptformular::MenueDateiOeffnenClick() {
   const std::optional<QString> file = host_.openFileName(
       FileDialogRequest{QString(), QString::fromStdString(filter), texts.openModelTitle, dialogFolder()});
   if (file && !file->isEmpty()) openModelFile(*file);
-}
-
-void THauptformular::rebuildRecentMenu() {
-  MenueDateiZuletzt->clear();
-  for (int i = 0; i < recentModels_.size(); ++i) {
-    const QString path = recentModels_[i];
-    // "&1 ship.obj" with the folder as the tooltip; && keeps an & in a name.
-    QString caption = QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName());
-    caption.replace(QStringLiteral("&"), QStringLiteral("&&")).replace(0, 2, QStringLiteral("&"));
-    QAction* item = MenueDateiZuletzt->addAction(caption);
-    item->setObjectName(QStringLiteral("MenueDateiZuletzt%1").arg(i + 1));
-    item->setToolTip(path);
-    connect(item, &QAction::triggered, this, [this, path] { openModelFile(path); });
-  }
-  MenueDateiZuletzt->setEnabled(!recentModels_.isEmpty());
 }
 
 void THauptformular::openModelFile(const QString& path) {
@@ -168,7 +154,7 @@ bool THauptformular::finishOpen(OpenedModel opened, const std::string& file, con
   if (origin == ModelOrigin::CommandLineAtStart) return true;
 
   recentModels_ = withRecentModel(recentModels_, QFileInfo(shown).absoluteFilePath());
-  rebuildRecentMenu();
+  menus_->showRecentModels(recentModels_);
   FileProblem problem;
   if (!writeRecentModels(host_.recentModelsPath(), recentModels_, problem)) {
     host_.messageBox(FileProblemText(problem, language_), caption, MessageButtons::Ok,

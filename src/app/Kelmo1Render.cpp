@@ -49,13 +49,13 @@ DisplayOptions THauptformular::displayOptions() const {
   options.dimIndex = RadioGrpDim->itemIndex();
   options.brilleIndex = RadioGrpBrille->itemIndex();
   options.perspIndex = RadioGrpPersp->itemIndex();
-  options.reverseRG = MenuReverseRG->isChecked();
-  options.reverseRB = MenuReverseRB->isChecked();
-  options.reversePr = MenuReversePr->isChecked();
-  options.hiddenLines = MenuHiddenLines->isChecked();
-  options.depthCue = MenuDepthCue->isChecked();
-  options.stereoFormat = stereoFormat();
-  options.reverseEyes = MenuReverseEyes->isChecked();
+  options.reverseRG = menus_->MenuReverseRG()->isChecked();
+  options.reverseRB = menus_->MenuReverseRB()->isChecked();
+  options.reversePr = menus_->MenuReversePr()->isChecked();
+  options.hiddenLines = menus_->MenuHiddenLines()->isChecked();
+  options.depthCue = menus_->MenuDepthCue()->isChecked();
+  options.stereoFormat = menus_->stereoFormat();
+  options.reverseEyes = menus_->MenuReverseEyes()->isChecked();
   options.eyeAngle = FEyeAngle;
   return options;
 }
@@ -64,7 +64,7 @@ ViewRequest THauptformular::viewRequest(QWidget* target, const Pose& pose) const
   ViewRequest view;
   view.pose = pose;
   view.options = displayOptions();
-  view.postScript = PSDatei->isChecked();
+  view.postScript = menus_->PSDatei()->isChecked();
   const QSize picture = target->contentsRect().size();
   view.picture = PictureSize{picture.width(), picture.height()};
   const QSize display = host_.displaySize();
@@ -135,12 +135,12 @@ void THauptformular::PresentPicture() {
 }
 
 void THauptformular::MenuHiddenLinesClick() {
-  invertCheck(MenuHiddenLines);
+  invertCheck(menus_->MenuHiddenLines());
   redrawViewingPage();
 }
 
 void THauptformular::MenuDepthCueClick() {
-  invertCheck(MenuDepthCue);
+  invertCheck(menus_->MenuDepthCue());
   redrawViewingPage();
 }
 
@@ -154,13 +154,13 @@ void THauptformular::redrawViewingPage() {
   PresentPicture();
 }
 
-void THauptformular::MenuReverseRGClick() { invertCheck(MenuReverseRG); }
+void THauptformular::MenuReverseRGClick() { invertCheck(menus_->MenuReverseRG()); }
 
-void THauptformular::MenuReverseRBClick() { invertCheck(MenuReverseRB); }
+void THauptformular::MenuReverseRBClick() { invertCheck(menus_->MenuReverseRB()); }
 
-void THauptformular::MenuReversePrClick() { invertCheck(MenuReversePr); }
+void THauptformular::MenuReversePrClick() { invertCheck(menus_->MenuReversePr()); }
 
-void THauptformular::PSDateiClick() { invertCheck(PSDatei); }
+void THauptformular::PSDateiClick() { invertCheck(menus_->PSDatei()); }
 
 void THauptformular::MenueDateiSpeichernClick() {
   SaveDialog1.fileName = QStringLiteral("*.bmp");

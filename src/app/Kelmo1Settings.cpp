@@ -10,6 +10,7 @@
 
 #include "app/Frmdelay.h"
 #include "app/Kelmo1.h"
+#include "app/MainMenus.h"
 #include "app/RadioGroup.h"
 #include "settings/FileProblemText.h"
 #include "settings/Settings.h"
@@ -30,6 +31,11 @@ struct ControlField {
   Value SettingsValues::*value;
   Control* THauptformular::*control;
 };
+// A check mark of the menus.
+struct MenuField {
+  bool SettingsValues::*value;
+  QAction* (MainMenus::*item)() const;
+};
 struct LanguageField {};      // read into ApplyLanguage; never recorded
 struct StereoFormatField {};  // the checked item of the stereo format menu
 
@@ -39,15 +45,12 @@ QString controlValue(const QLineEdit& edit) { return edit.text(); }
 void setControlValue(QLineEdit& edit, const QString& text) { edit.setText(text); }
 int controlValue(const TRadioGroup& group) { return group.itemIndex(); }
 void setControlValue(TRadioGroup& group, int index) { group.setItemIndex(index); }
-bool controlValue(const QAction& item) { return item.isChecked(); }
-void setControlValue(QAction& item, bool checked) { item.setChecked(checked); }
 
 using T = THauptformular;
 using V = SettingsValues;
 using Field = std::variant<StateField<QString>, StateField<QByteArray>, StateField<int>, StateField<double>,
                            ControlField<int, QSpinBox>, ControlField<QString, QLineEdit>,
-                           ControlField<int, TRadioGroup>, ControlField<bool, QAction>, LanguageField,
-                           StereoFormatField>;
+                           ControlField<int, TRadioGroup>, MenuField, LanguageField, StereoFormatField>;
 const Field kFields[] = {
     StateField<QString>{&V::dataFileName, &T::FDataFileName},
     StateField<QByteArray>{&V::dataFilePath, &T::FDataFilePath},
@@ -65,15 +68,15 @@ const Field kFields[] = {
     ControlField<int, TRadioGroup>{&V::perspIndex, &T::RadioGrpPersp},
     ControlField<int, TRadioGroup>{&V::brilleIndex, &T::RadioGrpBrille},
     LanguageField{},
-    ControlField<bool, QAction>{&V::reverseRG, &T::MenuReverseRG},
-    ControlField<bool, QAction>{&V::reverseRB, &T::MenuReverseRB},
-    ControlField<bool, QAction>{&V::reversePr, &T::MenuReversePr},
-    ControlField<bool, QAction>{&V::saveOnExit, &T::MenuSaveonExit},
+    MenuField{&V::reverseRG, &MainMenus::MenuReverseRG},
+    MenuField{&V::reverseRB, &MainMenus::MenuReverseRB},
+    MenuField{&V::reversePr, &MainMenus::MenuReversePr},
+    MenuField{&V::saveOnExit, &MainMenus::MenuSaveonExit},
     StateField<int>{&V::frameDelay, &T::FFrameDelay},
-    ControlField<bool, QAction>{&V::hiddenLines, &T::MenuHiddenLines},
-    ControlField<bool, QAction>{&V::depthCue, &T::MenuDepthCue},
+    MenuField{&V::hiddenLines, &MainMenus::MenuHiddenLines},
+    MenuField{&V::depthCue, &MainMenus::MenuDepthCue},
     StereoFormatField{},
-    ControlField<bool, QAction>{&V::reverseEyes, &T::MenuReverseEyes},
+    MenuField{&V::reverseEyes, &MainMenus::MenuReverseEyes},
     StateField<double>{&V::eyeAngle, &T::FEyeAngle},
 };
 
@@ -89,7 +92,9 @@ SettingsValues THauptformular::settingsFromControls() const {
           if constexpr (std::is_same_v<std::decay_t<decltype(f)>, LanguageField>) {
             v.language = QStringLiteral("English");
           } else if constexpr (std::is_same_v<std::decay_t<decltype(f)>, StereoFormatField>) {
-            v.stereoFormat = stereoFormat();
+            v.stereoFormat = menus_->stereoFormat();
+          } else if constexpr (requires { f.item; }) {
+            v.*f.value = (menus_->*f.item)()->isChecked();
           } else if constexpr (requires { f.state; }) {
             v.*f.value = this->*f.state;
           } else {
@@ -110,7 +115,9 @@ void THauptformular::ReadSettings() {
           if constexpr (std::is_same_v<std::decay_t<decltype(f)>, LanguageField>) {
             ApplyLanguage(v.language);
           } else if constexpr (std::is_same_v<std::decay_t<decltype(f)>, StereoFormatField>) {
-            setStereoFormat(v.stereoFormat);
+            menus_->setStereoFormat(v.stereoFormat);
+          } else if constexpr (requires { f.item; }) {
+            (menus_->*f.item)()->setChecked(v.*f.value);
           } else if constexpr (requires { f.state; }) {
             this->*f.state = v.*f.value;
           } else {
@@ -131,7 +138,9 @@ void THauptformular::WriteSettings() {
   }
 }
 
-void THauptformular::MenuSaveonExitClick() { MenuSaveonExit->setChecked(!MenuSaveonExit->isChecked()); }
+void THauptformular::MenuSaveonExitClick() {
+  menus_->MenuSaveonExit()->setChecked(!menus_->MenuSaveonExit()->isChecked());
+}
 
 // Every use starts from the stored value, and the result is stored at once,
 // after Cancel as after OK.

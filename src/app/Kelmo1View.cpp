@@ -38,16 +38,16 @@ void THauptformular::RegisterClick() {
   FStopRequested = true;
   switch (Register->currentIndex()) {
     case 0:
-      MenueDateiSpeichern->setEnabled(false);
+      menus_->MenueDateiSpeichern()->setEnabled(false);
       ArrangeControls();
       break;
     case 1:
-      MenueDateiSpeichern->setEnabled(true);
+      menus_->MenueDateiSpeichern()->setEnabled(true);
       DrawView();
       break;
     case 2:
       if (!FAnimationLoaded) LoadAnimationFile();
-      MenueDateiSpeichern->setEnabled(false);
+      menus_->MenueDateiSpeichern()->setEnabled(false);
       break;
     default:
       break;
@@ -57,10 +57,10 @@ void THauptformular::RegisterClick() {
 void THauptformular::MenueAnsichtZeichnenClick() { DrawView(); }
 
 void THauptformular::SetViewMenusEnabled(bool enabled) {
-  MenueDatei->menuAction()->setEnabled(enabled);
-  MenueAnsicht->menuAction()->setEnabled(enabled);
-  MenueOptionen->menuAction()->setEnabled(enabled);
-  MenueHelp->menuAction()->setEnabled(enabled);
+  menus_->MenueDatei()->menuAction()->setEnabled(enabled);
+  menus_->MenueAnsicht()->menuAction()->setEnabled(enabled);
+  menus_->MenueOptionen()->menuAction()->setEnabled(enabled);
+  menus_->MenueHelp()->menuAction()->setEnabled(enabled);
 }
 
 void THauptformular::WaitFrameDelay(double delayMs) {

@@ -74,7 +74,7 @@ void ViewHandTurn::setSpinAngles(const ViewAngles& pose) {
 // A drawing run disables the menus for its whole length; between the frames
 // of an animation the hand must not change the pose the next frame reads.
 bool ViewHandTurn::turningAllowed() const {
-  return window_.MenueAnsicht->menuAction()->isEnabled() && window_.Register->currentIndex() == 1;
+  return window_.menus().MenueAnsicht()->menuAction()->isEnabled() && window_.Register->currentIndex() == 1;
 }
 
 bool ViewHandTurn::eventFilter(QObject* watched, QEvent* event) {

@@ -201,7 +201,7 @@ TEST_F(DialogLanguageTest, OpeningAModelSpeaksTheMenusLanguage) {
     host.events.clear();
     host.cancelProgressAfter = 1;
     host.openAnswers.push_back(path(QStringLiteral("ship.obj")));
-    main().MenueDateiOeffnen->trigger();
+    main().menus().MenueDateiOeffnen()->trigger();
     WindowAccess::finishModelRead(main());
     ASSERT_EQ(host.count(Kind::OpenFile), 1);
     EXPECT_EQ(host.events[0].request.title, c.openModelTitle);

@@ -263,7 +263,7 @@ TEST_F(ExitTest, ClosingDuringAnAnimationStopsIt) {
   EXPECT_GE(frames.size(), 1u);
   EXPECT_LT(frames.size(), 200u);
   EXPECT_EQ(aboutBoxes(), 1);
-  EXPECT_TRUE(main().MenueDatei->menuAction()->isEnabled());
+  EXPECT_TRUE(main().menus().MenueDatei()->menuAction()->isEnabled());
 }
 
 }  // namespace

@@ -70,13 +70,13 @@ TEST_F(ExportTest, TheItemsComeFirstInTheFileMenuWithAcceleratorsOfTheirOwn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     main().ApplyLanguage(QString::fromUtf8(c.language));
-    const QList<QAction*> items = main().MenueDatei->actions();
+    const QList<QAction*> items = main().menus().MenueDatei()->actions();
     // After the items that open models, before saving and exiting.
-    const qsizetype first = items.indexOf(main().MenueDateiExportBild);
+    const qsizetype first = items.indexOf(main().menus().MenueDateiExportBild());
     ASSERT_GE(first, 0);
     ASSERT_GE(items.size(), first + 3);
-    EXPECT_EQ(items[first + 1], main().MenueDateiExportAnimation);
-    EXPECT_EQ(items[first + 2], main().MenueDateiSpeichern);
+    EXPECT_EQ(items[first + 1], main().menus().MenueDateiExportAnimation());
+    EXPECT_EQ(items[first + 2], main().menus().MenueDateiSpeichern());
     EXPECT_EQ(items[first]->text(), QString::fromUtf8(c.picture));
     EXPECT_EQ(items[first + 1]->text(), QString::fromUtf8(c.animation));
     QSet<QChar> keys;

@@ -41,7 +41,7 @@ class FilePlacesTest : public KelmoWindowTest {
   void openModelInItsFolder() {
     ASSERT_TRUE(QFile::copy(kCube, path(QStringLiteral("models/cube.obj"))));
     host.openAnswers.push_back(path(QStringLiteral("models/cube.obj")));
-    main().MenueDateiOeffnen->trigger();
+    main().menus().MenueDateiOeffnen()->trigger();
     WindowAccess::finishModelRead(main());
     ASSERT_TRUE(host.messageTexts().empty());
     host.events.clear();
@@ -100,7 +100,7 @@ TEST_F(FilePlacesTest, DialogsStartInTheOpenedModelsFolderElseWhereTheProgramSta
   auto folders = [this] {
     host.events.clear();
     host.openAnswers.push_back(std::nullopt);
-    main().MenueDateiOeffnen->trigger();
+    main().menus().MenueDateiOeffnen()->trigger();
     WindowAccess::finishModelRead(main());
     host.saveAnswers.push_back(std::nullopt);
     main().MenueDateiSpeichernClick();

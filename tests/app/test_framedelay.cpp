@@ -39,7 +39,7 @@ TEST_P(FrameDelayTest, StoresTheResultAtOnce) {
     field(dlg)->setText(QString::fromLatin1(c.typed));
     return c.result;
   });
-  main().SetFrameDelay1->trigger();
+  main().menus().SetFrameDelay1()->trigger();
   ASSERT_EQ(host.count(ScriptedHost::Kind::Dialog), 1);
   EXPECT_EQ(host.events.back().dialogName, QStringLiteral("BtnRightDlg"));
   EXPECT_EQ(shown, c.shown);

@@ -207,10 +207,10 @@ TEST_F(HandTurnTest, ASlowModelDragsPartOfItselfAndTheReleaseDrawsItWhole) {
 // draws the exact picture all the same.
 TEST_F(HandTurnTest, AMeshWithHiddenLinesDragsRoughlyAndTheReleaseDrawsItExactly) {
   host.openAnswers.push_back(QStringLiteral(KELMO_TEST_DATA_DIR "/mesh/cube.obj"));
-  main().MenueDateiOeffnen->trigger();
+  main().menus().MenueDateiOeffnen()->trigger();
   WindowAccess::finishModelRead(main());
   ASSERT_FALSE(WindowAccess::currentModel(main()).faces().empty());
-  main().MenuHiddenLines->trigger();
+  main().menus().MenuHiddenLines()->trigger();
   main().Register->setCurrentIndex(1);
   DragPreview& preview = WindowAccess::dragPreview(main());
   preview = DragPreview(1e-6);

@@ -36,10 +36,10 @@ class HelpTest : public KelmoWindowTest {
 
 TEST_F(HelpTest, CommandsOpenTheirFileAtContents) {
   start();
-  main().MenuHelpUsage->trigger();
+  main().menus().MenuHelpUsage()->trigger();
   EXPECT_EQ(lastHelp(), std::make_pair(QStringLiteral("kelmovwr.hlp"), 100));
   EXPECT_EQ(applicationHelpFile(), QStringLiteral("kelmovwr.hlp"));
-  main().HelponData1->trigger();
+  main().menus().HelponData1()->trigger();
   EXPECT_EQ(lastHelp(), std::make_pair(QStringLiteral("Kelmo.hlp"), 100));
   EXPECT_EQ(applicationHelpFile(), QStringLiteral("Kelmo.hlp"));
   EXPECT_EQ(host.count(Kind::Help), 2);

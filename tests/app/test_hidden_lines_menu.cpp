@@ -41,11 +41,11 @@ TEST_F(HiddenLinesMenuTest, ItemsComeFirstInTheViewMenuUncheckedWithAccelerators
     SCOPED_TRACE(name);
     main().ApplyLanguage(QString::fromLatin1(name));
     const Captions& c = captionsFor(language);
-    const QList<QAction*> items = main().MenueAnsicht->actions();
+    const QList<QAction*> items = main().menus().MenueAnsicht()->actions();
     ASSERT_GE(items.size(), 4);
-    EXPECT_EQ(items[0], main().MenuHiddenLines);
-    EXPECT_EQ(items[1], main().MenuDepthCue);
-    EXPECT_EQ(items[2], main().MenueAnsichtZeichnen);
+    EXPECT_EQ(items[0], main().menus().MenuHiddenLines());
+    EXPECT_EQ(items[1], main().menus().MenuDepthCue());
+    EXPECT_EQ(items[2], main().menus().MenueAnsichtZeichnen());
     EXPECT_EQ(items[0]->text(), c.hiddenLines);
     EXPECT_EQ(items[1]->text(), c.depthCue);
     QSet<QChar> keys;
@@ -70,8 +70,8 @@ TEST_F(HiddenLinesMenuTest, ItemsComeFirstInTheViewMenuUncheckedWithAccelerators
 TEST_F(HiddenLinesMenuTest, ChoicesComeFromTheSettingsFile) {
   writeSettings("[Datafile]\nFilename=Kelmo.dat\n[Options]\nHiddenLines=1\nDepthCue=1\n");
   createWindows();
-  EXPECT_TRUE(main().MenuHiddenLines->isChecked());
-  EXPECT_TRUE(main().MenuDepthCue->isChecked());
+  EXPECT_TRUE(main().menus().MenuHiddenLines()->isChecked());
+  EXPECT_TRUE(main().menus().MenuDepthCue()->isChecked());
 }
 
 // A mesh loses its hidden edges; our own model, which has no faces, keeps
@@ -80,17 +80,17 @@ TEST_F(HiddenLinesMenuTest, AMeshIsDrawnWithoutItsHiddenEdgesOurOwnModelAsBefore
   writeSettings("[Datafile]\nFilename=Kelmo.dat\n[Display]\nDimensions=2\n");
   createWindows();
   const int ownPlain = drawnPixels();
-  main().MenuHiddenLines->trigger();
-  ASSERT_TRUE(main().MenuHiddenLines->isChecked());
+  main().menus().MenuHiddenLines()->trigger();
+  ASSERT_TRUE(main().menus().MenuHiddenLines()->isChecked());
   EXPECT_EQ(drawnPixels(), ownPlain);
-  main().MenuHiddenLines->trigger();
+  main().menus().MenuHiddenLines()->trigger();
 
   host.openAnswers.push_back(kCube);
-  main().MenueDateiOeffnen->trigger();
+  main().menus().MenueDateiOeffnen()->trigger();
   WindowAccess::finishModelRead(main());
   ASSERT_FALSE(WindowAccess::currentModel(main()).faces().empty());
   const int meshPlain = drawnPixels();
-  main().MenuHiddenLines->trigger();
+  main().menus().MenuHiddenLines()->trigger();
   const int meshHidden = drawnPixels();
   EXPECT_GT(meshPlain, 0);
   EXPECT_LT(meshHidden, meshPlain);

@@ -15,13 +15,14 @@ struct WindowTexts {
 
 WindowTexts textsOf(THauptformular& w) {
   WindowTexts t;
-  for (QMenu* menu : w.Menue->findChildren<QMenu*>()) t.captions << menu->title();
+  for (QMenu* menu : w.menus().Menue()->findChildren<QMenu*>()) t.captions << menu->title();
   for (QAction* action : w.findChildren<QAction*>()) t.captions << action->text();
   for (int i = 0; i < w.Register->count(); ++i) t.captions << w.Register->tabText(i);
   for (QGroupBox* box : w.findChildren<QGroupBox*>()) t.captions << box->title();
   for (QLabel* label : w.findChildren<QLabel*>()) t.captions << label->text();
   for (QAbstractButton* button : w.findChildren<QAbstractButton*>()) t.captions << button->text();
-  for (QAction* a : {w.MenueOptionenDeutsch, w.MenueOptionenEnglish, w.MenueOptionenSpanish})
+  for (QAction* a :
+       {w.menus().MenueOptionenDeutsch(), w.menus().MenueOptionenEnglish(), w.menus().MenueOptionenSpanish()})
     t.checks.push_back(a->isChecked());
   for (TRadioGroup* g : {w.RadioGrpDim, w.RadioGrpPersp, w.RadioGrpBrille})
     t.selections.push_back(g->itemIndex());
@@ -54,15 +55,15 @@ TEST_P(EachLanguage, CaptionsLandOnTheirControls) {
   w.ApplyLanguage(QString::fromLatin1(GetParam().name));
   const Captions& c = captionsFor(GetParam().language);
   const std::vector<std::pair<QString, QString>> shown = {
-      {w.MenueDatei->title(), c.menueDatei},
-      {w.MenueDateiSpeichern->text(), c.menueDateiSpeichern},
-      {w.MenueDateiBeenden->text(), c.menueDateiBeenden},
-      {w.MenueAnsicht->title(), c.menueAnsicht},
-      {w.MenueAnsichtZeichnen->text(), c.menueAnsichtZeichnen},
-      {w.MenueOptionen->title(), c.menueOptionen},
-      {w.MenueOptionenDeutsch->text(), c.menueOptionenDeutsch},
-      {w.MenueOptionenEnglish->text(), c.menueOptionenEnglish},
-      {w.MenueOptionenSpanish->text(), c.menueOptionenSpanish},
+      {w.menus().MenueDatei()->title(), c.menueDatei},
+      {w.menus().MenueDateiSpeichern()->text(), c.menueDateiSpeichern},
+      {w.menus().MenueDateiBeenden()->text(), c.menueDateiBeenden},
+      {w.menus().MenueAnsicht()->title(), c.menueAnsicht},
+      {w.menus().MenueAnsichtZeichnen()->text(), c.menueAnsichtZeichnen},
+      {w.menus().MenueOptionen()->title(), c.menueOptionen},
+      {w.menus().MenueOptionenDeutsch()->text(), c.menueOptionenDeutsch},
+      {w.menus().MenueOptionenEnglish()->text(), c.menueOptionenEnglish},
+      {w.menus().MenueOptionenSpanish()->text(), c.menueOptionenSpanish},
       {w.Register->tabText(0), c.page0},
       {w.Register->tabText(1), c.page1},
       {w.RadioGrpDim->title(), c.radioGrpDim},
@@ -88,12 +89,12 @@ TEST_P(EachLanguage, CaptionsLandOnTheirControls) {
       {w.BildAnzahlLabel->text(), c.bildAnzahlLabel},
       {w.GroupBoxSkalierung->title(), c.groupBoxSkalierung},
       {w.ZoomLabel->text(), c.zoomLabel},
-      {w.PSDatei->text(), c.psDatei}};
+      {w.menus().PSDatei()->text(), c.psDatei}};
   for (std::size_t i = 0; i < shown.size(); ++i)
     EXPECT_EQ(shown[i].first, shown[i].second) << "row " << i << " of " << GetParam().name;
-  EXPECT_EQ(w.MenueOptionenDeutsch->isChecked(), GetParam().language == Language::Deutsch);
-  EXPECT_EQ(w.MenueOptionenEnglish->isChecked(), GetParam().language == Language::English);
-  EXPECT_EQ(w.MenueOptionenSpanish->isChecked(), GetParam().language == Language::Spanish);
+  EXPECT_EQ(w.menus().MenueOptionenDeutsch()->isChecked(), GetParam().language == Language::Deutsch);
+  EXPECT_EQ(w.menus().MenueOptionenEnglish()->isChecked(), GetParam().language == Language::English);
+  EXPECT_EQ(w.menus().MenueOptionenSpanish()->isChecked(), GetParam().language == Language::Spanish);
   EXPECT_EQ(textsOf(w).selections, selections);
 
   // Applying it again changes nothing more.
@@ -126,14 +127,14 @@ TEST_F(LanguageTest, UntranslatedCaptionsKeepTheirDesignTexts) {
     EXPECT_EQ(w.btnAddLine->text(), QStringLiteral("Add Line"));
     EXPECT_EQ(w.cbFlightpathAlign->text(), QStringLiteral("Align with flight path"));
     EXPECT_EQ(w.PreviewPanel->text(), QStringLiteral("[Preview]"));
-    EXPECT_EQ(w.N3->title(), QStringLiteral("&Language"));
-    EXPECT_EQ(w.MenuGlassReverse->title(), QStringLiteral("&Glasses"));
-    EXPECT_EQ(w.MenuReverseRG->text(), QStringLiteral("Reverse Red/Green"));
-    EXPECT_EQ(w.SetFrameDelay1->text(), QStringLiteral("Set Frame &Delay"));
-    EXPECT_EQ(w.MenuSaveonExit->text(), QStringLiteral("&Save on Exit"));
-    EXPECT_EQ(w.MenueHelp->title(), QStringLiteral("&Help"));
-    EXPECT_EQ(w.MenuHelpUsage->text(), QStringLiteral("&Help on Viewer"));
-    EXPECT_EQ(w.HelponData1->text(), QStringLiteral("Help on &Data"));
+    EXPECT_EQ(w.menus().N3()->title(), QStringLiteral("&Language"));
+    EXPECT_EQ(w.menus().MenuGlassReverse()->title(), QStringLiteral("&Glasses"));
+    EXPECT_EQ(w.menus().MenuReverseRG()->text(), QStringLiteral("Reverse Red/Green"));
+    EXPECT_EQ(w.menus().SetFrameDelay1()->text(), QStringLiteral("Set Frame &Delay"));
+    EXPECT_EQ(w.menus().MenuSaveonExit()->text(), QStringLiteral("&Save on Exit"));
+    EXPECT_EQ(w.menus().MenueHelp()->title(), QStringLiteral("&Help"));
+    EXPECT_EQ(w.menus().MenuHelpUsage()->text(), QStringLiteral("&Help on Viewer"));
+    EXPECT_EQ(w.menus().HelponData1()->text(), QStringLiteral("Help on &Data"));
   }
 }
 
@@ -146,25 +147,25 @@ TEST_F(LanguageTest, SpanishAndGermanPeculiarities) {
   EXPECT_EQ(w.StampfLabel->text(), QStringLiteral("Angulo de [?] :"));
   EXPECT_EQ(w.StampfinkrLabel->text(), QStringLiteral("Angulo de [?]:"));
   EXPECT_EQ(w.GierLabel->text(), QStringLiteral("Angulo de [?]:"));
-  EXPECT_EQ(w.MenueOptionenSpanish->text(), QStringLiteral("&Español"));
-  EXPECT_EQ(w.MenueDateiBeenden->text(), QStringLiteral("&Exit"));
+  EXPECT_EQ(w.menus().MenueOptionenSpanish()->text(), QStringLiteral("&Español"));
+  EXPECT_EQ(w.menus().MenueDateiBeenden()->text(), QStringLiteral("&Exit"));
   w.ApplyLanguage(QStringLiteral("Deutsch"));
-  EXPECT_EQ(w.MenueAnsicht->title(), QStringLiteral("&Ansicht"));
+  EXPECT_EQ(w.menus().MenueAnsicht()->title(), QStringLiteral("&Ansicht"));
   EXPECT_EQ(w.Register->tabText(1), QStringLiteral("&Ansicht"));
   EXPECT_EQ(w.RadioGrpBrille->itemText(1), QStringLiteral("&Rot-Grün-Brille"));
 }
 
 TEST_F(LanguageTest, MenuItemsSwitchAndKeepOneCheckMark) {
   THauptformular& w = main();
-  w.MenueOptionenDeutsch->trigger();
-  EXPECT_EQ(w.MenueDatei->title(), QStringLiteral("&Datei"));
-  w.MenueOptionenSpanish->trigger();
-  EXPECT_EQ(w.MenueDatei->title(), QStringLiteral("&Fichero"));
+  w.menus().MenueOptionenDeutsch()->trigger();
+  EXPECT_EQ(w.menus().MenueDatei()->title(), QStringLiteral("&Datei"));
+  w.menus().MenueOptionenSpanish()->trigger();
+  EXPECT_EQ(w.menus().MenueDatei()->title(), QStringLiteral("&Fichero"));
   // Choosing the checked item again keeps it checked.
-  w.MenueOptionenSpanish->trigger();
+  w.menus().MenueOptionenSpanish()->trigger();
   w.MenueOptionenEnglishClick();
-  w.MenueOptionenEnglish->trigger();
-  EXPECT_EQ(w.MenueDatei->title(), QStringLiteral("&File"));
+  w.menus().MenueOptionenEnglish()->trigger();
+  EXPECT_EQ(w.menus().MenueDatei()->title(), QStringLiteral("&File"));
   EXPECT_EQ(textsOf(w).checks, (std::vector<bool>{false, true, false}));
   EXPECT_FALSE(fileExists(QStringLiteral("Kelmo.dat")));
   EXPECT_EQ(settingsText(), QByteArray("[Display]\nDimensions=2\nFluchtpunkt=0\nBrillentyp=2\n"));
@@ -174,7 +175,7 @@ TEST_F(LanguageTest, UnknownLanguageInSettingsKeepsTheDesignCaptions) {
   windows = KelmoWindows{};
   writeSettings("[Options]\nLanguage=Klingon\n");
   createWindows();
-  EXPECT_EQ(main().MenueDatei->title(), QStringLiteral("&Datei"));
+  EXPECT_EQ(main().menus().MenueDatei()->title(), QStringLiteral("&Datei"));
   EXPECT_EQ(main().Register->tabText(0), QStringLiteral("&Einstellungen"));
   EXPECT_EQ(main().RadioGrpPersp->itemText(0), QStringLiteral("Pro&jektion"));
   EXPECT_EQ(textsOf(main()).checks, (std::vector<bool>{true, false, false}));
@@ -184,11 +185,11 @@ TEST_F(LanguageTest, AfterANormalStartOnlyEnglishCanBeChosen) {
   windows = KelmoWindows{};
   writeModel();
   createWindows();
-  main().MenueOptionenEnglish->trigger();
-  EXPECT_TRUE(main().MenueOptionenEnglish->isChecked());
-  EXPECT_TRUE(main().MenueOptionenEnglish->isEnabled());
-  EXPECT_FALSE(main().MenueOptionenDeutsch->isEnabled());
-  EXPECT_FALSE(main().MenueOptionenSpanish->isEnabled());
+  main().menus().MenueOptionenEnglish()->trigger();
+  EXPECT_TRUE(main().menus().MenueOptionenEnglish()->isChecked());
+  EXPECT_TRUE(main().menus().MenueOptionenEnglish()->isEnabled());
+  EXPECT_FALSE(main().menus().MenueOptionenDeutsch()->isEnabled());
+  EXPECT_FALSE(main().menus().MenueOptionenSpanish()->isEnabled());
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(OpenModelTest, MenuOpensAMeshShowsItOnTheViewPageAndRemembersIt) {
   EXPECT_EQ(main().windowTitle(), QStringLiteral("KELMO - kELMO")) << "the settings' own model";
   const QByteArray settingsBefore = settingsText();
   host.openAnswers.push_back(kCube);
-  main().MenueDateiOeffnen->trigger();
+  main().menus().MenueDateiOeffnen()->trigger();
   WindowAccess::finishModelRead(main());
 
   ASSERT_EQ(host.count(Kind::OpenFile), 1);
@@ -65,9 +65,9 @@ TEST_F(OpenModelTest, MenuOpensAMeshShowsItOnTheViewPageAndRemembersIt) {
   EXPECT_EQ(main().windowTitle(), QStringLiteral("cube.obj - KELMO - kELMO"));
 
   EXPECT_EQ(readRecentModels(host.recentPath), QStringList{kCube});
-  ASSERT_EQ(main().MenueDateiZuletzt->actions().size(), 1);
-  EXPECT_EQ(main().MenueDateiZuletzt->actions()[0]->text(), QStringLiteral("&1 cube.obj"));
-  EXPECT_TRUE(main().MenueDateiZuletzt->isEnabled());
+  ASSERT_EQ(main().menus().MenueDateiZuletzt()->actions().size(), 1);
+  EXPECT_EQ(main().menus().MenueDateiZuletzt()->actions()[0]->text(), QStringLiteral("&1 cube.obj"));
+  EXPECT_TRUE(main().menus().MenueDateiZuletzt()->isEnabled());
   // Nothing of it goes into the settings file.
   EXPECT_EQ(settingsText(), settingsBefore);
 }
@@ -75,7 +75,7 @@ TEST_F(OpenModelTest, MenuOpensAMeshShowsItOnTheViewPageAndRemembersIt) {
 TEST_F(OpenModelTest, CancelledFileDialogChangesNothing) {
   createWindows();
   host.openAnswers.push_back(std::nullopt);
-  main().MenueDateiOeffnen->trigger();
+  main().menus().MenueDateiOeffnen()->trigger();
   WindowAccess::finishModelRead(main());
   EXPECT_EQ(WindowAccess::currentModel(main()).points().Count(), startCount());
   EXPECT_EQ(main().Register->currentIndex(), 0);
@@ -99,7 +99,7 @@ TEST_P(BadFileTest, OneMessageNamingTheFileAndThePreviousModelKept) {
   const QString file = path(QString::fromLatin1(c.file));
   if (!c.bytes.isEmpty()) writeFile(QString::fromLatin1(c.file), c.bytes);
   host.openAnswers.push_back(file);
-  main().MenueDateiOeffnen->trigger();
+  main().menus().MenueDateiOeffnen()->trigger();
   WindowAccess::finishModelRead(main());
   EXPECT_EQ(host.messageTexts(), std::vector<QString>{c.message.arg(file)});
   EXPECT_EQ(WindowAccess::currentModel(main()).points().Count(), startCount());
@@ -122,7 +122,7 @@ TEST_F(OpenModelTest, MalformedMeshIsReportedByTheLibraryAndKeepsTheModel) {
   createWindows();
   writeFile(QStringLiteral("broken.stl"), QByteArray(80, ' ') + QByteArray("\xff\xff\xff\x0f", 4));
   host.openAnswers.push_back(path(QStringLiteral("broken.stl")));
-  main().MenueDateiOeffnen->trigger();
+  main().menus().MenueDateiOeffnen()->trigger();
   WindowAccess::finishModelRead(main());
   ASSERT_EQ(host.messageTexts().size(), 1u);
   EXPECT_TRUE(host.messageTexts()[0].startsWith(
@@ -163,7 +163,7 @@ TEST_F(OpenModelTest, LongReadShowsProgressAndCancelKeepsThePreviousModel) {
   host.clockStep = 0.3;          // each look at the clock: 0.3 s later
   host.cancelProgressAfter = 2;  // Cancel on the third look at the window
   host.openAnswers.push_back(kCube);
-  main().MenueDateiOeffnen->trigger();
+  main().menus().MenueDateiOeffnen()->trigger();
   WindowAccess::finishModelRead(main());
 
   EXPECT_EQ(host.count(Kind::Progress), 1);
@@ -179,7 +179,7 @@ TEST_F(OpenModelTest, LongReadShowsProgressAndCancelKeepsThePreviousModel) {
   WindowAccess::modelOpener(main()) = nullptr;
   host.cancelProgressAfter = -1;
   host.openAnswers.push_back(kTetra);
-  main().MenueDateiOeffnen->trigger();
+  main().menus().MenueDateiOeffnen()->trigger();
   WindowAccess::finishModelRead(main());
   EXPECT_TRUE(*slow.stopped);
   EXPECT_EQ(edgesOf(WindowAccess::currentModel(main()).points()), 6u);
@@ -193,7 +193,7 @@ TEST_F(OpenModelTest, LongReadThatFinishesReplacesTheModelAndClosesTheProgress) 
   host.openAnswers.push_back(kCube);
   // Released from the window's own event processing, while it waits.
   QTimer::singleShot(100, [release = slow.release] { *release = true; });
-  main().MenueDateiOeffnen->trigger();
+  main().menus().MenueDateiOeffnen()->trigger();
   WindowAccess::finishModelRead(main());
   EXPECT_EQ(host.count(Kind::Progress), 1);
   EXPECT_EQ(host.progressOpen, 0);
@@ -217,7 +217,7 @@ TEST_F(OpenModelTest, CancelledReadIsNeverWaitedForByTheNextOpen) {
   host.clockStep = 0.3;
   host.cancelProgressAfter = 0;  // Cancel at the first look at the progress window
   host.openAnswers.push_back(kCube);
-  main().MenueDateiOeffnen->trigger();
+  main().menus().MenueDateiOeffnen()->trigger();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while ((WindowAccess::modelReadRunning(main()) || !*entered) && std::chrono::steady_clock::now() < deadline)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -227,7 +227,7 @@ TEST_F(OpenModelTest, CancelledReadIsNeverWaitedForByTheNextOpen) {
   WindowAccess::modelOpener(main()) = nullptr;
   host.cancelProgressAfter = -1;
   host.openAnswers.push_back(kTetra);
-  main().MenueDateiOeffnen->trigger();
+  main().menus().MenueDateiOeffnen()->trigger();
   while (WindowAccess::modelReadRunning(main()) && std::chrono::steady_clock::now() < deadline)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   // The tetrahedron is shown while the cancelled read still hangs.
@@ -270,7 +270,7 @@ TEST_F(OpenModelTest, ClosingTheWindowEndsTheMeshReader) {
 TEST_F(OpenModelTest, QuickReadShowsNoProgressWindow) {
   createWindows();
   host.openAnswers.push_back(kCube);
-  main().MenueDateiOeffnen->trigger();
+  main().menus().MenueDateiOeffnen()->trigger();
   WindowAccess::finishModelRead(main());
   EXPECT_EQ(host.count(Kind::Progress), 0);
 }
@@ -281,24 +281,24 @@ TEST_F(OpenModelTest, RecentListKeepsEightNewestFirstAcrossStartsAndItsItemsOpen
   ASSERT_TRUE(writeRecentModels(host.recentPath, written, nullptr));
   writeFile(QStringLiteral("m3.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
   createWindows();
-  ASSERT_EQ(main().MenueDateiZuletzt->actions().size(), 8);
-  EXPECT_EQ(main().MenueDateiZuletzt->actions()[2]->text(), QStringLiteral("&3 m3.obj"));
-  EXPECT_EQ(main().MenueDateiZuletzt->actions()[2]->toolTip(), written[2]);
+  ASSERT_EQ(main().menus().MenueDateiZuletzt()->actions().size(), 8);
+  EXPECT_EQ(main().menus().MenueDateiZuletzt()->actions()[2]->text(), QStringLiteral("&3 m3.obj"));
+  EXPECT_EQ(main().menus().MenueDateiZuletzt()->actions()[2]->toolTip(), written[2]);
 
-  main().MenueDateiZuletzt->actions()[2]->trigger();
+  main().menus().MenueDateiZuletzt()->actions()[2]->trigger();
   WindowAccess::finishModelRead(main());
   EXPECT_EQ(edgesOf(WindowAccess::currentModel(main()).points()), 3u);
   const QStringList now = readRecentModels(host.recentPath);
   ASSERT_EQ(now.size(), 8);
   EXPECT_EQ(now[0], written[2]);
   EXPECT_EQ(now[1], written[0]);
-  EXPECT_EQ(main().MenueDateiZuletzt->actions()[0]->text(), QStringLiteral("&1 m3.obj"));
+  EXPECT_EQ(main().menus().MenueDateiZuletzt()->actions()[0]->text(), QStringLiteral("&1 m3.obj"));
 }
 
 TEST_F(OpenModelTest, EmptyRecentListDisablesItsMenu) {
   createWindows();
-  EXPECT_FALSE(main().MenueDateiZuletzt->isEnabled());
-  EXPECT_TRUE(main().MenueDateiZuletzt->actions().isEmpty());
+  EXPECT_FALSE(main().menus().MenueDateiZuletzt()->isEnabled());
+  EXPECT_TRUE(main().menus().MenueDateiZuletzt()->actions().isEmpty());
 }
 
 TEST_F(OpenModelTest, DroppedFileIsOpened) {
@@ -366,16 +366,16 @@ TEST(OpenModelCaptions, ThreeLanguagesWithAcceleratorsThatClashWithNoneOfTheFile
 
 TEST_F(OpenModelTest, ItemsComeFirstInTheFileMenuWithCtrlO) {
   createWindows();
-  const QList<QAction*> items = main().MenueDatei->actions();
+  const QList<QAction*> items = main().menus().MenueDatei()->actions();
   ASSERT_GE(items.size(), 5);
-  EXPECT_EQ(items[0], main().MenueDateiOeffnen);
-  EXPECT_EQ(items[1], main().MenueDateiZuletzt->menuAction());
+  EXPECT_EQ(items[0], main().menus().MenueDateiOeffnen());
+  EXPECT_EQ(items[1], main().menus().MenueDateiZuletzt()->menuAction());
   EXPECT_EQ(items[2]->isSeparator(), true);
-  EXPECT_EQ(items[3], main().MenueDateiExportBild);
-  EXPECT_EQ(main().MenueDateiOeffnen->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+  EXPECT_EQ(items[3], main().menus().MenueDateiExportBild());
+  EXPECT_EQ(main().menus().MenueDateiOeffnen()->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
   main().ApplyLanguage(QStringLiteral("Spanish"));
-  EXPECT_EQ(main().MenueDateiOeffnen->text(), QStringLiteral("A&brir modelo..."));
-  EXPECT_EQ(main().MenueDateiZuletzt->title(), QStringLiteral("Modelos &recientes"));
+  EXPECT_EQ(main().menus().MenueDateiOeffnen()->text(), QStringLiteral("A&brir modelo..."));
+  EXPECT_EQ(main().menus().MenueDateiZuletzt()->title(), QStringLiteral("Modelos &recientes"));
 }
 
 }  // namespace

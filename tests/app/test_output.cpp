@@ -72,12 +72,12 @@ TEST_F(OutputTest, OptionItemsInvertOncePerClickAndReachTheNextPicture) {
     bool DisplayOptions::*option;  // null for the PostScript item
   };
   const std::vector<Item> items = {
-      {main().MenuReverseRG, &THauptformular::MenuReverseRGClick, &DisplayOptions::reverseRG},
-      {main().MenuReverseRB, &THauptformular::MenuReverseRBClick, &DisplayOptions::reverseRB},
-      {main().MenuReversePr, &THauptformular::MenuReversePrClick, &DisplayOptions::reversePr},
-      {main().PSDatei, &THauptformular::PSDateiClick, nullptr},
+      {main().menus().MenuReverseRG(), &THauptformular::MenuReverseRGClick, &DisplayOptions::reverseRG},
+      {main().menus().MenuReverseRB(), &THauptformular::MenuReverseRBClick, &DisplayOptions::reverseRB},
+      {main().menus().MenuReversePr(), &THauptformular::MenuReversePrClick, &DisplayOptions::reversePr},
+      {main().menus().PSDatei(), &THauptformular::PSDateiClick, nullptr},
   };
-  EXPECT_FALSE(main().PSDatei->isChecked());  // never stored, off at every start
+  EXPECT_FALSE(main().menus().PSDatei()->isChecked());  // never stored, off at every start
   for (const Item& item : items) {
     SCOPED_TRACE(item.action->objectName().toStdString());
     const bool before = item.action->isChecked();
@@ -136,7 +136,7 @@ TEST_F(OutputTest, UnwritablePostScriptFileIsReportedOnceAndTheProgramGoesOn) {
   EXPECT_EQ(host.events.back().caption, QStringLiteral("KELMO - kELMO"));
   EXPECT_EQ(host.events.back().icon, MessageIcon::Exclamation);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_TRUE(main().MenueDatei->menuAction()->isEnabled());
+  EXPECT_TRUE(main().menus().MenueDatei()->menuAction()->isEnabled());
 
   // Drawing again reports again and still completes.
   main().MenueAnsichtZeichnenClick();
@@ -169,7 +169,7 @@ TEST_F(OutputTest, SavedBitmapHoldsTheRedGreenPictureAtThePanelSize) {
   start();
   drawViewPage();
   host.saveAnswers.push_back(path(QStringLiteral("pair.bmp")));
-  main().MenueDateiSpeichern->trigger();
+  main().menus().MenueDateiSpeichern()->trigger();
 
   const ScriptedHost::Event& dialog = host.events.back();
   ASSERT_EQ(dialog.kind, ScriptedHost::Kind::SaveFile);

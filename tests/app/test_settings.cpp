@@ -31,11 +31,11 @@ TEST_F(SettingsTest, StartStateWithoutSettingsFile) {
   EXPECT_EQ(w.RadioGrpPersp->itemIndex(), 1);
   EXPECT_EQ(w.RadioGrpBrille->itemIndex(), 1);
   EXPECT_TRUE(w.RadioGrpBrille->isEnabled());
-  EXPECT_FALSE(w.MenuReverseRG->isChecked());
-  EXPECT_FALSE(w.MenuReverseRB->isChecked());
-  EXPECT_FALSE(w.MenuReversePr->isChecked());
-  EXPECT_TRUE(w.MenuSaveonExit->isChecked());
-  EXPECT_TRUE(w.MenueOptionenEnglish->isChecked());
+  EXPECT_FALSE(w.menus().MenuReverseRG()->isChecked());
+  EXPECT_FALSE(w.menus().MenuReverseRB()->isChecked());
+  EXPECT_FALSE(w.menus().MenuReversePr()->isChecked());
+  EXPECT_TRUE(w.menus().MenuSaveonExit()->isChecked());
+  EXPECT_TRUE(w.menus().MenueOptionenEnglish()->isChecked());
   EXPECT_EQ(w.FFrameDelay, 0);
   EXPECT_EQ(w.FDataFileName, QStringLiteral("Kelmo.dat"));
   EXPECT_EQ(w.FDataHelpFile, QStringLiteral("Kelmo.hlp"));
@@ -90,28 +90,28 @@ INSTANTIATE_TEST_SUITE_P(Keys, SettingsIntoControls,
 TEST_F(SettingsTest, CheckMarksOnlyForOne) {
   writeSettings("[Options]\nReverseRedGreen=1\nReverseRedBlue= 1\nReversePrisms=word\nSaveOnExit=2\n");
   createWindows();
-  EXPECT_TRUE(main().MenuReverseRG->isChecked());
-  EXPECT_TRUE(main().MenuReverseRB->isChecked());
-  EXPECT_FALSE(main().MenuReversePr->isChecked());
-  EXPECT_FALSE(main().MenuSaveonExit->isChecked());
+  EXPECT_TRUE(main().menus().MenuReverseRG()->isChecked());
+  EXPECT_TRUE(main().menus().MenuReverseRB()->isChecked());
+  EXPECT_FALSE(main().menus().MenuReversePr()->isChecked());
+  EXPECT_FALSE(main().menus().MenuSaveonExit()->isChecked());
 }
 
 TEST_F(SettingsTest, LanguageFromTheFileEndsInEnglishAfterANormalStart) {
   writeSettings("[Options]\nLanguage=Deutsch\n");
   createWindows();
-  EXPECT_EQ(main().MenueDatei->title(), QStringLiteral("&File"));
-  EXPECT_TRUE(main().MenueOptionenEnglish->isChecked());
-  EXPECT_FALSE(main().MenueOptionenDeutsch->isEnabled());
-  EXPECT_FALSE(main().MenueOptionenSpanish->isEnabled());
+  EXPECT_EQ(main().menus().MenueDatei()->title(), QStringLiteral("&File"));
+  EXPECT_TRUE(main().menus().MenueOptionenEnglish()->isChecked());
+  EXPECT_FALSE(main().menus().MenueOptionenDeutsch()->isEnabled());
+  EXPECT_FALSE(main().menus().MenueOptionenSpanish()->isEnabled());
 }
 
 TEST_F(SettingsTest, LanguageFromTheFileStaysWhenTheDataFileIsMissing) {
   QFile::remove(path(QStringLiteral("Kelmo.dat")));
   writeSettings("[Options]\nLanguage=Spanish\n");
   createWindows();
-  EXPECT_EQ(main().MenueDatei->title(), QStringLiteral("&Fichero"));
-  EXPECT_TRUE(main().MenueOptionenSpanish->isChecked());
-  EXPECT_TRUE(main().MenueOptionenDeutsch->isEnabled());
+  EXPECT_EQ(main().menus().MenueDatei()->title(), QStringLiteral("&Fichero"));
+  EXPECT_TRUE(main().menus().MenueOptionenSpanish()->isChecked());
+  EXPECT_TRUE(main().menus().MenueOptionenDeutsch()->isEnabled());
 }
 
 TEST_F(SettingsTest, ExitWithoutSettingsFileWritesTheDefaultTable) {
@@ -171,7 +171,7 @@ TEST_F(SettingsTest, ExitWritesWhatTheControlsHold) {
   main().Zoom->setValue(50);
   main().GierInkr->setText(QStringLiteral("abc"));
   main().RadioGrpDim->setItemIndex(-1);
-  main().MenuReversePr->setChecked(true);
+  main().menus().MenuReversePr()->setChecked(true);
   exitProgram();
   const IniFile ini = settings();
   EXPECT_EQ(ini.read("InitialData", "AngleRoll", "?"), QStringLiteral("-15"));
@@ -187,8 +187,8 @@ TEST_F(SettingsTest, SaveOnExitUncheckedLeavesTheFileByteForByte) {
       "; my settings\r\n[Options]\r\nSaveOnExit=1\r\nFrameDelay=7\r\n[Other]\r\nkeep=me";
   writeSettings(original);
   createWindows();
-  main().MenuSaveonExit->trigger();  // through the menu, as the user does
-  EXPECT_FALSE(main().MenuSaveonExit->isChecked());
+  main().menus().MenuSaveonExit()->trigger();  // through the menu, as the user does
+  EXPECT_FALSE(main().menus().MenuSaveonExit()->isChecked());
   main().Rollen->setValue(45);
   exitProgram();
   EXPECT_EQ(settingsText(), original);
@@ -243,9 +243,9 @@ TEST_F(SettingsTest, FailedWriteIsToldInTheWindowsLanguage) {
 TEST_F(SettingsTest, SaveOnExitHandlerInvertsTheCheckMark) {
   createWindows();
   main().MenuSaveonExitClick();
-  EXPECT_FALSE(main().MenuSaveonExit->isChecked());
-  main().MenuSaveonExit->trigger();
-  EXPECT_TRUE(main().MenuSaveonExit->isChecked());
+  EXPECT_FALSE(main().menus().MenuSaveonExit()->isChecked());
+  main().menus().MenuSaveonExit()->trigger();
+  EXPECT_TRUE(main().menus().MenuSaveonExit()->isChecked());
   EXPECT_FALSE(fileExists(QStringLiteral("Kelmo.ini")));  // nothing written at that moment
 }
 

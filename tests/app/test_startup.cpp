@@ -26,9 +26,9 @@ class StartupTest : public KelmoWindowTest {
     EXPECT_EQ(main().size(), QSize(668, 474));
     EXPECT_EQ(main().pos(), QPoint(150, 163));
     EXPECT_EQ(main().windowTitle(), QStringLiteral("Kelmo – Drahtgittermodell eines Raumschiffs"));
-    EXPECT_TRUE(main().MenueOptionenDeutsch->isEnabled());
-    EXPECT_TRUE(main().MenueOptionenEnglish->isEnabled());
-    EXPECT_TRUE(main().MenueOptionenSpanish->isEnabled());
+    EXPECT_TRUE(main().menus().MenueOptionenDeutsch()->isEnabled());
+    EXPECT_TRUE(main().menus().MenueOptionenEnglish()->isEnabled());
+    EXPECT_TRUE(main().menus().MenueOptionenSpanish()->isEnabled());
     EXPECT_FALSE(main().FAnimationSaved);
     EXPECT_FALSE(main().FAnimationLoaded);
     EXPECT_TRUE(main().RadioGrpBrille->isEnabled());
@@ -86,8 +86,8 @@ TEST_F(StartupTest, MissingDataFileReportsOnceAndKeepsTheDesign) {
   expectDesignState();
   EXPECT_EQ(main().FModelPoints->Count(), 0u);
   // ReadSettings ran before: its default language is in place.
-  EXPECT_TRUE(main().MenueOptionenEnglish->isChecked());
-  EXPECT_FALSE(main().MenueOptionenDeutsch->isChecked());
+  EXPECT_TRUE(main().menus().MenueOptionenEnglish()->isChecked());
+  EXPECT_FALSE(main().menus().MenueOptionenDeutsch()->isChecked());
 }
 
 TEST_F(StartupTest, DataFileThatIsADirectoryCountsAsMissing) {
@@ -122,12 +122,12 @@ TEST_F(StartupTest, NormalStartSizesCentresAndAppliesEnglish) {
   EXPECT_EQ(main().Register->currentIndex(), 0);
   EXPECT_EQ(main().windowTitle(), QStringLiteral("Starship in wire"));
   EXPECT_EQ(main().Register->tabText(0), QStringLiteral("&Adjustments"));
-  EXPECT_EQ(main().MenueDatei->title(), QStringLiteral("&File"));
-  EXPECT_TRUE(main().MenueOptionenEnglish->isChecked());
-  EXPECT_FALSE(main().MenueOptionenDeutsch->isChecked());
-  EXPECT_TRUE(main().MenueOptionenEnglish->isEnabled());
-  EXPECT_FALSE(main().MenueOptionenDeutsch->isEnabled());
-  EXPECT_FALSE(main().MenueOptionenSpanish->isEnabled());
+  EXPECT_EQ(main().menus().MenueDatei()->title(), QStringLiteral("&File"));
+  EXPECT_TRUE(main().menus().MenueOptionenEnglish()->isChecked());
+  EXPECT_FALSE(main().menus().MenueOptionenDeutsch()->isChecked());
+  EXPECT_TRUE(main().menus().MenueOptionenEnglish()->isEnabled());
+  EXPECT_FALSE(main().menus().MenueOptionenDeutsch()->isEnabled());
+  EXPECT_FALSE(main().menus().MenueOptionenSpanish()->isEnabled());
   EXPECT_TRUE(main().FAnimationSaved);
   EXPECT_FALSE(main().FAnimationLoaded);
   EXPECT_FALSE(main().FSuppressRedraw);
@@ -190,7 +190,7 @@ TEST_P(CommandLineFailureTest, ShowsOneMessageAndStartsWithNoModel) {
   EXPECT_EQ(main().windowTitle(), QStringLiteral("KELMO - kELMO")) << "no file shown, none named";
   // The rest of the start runs as with a good model.
   EXPECT_EQ(main().size(), QSize(640, 480));
-  EXPECT_FALSE(main().MenueOptionenDeutsch->isEnabled());
+  EXPECT_FALSE(main().menus().MenueOptionenDeutsch()->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,7 +212,7 @@ TEST_F(StartupTest, EmptyDataFileGivesAnEmptyModelAndAFullStart) {
   EXPECT_TRUE(host.events.empty());
   EXPECT_EQ(main().FModelPoints->Count(), 0u);
   EXPECT_EQ(main().size(), QSize(640, 480));
-  EXPECT_FALSE(main().MenueOptionenDeutsch->isEnabled());
+  EXPECT_FALSE(main().menus().MenueOptionenDeutsch()->isEnabled());
 }
 
 bool isBlank(const QImage& picture) {
@@ -296,10 +296,10 @@ TEST_F(StartupTest, DesignNamesAndValues) {
       {main().PreviewPanel, "PreviewPanel"},
       {main().btnAnimateFileSave, "btnAnimateFileSave"},
       {main().cbFlightpathAlign, "cbFlightpathAlign"},
-      {main().MenueDateiSpeichern, "MenueDateiSpeichern"},
-      {main().MenuSaveonExit, "MenuSaveonExit"},
-      {main().N3, "N3"},
-      {main().HelponData1, "HelponData1"}};
+      {main().menus().MenueDateiSpeichern(), "MenueDateiSpeichern"},
+      {main().menus().MenuSaveonExit(), "MenuSaveonExit"},
+      {main().menus().N3(), "N3"},
+      {main().menus().HelponData1(), "HelponData1"}};
   for (const auto& [object, name] : named) {
     ASSERT_NE(object, nullptr) << name;
     EXPECT_EQ(object->objectName(), QString::fromLatin1(name));
@@ -324,17 +324,18 @@ TEST_F(StartupTest, DesignNamesAndValues) {
   EXPECT_TRUE(main().cbFlightpathAlign->isChecked());
   EXPECT_TRUE(main().AnimateFileName->isReadOnly());
   EXPECT_EQ(main().PreviewPanel->text(), QStringLiteral("[Preview]"));
-  EXPECT_FALSE(main().MenueDateiSpeichern->isEnabled());
+  EXPECT_FALSE(main().menus().MenueDateiSpeichern()->isEnabled());
   EXPECT_EQ(main().AnimateGrid->columnCount(), 8);
   EXPECT_EQ(WindowAccess::gridRowCount(main()), 2);
   for (int c = 0; c < 8; ++c) EXPECT_EQ(WindowAccess::cellText(main(), c, 0), QString()) << c;
   EXPECT_EQ(main().SaveDialog1.filter, QStringLiteral("Bitmap (*.bmp)|*.bmp"));
   EXPECT_TRUE(main().OpenAnimateDialog.filter.isEmpty());
-  for (QAction* item : {main().MenueOptionenEnglish, main().MenueOptionenDeutsch, main().MenueOptionenSpanish,
-                        main().MenuReverseRG, main().MenuReverseRB, main().MenuReversePr, main().PSDatei,
-                        main().MenuSaveonExit})
+  for (QAction* item :
+       {main().menus().MenueOptionenEnglish(), main().menus().MenueOptionenDeutsch(),
+        main().menus().MenueOptionenSpanish(), main().menus().MenuReverseRG(), main().menus().MenuReverseRB(),
+        main().menus().MenuReversePr(), main().menus().PSDatei(), main().menus().MenuSaveonExit()})
     EXPECT_TRUE(item->isCheckable()) << item->objectName().toStdString();
-  EXPECT_FALSE(main().SetFrameDelay1->isCheckable());
+  EXPECT_FALSE(main().menus().SetFrameDelay1()->isCheckable());
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class StereoFormatTest : public KelmoWindowTest {
     showMain();
   }
   QAction* formatItem(DisplayModeId id) {
-    for (QAction* item : main().MenuFormats)
+    for (QAction* item : main().menus().MenuFormats())
       if (static_cast<DisplayModeId>(item->data().toInt()) == id) return item;
     return nullptr;
   }
@@ -60,10 +60,11 @@ TEST_F(StereoFormatTest, TheMenuComesFirstInTheOptionsWithItsCaptionsInEachLangu
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     main().ApplyLanguage(QString::fromLatin1(c.language));
-    const QList<QAction*> options = main().MenueOptionen->actions();
+    const QList<QAction*> options = main().menus().MenueOptionen()->actions();
     ASSERT_FALSE(options.isEmpty());
-    EXPECT_EQ(options.first(), main().MenuStereoFormat->menuAction()) << "before the menu's own items";
-    EXPECT_EQ(main().MenuStereoFormat->title(), QString::fromUtf8(c.menu));
+    EXPECT_EQ(options.first(), main().menus().MenuStereoFormat()->menuAction())
+        << "before the menu's own items";
+    EXPECT_EQ(main().menus().MenuStereoFormat()->title(), QString::fromUtf8(c.menu));
     QSet<QChar> menuKeys;
     for (QAction* item : options) {
       if (item->isSeparator()) continue;
@@ -81,7 +82,7 @@ TEST_F(StereoFormatTest, TheMenuComesFirstInTheOptionsWithItsCaptionsInEachLangu
     expected.push_back(captionsFor(c.id).reverseEyesItem);
     std::vector<QString> shown;
     QSet<QChar> keys;
-    for (QAction* item : main().MenuStereoFormat->actions()) {
+    for (QAction* item : main().menus().MenuStereoFormat()->actions()) {
       if (item->isSeparator()) continue;
       shown.push_back(item->text());
       const QChar key = acceleratorOf(item->text());
@@ -90,7 +91,7 @@ TEST_F(StereoFormatTest, TheMenuComesFirstInTheOptionsWithItsCaptionsInEachLangu
       keys.insert(key);
     }
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(main().MenuFormats.size(), expected.size() - 3);
+    EXPECT_EQ(main().menus().MenuFormats().size(), expected.size() - 3);
 
     // The eye angle dialog speaks the menus' language.
     QString title, label;
@@ -100,29 +101,30 @@ TEST_F(StereoFormatTest, TheMenuComesFirstInTheOptionsWithItsCaptionsInEachLangu
         if (l->buddy() != nullptr) label = l->text();
       return int(QDialog::Rejected);
     });
-    main().MenuEyeAngle->trigger();
+    main().menus().MenuEyeAngle()->trigger();
     EXPECT_EQ(title, dialogCaptionsFor(c.id).eyeAngleTitle);
     EXPECT_EQ(label, dialogCaptionsFor(c.id).eyeAngleLabel);
   }
-  EXPECT_EQ(main().MenuEyeAngle->text(), QStringLiteral("\u00c1ngulo de los &ojos..."));
+  EXPECT_EQ(main().menus().MenuEyeAngle()->text(), QStringLiteral("\u00c1ngulo de los &ojos..."));
   main().ApplyLanguage(QStringLiteral("English"));
-  EXPECT_EQ(main().MenuEyeAngle->text(), QStringLiteral("&Eye Angle..."));
+  EXPECT_EQ(main().menus().MenuEyeAngle()->text(), QStringLiteral("&Eye Angle..."));
 }
 
 // One item is checked; a format shows on the next picture while three
 // dimensions are chosen, and the glasses-type item gives the pair back.
 TEST_F(StereoFormatTest, AChosenFormatIsWhatTheViewDraws) {
   start();
-  EXPECT_TRUE(main().MenuFormatAsGlasses->isChecked()) << "as the glasses type says, out of the box";
+  EXPECT_TRUE(main().menus().MenuFormatAsGlasses()->isChecked())
+      << "as the glasses type says, out of the box";
   EXPECT_EQ(WindowAccess::displayOptions(main()).stereoFormat, std::nullopt);
 
   QAction* sideBySide = formatItem(DisplayModeId::SideBySide);
   ASSERT_NE(sideBySide, nullptr);
   sideBySide->trigger();
   EXPECT_TRUE(sideBySide->isChecked());
-  EXPECT_FALSE(main().MenuFormatAsGlasses->isChecked());
-  main().MenuReverseEyes->trigger();
-  EXPECT_TRUE(main().MenuReverseEyes->isChecked());
+  EXPECT_FALSE(main().menus().MenuFormatAsGlasses()->isChecked());
+  main().menus().MenuReverseEyes()->trigger();
+  EXPECT_TRUE(main().menus().MenuReverseEyes()->isChecked());
   main().Register->setCurrentIndex(1);
   DisplayOptions expected = WindowAccess::displayOptions(main());
   EXPECT_EQ(expected.stereoFormat, DisplayModeId::SideBySide);
@@ -131,7 +133,7 @@ TEST_F(StereoFormatTest, AChosenFormatIsWhatTheViewDraws) {
   expected.stereoFormat.reset();
   EXPECT_NE(main().FDrawSurface->picture(), rendered(expected)) << "not the red-green pair";
 
-  main().MenuFormatAsGlasses->trigger();
+  main().menus().MenuFormatAsGlasses()->trigger();
   EXPECT_FALSE(sideBySide->isChecked());
   EXPECT_EQ(WindowAccess::displayOptions(main()).stereoFormat, std::nullopt);
 }
@@ -147,14 +149,14 @@ TEST_F(StereoFormatTest, ChoicesRedrawTheViewingPageAtOnce) {
   const DisplayOptions chosen = WindowAccess::displayOptions(main());
   EXPECT_NE(before, main().FDrawSurface->picture());
   EXPECT_EQ(main().FDrawSurface->picture(), rendered(chosen));
-  main().MenuReverseEyes->trigger();
+  main().menus().MenuReverseEyes()->trigger();
   EXPECT_EQ(main().FDrawSurface->picture(), rendered(WindowAccess::displayOptions(main())));
   EXPECT_NE(main().FDrawSurface->picture(), rendered(chosen)) << "the reversed pair";
   host.dialogScripts.push_back([](QDialog& dialog) {
     dynamic_cast<TEyeAngleDialog&>(dialog).SpinEyeAngle->setValue(8.0);
     return int(QDialog::Accepted);
   });
-  main().MenuEyeAngle->trigger();
+  main().menus().MenuEyeAngle()->trigger();
   EXPECT_EQ(main().FDrawSurface->picture(), rendered(WindowAccess::displayOptions(main())));
 }
 
@@ -176,7 +178,7 @@ TEST_F(StereoFormatTest, EyeAngleDialogSetsTheAngleOfTheNextPicture) {
       return c.ok ? int(QDialog::Accepted) : int(QDialog::Rejected);
     });
     const double before = main().FEyeAngle;
-    main().MenuEyeAngle->trigger();
+    main().menus().MenuEyeAngle()->trigger();
     EXPECT_DOUBLE_EQ(shownAtStart, before);
     EXPECT_DOUBLE_EQ(main().FEyeAngle, c.after);
     EXPECT_DOUBLE_EQ(WindowAccess::displayOptions(main()).eyeAngle, c.after);
@@ -197,12 +199,12 @@ TEST_F(StereoFormatTest, ChoicesSurviveARestartAndAreWrittenOnlyWhenSet) {
   windows = KelmoWindows{};
   start();
   formatItem(DisplayModeId::Checkerboard)->trigger();
-  main().MenuReverseEyes->trigger();
+  main().menus().MenuReverseEyes()->trigger();
   host.dialogScripts.push_back([](QDialog& dialog) {
     dynamic_cast<TEyeAngleDialog&>(dialog).SpinEyeAngle->setValue(4.2);
     return int(QDialog::Accepted);
   });
-  main().MenuEyeAngle->trigger();
+  main().menus().MenuEyeAngle()->trigger();
   exitProgram();
   const QByteArray changed = settingsText();
   EXPECT_TRUE(changed.contains("StereoFormat=checkerboard"));
@@ -212,15 +214,15 @@ TEST_F(StereoFormatTest, ChoicesSurviveARestartAndAreWrittenOnlyWhenSet) {
   windows = KelmoWindows{};
   start();
   EXPECT_TRUE(formatItem(DisplayModeId::Checkerboard)->isChecked());
-  EXPECT_TRUE(main().MenuReverseEyes->isChecked());
+  EXPECT_TRUE(main().menus().MenuReverseEyes()->isChecked());
   EXPECT_DOUBLE_EQ(main().FEyeAngle, 4.2);
-  main().MenuFormatAsGlasses->trigger();
-  main().MenuReverseEyes->trigger();
+  main().menus().MenuFormatAsGlasses()->trigger();
+  main().menus().MenuReverseEyes()->trigger();
   host.dialogScripts.push_back([](QDialog& dialog) {
     dynamic_cast<TEyeAngleDialog&>(dialog).SpinEyeAngle->setValue(3.0);
     return int(QDialog::Accepted);
   });
-  main().MenuEyeAngle->trigger();
+  main().menus().MenuEyeAngle()->trigger();
   exitProgram();
   const QByteArray reset = settingsText();
   EXPECT_TRUE(reset.contains("StereoFormat=") && !reset.contains("StereoFormat=checkerboard"));
@@ -239,7 +241,7 @@ TEST_F(StereoFormatTest, ExportPictureWritesTheFormatPicked) {
       auto& d = dynamic_cast<TExportDialog&>(dialog);
       d.FileName->setText(path(name));
       EXPECT_EQ(d.StereoFormat->currentIndex(), 0) << "what the view shows, by default";
-      EXPECT_EQ(d.StereoFormat->count(), static_cast<int>(main().MenuFormats.size()) + 1);
+      EXPECT_EQ(d.StereoFormat->count(), static_cast<int>(main().menus().MenuFormats().size()) + 1);
       if (format) d.StereoFormat->setCurrentIndex(d.StereoFormat->findData(static_cast<int>(*format)));
       return int(QDialog::Accepted);
     });

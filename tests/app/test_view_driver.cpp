@@ -46,12 +46,16 @@ class ViewDriverTest : public KelmoWindowTest {
   }
 
   bool menusEnabled() {
-    return main().MenueDatei->menuAction()->isEnabled() && main().MenueAnsicht->menuAction()->isEnabled() &&
-           main().MenueOptionen->menuAction()->isEnabled() && main().MenueHelp->menuAction()->isEnabled();
+    return main().menus().MenueDatei()->menuAction()->isEnabled() &&
+           main().menus().MenueAnsicht()->menuAction()->isEnabled() &&
+           main().menus().MenueOptionen()->menuAction()->isEnabled() &&
+           main().menus().MenueHelp()->menuAction()->isEnabled();
   }
   bool anyMenuEnabled() {
-    return main().MenueDatei->menuAction()->isEnabled() || main().MenueAnsicht->menuAction()->isEnabled() ||
-           main().MenueOptionen->menuAction()->isEnabled() || main().MenueHelp->menuAction()->isEnabled();
+    return main().menus().MenueDatei()->menuAction()->isEnabled() ||
+           main().menus().MenueAnsicht()->menuAction()->isEnabled() ||
+           main().menus().MenueOptionen()->menuAction()->isEnabled() ||
+           main().menus().MenueHelp()->menuAction()->isEnabled();
   }
 
   // Data rows of x, y, z, roll, pitch, yaw, zoom texts after a new table.
@@ -83,7 +87,7 @@ TEST_F(ViewDriverTest, ViewPageDrawsOneStillPictureAndEnablesSaving) {
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].target, main().Panel1);
   expectPose(frames[0].pose, Pose{0, 0, 0, 320, -10, 0, 1});
-  EXPECT_TRUE(main().MenueDateiSpeichern->isEnabled());
+  EXPECT_TRUE(main().menus().MenueDateiSpeichern()->isEnabled());
   EXPECT_TRUE(menusEnabled());
   ASSERT_NE(main().FDisplaySurface, nullptr);
   EXPECT_EQ(main().FDisplaySurface->parentWidget(), main().Panel1);
@@ -96,7 +100,7 @@ TEST_F(ViewDriverTest, PickingTheShownViewTabAgainDrawsAgain) {
   for (const Pick pick : {Pick::Mouse, Pick::Keyboard}) {
     activateMain();
     main().Register->setCurrentIndex(1);
-    main().MenueDateiSpeichern->setEnabled(false);
+    main().menus().MenueDateiSpeichern()->setEnabled(false);
     frames.clear();
     QTabBar* tabs = main().Register->tabBar();
     if (pick == Pick::Mouse) {
@@ -116,7 +120,7 @@ TEST_F(ViewDriverTest, PickingTheShownViewTabAgainDrawsAgain) {
     const char* way = pick == Pick::Mouse ? "mouse" : "keyboard";
     ASSERT_EQ(frames.size(), 1u) << way;
     EXPECT_EQ(frames[0].target, main().Panel1) << way;
-    EXPECT_TRUE(main().MenueDateiSpeichern->isEnabled()) << way;
+    EXPECT_TRUE(main().menus().MenueDateiSpeichern()->isEnabled()) << way;
     EXPECT_EQ(main().Register->currentIndex(), 1) << way;
   }
 }
@@ -130,7 +134,7 @@ TEST_F(ViewDriverTest, AnotherTabsAltKeyMovesThereWithoutDrawing) {
   QApplication::sendEvent(main().Register, &press);
   EXPECT_EQ(main().Register->currentIndex(), 0);
   EXPECT_TRUE(frames.empty());
-  EXPECT_FALSE(main().MenueDateiSpeichern->isEnabled());
+  EXPECT_FALSE(main().menus().MenueDateiSpeichern()->isEnabled());
 }
 
 TEST_F(ViewDriverTest, IncrementAnimationAddsTheIncrementsFrameByFrame) {
@@ -226,7 +230,7 @@ TEST_F(ViewDriverTest, PickingTheSettingsPageStopsTheAnimationAfterTheCurrentFra
   EXPECT_EQ(frames.size(), 3u);
   EXPECT_EQ(main().Register->currentIndex(), 0);
   EXPECT_TRUE(menusEnabled());
-  EXPECT_FALSE(main().MenueDateiSpeichern->isEnabled());
+  EXPECT_FALSE(main().menus().MenueDateiSpeichern()->isEnabled());
 }
 
 TEST_F(ViewDriverTest, FramesAreMoreThanTheFrameDelayApart) {
@@ -268,12 +272,12 @@ TEST_F(ViewDriverTest, FrameDelayWaitIsStrictAndANegativeDelayDoesNotWait) {
 
 TEST_F(ViewDriverTest, DrawCommandOnTheSettingsPageDrawsIntoThePreview) {
   ASSERT_EQ(main().Register->currentIndex(), 0);
-  main().MenueAnsichtZeichnen->trigger();
+  main().menus().MenueAnsichtZeichnen()->trigger();
 
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].target, main().PreviewPanel);
   EXPECT_EQ(main().Register->currentIndex(), 2);
-  EXPECT_FALSE(main().MenueDateiSpeichern->isEnabled());
+  EXPECT_FALSE(main().menus().MenueDateiSpeichern()->isEnabled());
   // The program's own page change is no page pick: no animation file asked for.
   EXPECT_EQ(host.count(ScriptedHost::Kind::OpenFile), 0);
   ASSERT_NE(main().FDisplaySurface, nullptr);
@@ -377,7 +381,7 @@ TEST_F(ViewDriverTest, EditorPageAsksForAnAnimationOnlyWhileNoneIsLoaded) {
     }
   }
   EXPECT_TRUE(main().FAnimationLoaded);
-  EXPECT_FALSE(main().MenueDateiSpeichern->isEnabled());
+  EXPECT_FALSE(main().menus().MenueDateiSpeichern()->isEnabled());
 
   main().Register->setCurrentIndex(0);
   main().Register->setCurrentIndex(2);

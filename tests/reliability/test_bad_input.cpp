@@ -644,7 +644,7 @@ Outcome BadInput::runPostScript(Case c) {
   createWindows();
   showMain();
   main().PSDateiClick();
-  EXPECT_TRUE(main().PSDatei->isChecked());
+  EXPECT_TRUE(main().menus().PSDatei()->isChecked());
   const QString target = prepareWrite(QStringLiteral("kelmo.ps"), c, kGoodPostScript);
   rememberFolder();
   watchFrames();

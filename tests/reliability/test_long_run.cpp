@@ -92,7 +92,8 @@ class LongRun : public KelmoWindowTest {
       else
         main().Register->setCurrentIndex(1);  // the user's pick starts the run
       processEvents();
-      EXPECT_TRUE(main().MenueAnsicht->menuAction()->isEnabled()) << "menus left disabled after a run";
+      EXPECT_TRUE(main().menus().MenueAnsicht()->menuAction()->isEnabled())
+          << "menus left disabled after a run";
     }
   }
 
