@@ -21,6 +21,7 @@
 #include "core/ModelPoint.h"
 #include "core/Pose.h"
 #include "core/ViewRequest.h"
+#include "export/PictureExport.h"
 #include "interaction/HandTurn.h"
 #include "model/CurrentModel.h"
 #include "model/mesh/ModelOpening.h"
@@ -287,6 +288,10 @@ class THauptformular : public QMainWindow {
   bool mayReplace(const QString& output, int frames);
   // Writes the animation behind a progress window with Cancel.
   ExportOutcome runAnimationExport(AnimationExportRequest request);
+  // Writes the picture as a background job; one that takes a while gets a
+  // progress window with Cancel.
+  ExportOutcome runPictureExport(RenderRequest request, QSize size, const QString& path,
+                                 PictureFormat format);
 
   // Page changes made by the program itself never run RegisterClick.
   void selectPageQuietly(int index);

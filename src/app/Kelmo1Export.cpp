@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "animation/PoseSequence.h"
 #include "app/AnimationEditorPage.h"
@@ -26,6 +27,9 @@
 namespace kelmo {
 
 namespace {
+
+// A picture export that takes longer than this gets a progress window.
+constexpr double kExportProgressDelay = 0.5;
 
 // A format picked for the file makes it that stereo pair, whatever the view
 // shows; none leaves the view's choice.
@@ -96,16 +100,14 @@ void THauptformular::MenueDateiExportBildClick() {
     withStereoFormat(view.options, dialog.stereoFormat());
     const QSize size = dialog.pictureSize();
     view.picture = PictureSize{size.width(), size.height()};
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    ExportProblem problem;
-    const bool written = WritePicture(renderRequestFor(view, model_), size, path, *format, &problem);
-    QGuiApplication::restoreOverrideCursor();
-    if (written) {
+    const ExportOutcome outcome = runPictureExport(renderRequestFor(view, model_), size, path, *format);
+    if (outcome.ok) {
       host_.messageBox(texts.pictureWritten.arg(path), caption, MessageButtons::Ok, MessageIcon::Information);
       return;
     }
-    host_.messageBox(ExportProblemText(problem, texts), caption, MessageButtons::Ok,
-                     MessageIcon::Exclamation);
+    host_.messageBox(ExportProblemText(outcome.problem, texts), caption, MessageButtons::Ok,
+                     outcome.cancelled ? MessageIcon::Information : MessageIcon::Exclamation);
+    if (outcome.cancelled) return;
   }
 }
 
@@ -167,6 +169,54 @@ void THauptformular::MenueDateiExportAnimationClick() {
                      outcome.cancelled ? MessageIcon::Information : MessageIcon::Exclamation);
     if (outcome.cancelled) return;
   }
+}
+
+ExportOutcome THauptformular::runPictureExport(RenderRequest request, QSize size, const QString& path,
+                                               PictureFormat format) {
+  // The job draws from its own copy of the model: one opened meanwhile
+  // replaces the window's, not this.
+  auto points = std::make_shared<const TObjectDataList>(model_.points());
+  auto faces = std::make_shared<const ModelFaces>(model_.faces());
+  request.model = points.get();
+  request.faces = faces.get();
+
+  std::optional<ExportOutcome> outcome;
+  QEventLoop loop;
+  BackgroundJob job;
+  job.run<ExportOutcome>(
+      [request, points, faces, size, path, format](const JobControl& control) {
+        ExportOutcome o;
+        o.ok = WritePicture(request, size, path, format, &o.problem, &control.cancelFlag());
+        o.cancelled = !o.ok && control.cancelled();
+        return o;
+      },
+      [&outcome, &loop](ExportOutcome o) {
+        outcome = std::move(o);
+        loop.exit(0);
+      });
+
+  // Until a progress window is up, what the user does waits for the
+  // export's end; once it is, its Cancel stops the export.
+  const DialogCaptions& texts = dialogCaptionsFor(language_);
+  const double start = host_.monotonicSeconds();
+  std::unique_ptr<ProgressDialog> progress;
+  QTimer ticker;
+  ticker.setInterval(20);
+  connect(&ticker, &QTimer::timeout, this, [&] {
+    if (!progress) {
+      if (host_.monotonicSeconds() - start < kExportProgressDelay) return;
+      progress = host_.showProgress(texts.writingPicture.arg(path), QString::fromLatin1(kMessageCaption),
+                                    texts.cancelButton);
+      loop.exit(1);  // on with every event, the progress window keeps the window's own away
+      return;
+    }
+    if (progress->cancelled()) job.stop();
+  });
+  ticker.start();
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!outcome && loop.exec(QEventLoop::ExcludeUserInputEvents) == 1 && !outcome) loop.exec();
+  QGuiApplication::restoreOverrideCursor();
+  return *outcome;
 }
 
 ExportOutcome THauptformular::runAnimationExport(AnimationExportRequest request) {

@@ -31,6 +31,7 @@ struct DialogCaptions {
   QString cannotWrite, couldNotWrite, exportCancelled;  // file, reason
   QString replaceQuestion;                              // a file to be replaced
   QString pictureWritten, animationWritten;             // where the export went
+  QString writingPicture;                               // a picture export under way
   QString folderMissing, notAFolder, folderNotWritable, isFolder, cannotEncode;
   QString videoNeedsEvenSize, videoTooSmall, noEncoder, nothingMoreWritten;
   QString vectorsCannotInterleave;  // the format's name

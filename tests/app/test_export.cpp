@@ -1,5 +1,7 @@
 // File > Export Picture and File > Export Animation in the window: what the
 // Viewing page shows, written at a chosen size, with progress and Cancel.
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
@@ -183,6 +185,31 @@ TEST_F(ExportTest, CancelInTheProgressDialogLeavesNothingAndSaysSo) {
   ASSERT_EQ(host.count(ScriptedHost::Kind::Message), 1);
   EXPECT_TRUE(host.messageTexts().front().contains(QStringLiteral("cancelled")))
       << host.messageTexts().front().toStdString();
+  EXPECT_EQ(entries(), before);
+}
+
+// A picture is written off the GUI thread: the window keeps running its
+// events, a long export shows its progress window, and Cancel there leaves
+// no file behind.
+TEST_F(ExportTest, APictureExportShowsProgressAndCancelLeavesNothing) {
+  start();
+  const QStringList before = entries();
+  const QString file = path(QStringLiteral("poster.png"));
+  scriptDialog(file, QSize(6000, 6000));
+  host.clockStep = 1.0;          // every look at the clock is a second later
+  host.cancelProgressAfter = 0;  // Cancel at the first look
+  host.messageAnswers.push_back(MessageAnswer::Ok);
+  main().MenueDateiExportBildClick();
+
+  ASSERT_EQ(host.count(ScriptedHost::Kind::Progress), 1);
+  const auto progress = std::find_if(host.events.begin(), host.events.end(),
+                                     [](const auto& e) { return e.kind == ScriptedHost::Kind::Progress; });
+  EXPECT_EQ(progress->text, QStringLiteral("Writing \"%1\"...").arg(file));
+  EXPECT_EQ(host.progressOpen, 0);
+  EXPECT_EQ(host.messageTexts(),
+            std::vector<QString>{
+                QStringLiteral("The export to \"%1\" was cancelled; nothing was written.").arg(file)});
+  EXPECT_EQ(host.events.back().icon, MessageIcon::Information);
   EXPECT_EQ(entries(), before);
 }
 

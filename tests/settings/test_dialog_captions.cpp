@@ -68,6 +68,7 @@ const NamedField kFields[] = {
     KELMO_FIELD(replaceQuestion),
     KELMO_FIELD(pictureWritten),
     KELMO_FIELD(animationWritten),
+    KELMO_FIELD(writingPicture),
     KELMO_FIELD(folderMissing),
     KELMO_FIELD(notAFolder),
     KELMO_FIELD(folderNotWritable),
