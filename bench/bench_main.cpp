@@ -317,7 +317,7 @@ int main(int argc, char** argv) {
   for (const std::string m : {"long", "realistic", "clipping"}) {
     const std::string one = "frame/" + m + "/redgreen/threads-1", base = "frame/" + m + "/redgreen/banded-";
     const Ratio two = RatioOf(h, one, base + "2");
-    line(m + " redgreen: speed-up on 2 threads >= 1 (never slower)", two, AtLeast(two, 1.0));
+    line(m + " redgreen: speed-up on 2 threads >= 1.3", two, AtLeast(two, 1.3));
     const Ratio eight = RatioOf(h, one, base + "8");
     line(m + " redgreen: speed-up on 8 threads >= 3.5", eight, AtLeast(eight, 3.5));
     const Ratio fourteen = RatioOf(h, one, base + "14");
@@ -325,7 +325,7 @@ int main(int argc, char** argv) {
     const Ratio all = RatioOf(h, one, base + std::to_string(machine));
     line(m + " redgreen: speed-up on all " + std::to_string(machine) + " threads (reported)", all, "");
     const Ratio bandedOne = RatioOf(h, base + "1", one);
-    line(m + " redgreen: bands on one thread / the walk (reported)", bandedOne, "");
+    line(m + " redgreen: bands on one thread / the walk <= 1.15", bandedOne, AtMost(bandedOne, 1.15));
     const Ratio painter = RatioOf(h, "qpainter/" + m + "/redgreen", base + std::to_string(machine));
     line(m + " redgreen: QPainter / all threads (reported, no target)", painter, "");
     const Ratio serial = RatioOf(h, "qpainter/" + m + "/redgreen", one);

@@ -16,15 +16,19 @@ struct Point64 {
   std::int64_t x = 0, y = 0;
 };
 
-// Most segments have both ends near the picture and are kept small; the few
-// with far ends keep their full coordinates and are offered to every band.
+constexpr int kMaxPictures = 2;
+
+// Most segments lie inside the picture and span fewer rows than a band; they
+// are kept in 16 bits a coordinate, half the memory to write and read back.
+// A segment that crosses bands keeps the steps of it that lie in the picture
+// and its slope (first < 0: clipped to each band instead); the few with far
+// ends keep their full coordinates and are offered to every band.
 struct Segment {
-  std::int32_t x0, y0, x1, y1;
+  std::uint16_t x0, y0, x1, y1;
 };
-// A segment that crosses bands, with the steps of it that lie in the
-// picture and its slope; first < 0: clipped to each band instead.
+constexpr int kCompactLimit = 1 << 16;  // pictures up to this size keep such segments small
 struct CutSegment {
-  Segment s;
+  std::int32_t x0, y0, x1, y1;
   std::int32_t first, last;
   std::uint64_t slope;
 };
@@ -42,19 +46,26 @@ struct ChunkEnds {
   bool moveNextAtEnd = false;
 };
 
-// One picture's walk over the steps that start in [firstStep, stepEnd).
+// The walk over the steps that start in [firstStep, stepEnd), for pictures
+// [firstPicture, endPicture): a small model's chunk is walked for both
+// pictures at once, so its points are read from memory once.
 struct Job {
-  int picture = 1;
   std::size_t firstStep = 0, stepEnd = 0;
+  int firstPicture = 0, endPicture = 1;
+  bool walks(int picture) const { return picture >= firstPicture && picture < endPicture; }
 };
 
-struct JobOutput {
+// One picture's segments of a chunk.
+struct PictureOutput {
   std::vector<std::vector<Segment>> whole;  // by band
   std::vector<std::vector<CutSegment>> cut;
   std::vector<FarSegment> far;
   ChunkEnds ends;
   bool hasJoin = false;
   FarSegment join;
+};
+struct JobOutput {
+  PictureOutput pictures[kMaxPictures];
 };
 
 // Kept from frame to frame on the drawing thread, so a frame allocates nothing
@@ -64,45 +75,15 @@ struct Scratch {
   std::vector<std::size_t> bandWork, bandOrder;
 };
 
-constexpr std::size_t kWindowJobs = 64;  // jobs whose segments are held at once
+// Picture steps (segments) whose output is held at once: a bigger model is
+// walked and drawn in windows of chunks.
+constexpr std::size_t kWindowSteps = std::size_t{1} << 23;
 constexpr int kCacheBandBytes = 512 * 1024;
 
-// The walk of WalkPicture, limited to a chunk; lines from the pen that came
-// in are left to the join.
-template <class Draw>
-ChunkEnds WalkChunk(const TModelPoint* points, const Job& job, const PointProjector& projector, Draw&& draw) {
-  ChunkEnds ends;
-  bool moveNext = false;
-  Point64 pen;
-  // A step's entry is at most the one after the step's own.
-  ProjectedRun pixels(projector, points, job.stepEnd + 1);
-  for (std::size_t k = job.firstStep; k < job.stepEnd;) {
-    std::size_t entry = k++;
-    bool move = false;
-    if (points[entry].isPenUp()) {
-      entry = k++;
-      move = true;
-    }
-    const PixelPoint& p = pixels.at(entry);
-    if (!p.valid) {
-      moveNext = true;
-      continue;
-    }
-    const Point64 at{p.px, p.py};
-    if (!ends.anyValid) {
-      ends.anyValid = true;
-      ends.first = at;
-      ends.firstDraws = !move && !moveNext;
-    } else if (!move && !moveNext) {
-      draw(pen, at);
-    }
-    moveNext = false;
-    pen = at;
-  }
-  ends.last = pen;
-  ends.moveNextAtEnd = moveNext;
-  return ends;
-}
+struct BinGeometry {
+  int width, height, bandRows;
+  bool compact;
+};
 
 bool Near(std::int64_t v) { return v > -kNear && v < kNear; }
 
@@ -110,23 +91,32 @@ bool Near(std::int64_t v) { return v > -kNear && v < kNear; }
 // band of its top row whole, and may reach into the next band; any other
 // goes to every band its rows touch, to be clipped to each. One wholly beside
 // the picture can set no pixel and goes nowhere.
-void Bin(JobOutput& out, Point64 a, Point64 b, int width, int height, int bandRows) {
-  if ((a.x < 0 && b.x < 0) || (a.x >= width && b.x >= width) || (a.y < 0 && b.y < 0) ||
-      (a.y >= height && b.y >= height))
+// Called for every segment: plain coordinates keep the ends in registers.
+inline void Bin(PictureOutput& out, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                const BinGeometry& g) {
+  const Point64 a{x0, y0}, b{x1, y1};
+  if ((a.x < 0 && b.x < 0) || (a.x >= g.width && b.x >= g.width) || (a.y < 0 && b.y < 0) ||
+      (a.y >= g.height && b.y >= g.height))
     return;
   if (!(Near(a.x) && Near(a.y) && Near(b.x) && Near(b.y))) {
     out.far.push_back({a, b});
     return;
   }
-  const Segment s{static_cast<std::int32_t>(a.x), static_cast<std::int32_t>(a.y),
-                  static_cast<std::int32_t>(b.x), static_cast<std::int32_t>(b.y)};
   const std::int64_t low = std::min(a.y, b.y), high = std::max(a.y, b.y);
-  const bool inside = a.x >= 0 && a.x < width && b.x >= 0 && b.x < width && low >= 0 && high < height;
-  if (inside && high - low < bandRows) {
-    out.whole[static_cast<std::size_t>(low / bandRows)].push_back(s);
+  const bool inside = a.x >= 0 && a.x < g.width && b.x >= 0 && b.x < g.width && low >= 0 && high < g.height;
+  if (inside && high - low < g.bandRows && g.compact) {
+    const auto band = static_cast<std::uint32_t>(low) / static_cast<std::uint32_t>(g.bandRows);
+    out.whole[band].push_back({static_cast<std::uint16_t>(a.x), static_cast<std::uint16_t>(a.y),
+                               static_cast<std::uint16_t>(b.x), static_cast<std::uint16_t>(b.y)});
     return;
   }
-  CutSegment cut{s, -1, -1, 0};
+  CutSegment cut{static_cast<std::int32_t>(a.x),
+                 static_cast<std::int32_t>(a.y),
+                 static_cast<std::int32_t>(b.x),
+                 static_cast<std::int32_t>(b.y),
+                 -1,
+                 -1,
+                 0};
   const std::int64_t ax = std::abs(b.x - a.x), ay = std::abs(b.y - a.y);
   const std::int64_t n = std::max(ax, ay);
   if (n <= raster_detail::kFixedPointSteps) {
@@ -137,7 +127,7 @@ void Bin(JobOutput& out, Point64 a, Point64 b, int width, int height, int bandRo
         return v > -raster_detail::kNarrowSteps && v < raster_detail::kNarrowSteps;
       };
       if (narrow(a.x) && narrow(a.y) && narrow(b.x) && narrow(b.y)) {
-        if (!raster_detail::VisibleStepRange(width, height, a.x, a.y, b.x, b.y, first, last)) return;
+        if (!raster_detail::VisibleStepRange(g.width, g.height, a.x, a.y, b.x, b.y, first, last)) return;
       } else {
         first = -1;
       }
@@ -145,26 +135,78 @@ void Bin(JobOutput& out, Point64 a, Point64 b, int width, int height, int bandRo
     cut.first = static_cast<std::int32_t>(first);
     cut.last = static_cast<std::int32_t>(last);
   }
-  const auto firstBand = static_cast<int>(std::max<std::int64_t>(low, 0)) / bandRows;
-  const auto lastBand = static_cast<int>(std::min<std::int64_t>(high, height - 1)) / bandRows;
+  const auto firstBand = static_cast<int>(std::max<std::int64_t>(low, 0)) / g.bandRows;
+  const auto lastBand = static_cast<int>(std::min<std::int64_t>(high, g.height - 1)) / g.bandRows;
   for (int band = firstBand; band <= lastBand; ++band) out.cut[static_cast<std::size_t>(band)].push_back(cut);
+}
+
+// The walk of WalkPicture for one picture, limited to a chunk; lines from the
+// pen that came in are left to the join.
+struct PictureWalk {
+  // A step's entry is at most the one after the step's own.
+  PictureWalk(const PointProjector& projector, const TModelPoint* points, const Job& job,
+              PictureOutput& output, const BinGeometry& bins)
+      : pixels(projector, points, job.stepEnd + 1), out(&output), geometry(&bins) {}
+
+  ProjectedRun pixels;
+  PictureOutput* out;
+  const BinGeometry* geometry;
+  bool moveNext = false;
+  Point64 pen;
+
+  void step(std::size_t entry, bool move) {
+    const PixelPoint& p = pixels.at(entry);
+    if (!p.valid) {
+      moveNext = true;
+      return;
+    }
+    const Point64 at{p.px, p.py};
+    ChunkEnds& ends = out->ends;
+    if (!ends.anyValid) {
+      ends.anyValid = true;
+      ends.first = at;
+      ends.firstDraws = !move && !moveNext;
+    } else if (!move && !moveNext) {
+      Bin(*out, pen.x, pen.y, at.x, at.y, *geometry);
+    }
+    moveNext = false;
+    pen = at;
+  }
+  void finish() {
+    out->ends.last = pen;
+    out->ends.moveNextAtEnd = moveNext;
+  }
+};
+
+// The steps of the chunk, each taken by every picture's walk in turn.
+template <class... Walks>
+void WalkSteps(const TModelPoint* points, const Job& job, Walks&... walks) {
+  for (std::size_t k = job.firstStep; k < job.stepEnd;) {
+    std::size_t entry = k++;
+    bool move = false;
+    if (points[entry].isPenUp()) {
+      entry = k++;
+      move = true;
+    }
+    (walks.step(entry, move), ...);
+  }
+  (walks.finish(), ...);
 }
 
 // The band's own segments into the picture (they stay within this band and
 // the next), the rest clipped to the band's rows.
 template <PenMode M>
-void DrawJob(const RasterTarget& picture, const RasterTarget& band, const JobOutput& out,
-             std::size_t bandIndex, std::uint32_t colour) {
+void DrawBand(const RasterTarget& picture, const RasterTarget& band, const PictureOutput& out,
+              std::size_t bandIndex, std::uint32_t colour) {
   for (const Segment& s : out.whole[bandIndex])
     raster_detail::DrawLineT<M>(picture, s.x0, s.y0, s.x1, s.y1, colour);
   const std::int64_t rowEnd = std::int64_t{band.top} + band.height;
   for (const CutSegment& c : out.cut[bandIndex]) {
-    const Segment& s = c.s;
     if (c.first >= 0) {
-      raster_detail::DrawLineRows<M>(picture, s.x0, s.y0, s.x1, s.y1, c.first, c.last, c.slope, band.top,
+      raster_detail::DrawLineRows<M>(picture, c.x0, c.y0, c.x1, c.y1, c.first, c.last, c.slope, band.top,
                                      rowEnd, colour);
     } else {
-      raster_detail::DrawLineT<M>(band, s.x0, s.y0, s.x1, s.y1, colour);
+      raster_detail::DrawLineT<M>(band, c.x0, c.y0, c.x1, c.y1, colour);
     }
   }
   for (const FarSegment& s : out.far)
@@ -176,8 +218,7 @@ void DrawJob(const RasterTarget& picture, const RasterTarget& band, const JobOut
 // Chunk starts in the model, each moved to the first entry a step of the
 // walk begins at: after a run of markers of odd length the entry is the
 // point of the run's last marker. The runs are found once, in order.
-std::vector<Job> MakeJobs(const TModelPoint* points, std::size_t count, std::size_t chunkEntries,
-                          int pictures) {
+std::vector<Job> MakeChunks(const TModelPoint* points, std::size_t count, std::size_t chunkEntries) {
   std::vector<Job> chunks;
   if (count < 2) return chunks;  // a lone entry is the last one and draws nothing
   const std::size_t stepLimit = count - 1;
@@ -190,12 +231,27 @@ std::vector<Job> MakeJobs(const TModelPoint* points, std::size_t count, std::siz
       run = begin - i + (i == previous ? run : 0);
     }
     const std::size_t end = std::min(begin + chunkEntries, stepLimit);
-    chunks.push_back(Job{1, begin + run % 2, end});
+    chunks.push_back(Job{begin + run % 2, end, 0, 1});
   }
+  return chunks;
+}
+
+// The jobs in walk order, each chunk for every picture when the whole model's
+// segments fit one window, else each picture's chunks in turn.
+std::vector<Job> MakeJobs(const std::vector<Job>& chunks, std::size_t count, int pictures,
+                          std::size_t windowSteps) {
   std::vector<Job> jobs;
-  for (int picture = 1; picture <= pictures; ++picture)
+  if (count * static_cast<std::size_t>(pictures) <= windowSteps) {
     for (Job job : chunks) {
-      job.picture = picture;
+      job.endPicture = pictures;
+      jobs.push_back(job);
+    }
+    return jobs;
+  }
+  for (int picture = 0; picture < pictures; ++picture)
+    for (Job job : chunks) {
+      job.firstPicture = picture;
+      job.endPicture = picture + 1;
       jobs.push_back(job);
     }
   return jobs;
@@ -222,6 +278,20 @@ struct Pass {
   bool merge;
 };
 
+// Whether the pictures may be drawn into a band in any order and leave the
+// walk's pixels: every picture copying the same pen, or every picture after
+// the first ORing its pen onto a background whose bits the first's pen holds
+// (a copy of that pen then equals ORing it). Such pictures are drawn in one
+// pass over the bands, the first ORed.
+bool PicturesCommute(const Pass* passes, int passCount, std::uint32_t background) {
+  bool sameCopies = true, merges = (background | passes[0].pen) == passes[0].pen;
+  for (int i = 0; i < passCount; ++i) {
+    sameCopies = sameCopies && !passes[i].merge && passes[i].pen == passes[0].pen;
+    merges = merges && (i == 0 || passes[i].merge);
+  }
+  return sameCopies || merges;
+}
+
 // The passes' pictures on one target, filled with the background first, the
 // pen carried from one pass to the next.
 void DrawBanded(const RasterTarget& target, const Pass* passes, int passCount, std::uint32_t background,
@@ -234,69 +304,111 @@ void DrawBanded(const RasterTarget& target, const Pass* passes, int passCount, s
   const int threads = pool.threads();
   const int bandRows = BandRows(layout, target.width, target.height, threads);
   const auto bandCount = static_cast<std::size_t>((target.height + bandRows - 1) / bandRows);
-  const std::vector<Job> jobs = MakeJobs(points, count, ChunkEntries(layout, count, threads), passCount);
+  const BinGeometry geometry{target.width, target.height, bandRows,
+                             target.width <= kCompactLimit && target.height <= kCompactLimit};
+  const std::size_t windowSteps = layout.windowSteps > 0 ? layout.windowSteps : kWindowSteps;
+  const std::vector<Job> jobs = MakeJobs(MakeChunks(points, count, ChunkEntries(layout, count, threads)),
+                                         count, passCount, windowSteps);
+
+  // Consecutive jobs whose picture steps fit the window (at least one each).
+  std::vector<std::size_t> windowEnds;
+  std::size_t windowJobs = 0;
+  for (std::size_t j = 0, begin = 0, steps = 0; j < jobs.size(); ++j) {
+    const std::size_t jobSteps = (jobs[j].stepEnd - jobs[j].firstStep) *
+                                 static_cast<std::size_t>(jobs[j].endPicture - jobs[j].firstPicture);
+    if (j > begin && steps + jobSteps > windowSteps) {
+      windowEnds.push_back(j);
+      windowJobs = std::max(windowJobs, j - begin);
+      begin = j;
+      steps = 0;
+    }
+    steps += jobSteps;
+    if (j + 1 == jobs.size()) {
+      windowEnds.push_back(jobs.size());
+      windowJobs = std::max(windowJobs, jobs.size() - begin);
+    }
+  }
 
   static thread_local Scratch callerScratch;
   Scratch& scratch = callerScratch;  // the tasks on other threads use the caller's
-  const std::size_t windowJobs = std::min(jobs.size(), kWindowJobs);
   if (scratch.jobs.size() < windowJobs) scratch.jobs.resize(windowJobs);
-  for (std::size_t j = 0; j < windowJobs; ++j) {
-    scratch.jobs[j].whole.resize(bandCount);
-    scratch.jobs[j].cut.resize(bandCount);
-  }
+  // Lists are only added: a frame of fewer bands leaves the others unread,
+  // and the next frame of more finds theirs still allocated.
+  for (std::size_t j = 0; j < windowJobs; ++j)
+    for (PictureOutput& out : scratch.jobs[j].pictures) {
+      if (out.whole.size() < bandCount) out.whole.resize(bandCount);
+      if (out.cut.size() < bandCount) out.cut.resize(bandCount);
+    }
+
+  // Either one drawing pass for all pictures, or one per picture in order.
+  const bool oneGroup = PicturesCommute(passes, passCount, background);
+  const int groups = oneGroup ? 1 : passCount;
+  const bool orEvery = oneGroup && passCount > 1 && passes[1].merge;
 
   Point64 pen;  // a new surface's pen stands at its top-left corner
   bool moveNext = false;
-  int picture = 1;
+  int picture = 0;
   bool filled = false;
   std::size_t windowStart = 0;
-  do {
-    const std::size_t windowEnd = std::min(jobs.size(), windowStart + kWindowJobs);
+  for (const std::size_t windowEnd : windowEnds) {
     pool.run(windowEnd - windowStart, [&](std::size_t j) {
       const Job& job = jobs[windowStart + j];
       JobOutput& out = scratch.jobs[j];
-      for (auto& band : out.whole) band.clear();
-      for (auto& band : out.cut) band.clear();
-      out.far.clear();
-      out.hasJoin = false;
-      out.ends = WalkChunk(points, job, passes[job.picture - 1].projector, [&](Point64 a, Point64 b) {
-        Bin(out, a, b, target.width, target.height, bandRows);
-      });
+      PictureWalk walks[kMaxPictures] = {
+          {passes[0].projector, points, job, out.pictures[0], geometry},
+          {passes[passCount - 1].projector, points, job, out.pictures[1], geometry}};
+      for (int i = job.firstPicture; i < job.endPicture; ++i) {
+        PictureOutput& o = out.pictures[i];
+        for (std::size_t b = 0; b < bandCount; ++b) {
+          o.whole[b].clear();
+          o.cut[b].clear();
+        }
+        o.far.clear();
+        o.hasJoin = false;
+        o.ends = {};
+      }
+      if (job.endPicture - job.firstPicture == 2) {
+        WalkSteps(points, job, walks[0], walks[1]);
+      } else {
+        WalkSteps(points, job, walks[job.firstPicture]);
+      }
     });
-    // The joins, in the walk's order.
-    for (std::size_t j = windowStart; j < windowEnd; ++j) {
-      JobOutput& out = scratch.jobs[j - windowStart];
-      if (jobs[j].picture != picture) {
-        picture = jobs[j].picture;
-        moveNext = false;  // each picture's walk starts afresh; the pen carries over
+    // The joins, in the walk's order: each picture's chunks in turn.
+    for (int p = 0; p < passCount; ++p)
+      for (std::size_t j = windowStart; j < windowEnd; ++j) {
+        if (!jobs[j].walks(p)) continue;
+        PictureOutput& out = scratch.jobs[j - windowStart].pictures[p];
+        if (p != picture) {
+          picture = p;
+          moveNext = false;  // each picture's walk starts afresh; the pen carries over
+        }
+        if (!out.ends.anyValid) {
+          moveNext = moveNext || out.ends.moveNextAtEnd;
+          continue;
+        }
+        if (out.ends.firstDraws && !moveNext) {
+          out.hasJoin = true;
+          out.join = {pen, out.ends.first};
+        }
+        pen = out.ends.last;
+        moveNext = out.ends.moveNextAtEnd;
       }
-      if (!out.ends.anyValid) {
-        moveNext = moveNext || out.ends.moveNextAtEnd;
-        continue;
-      }
-      if (out.ends.firstDraws && !moveNext) {
-        out.hasJoin = true;
-        out.join = {pen, out.ends.first};
-      }
-      pen = out.ends.last;
-      moveNext = out.ends.moveNextAtEnd;
-    }
     // Bands of one parity at a time: a band's own segments reach into the
     // next band, which is drawn in the other pass. The first pass fills both.
-    // Each picture has its passes, so that every pixel sees the first
-    // picture's lines before the second's.
-    for (std::size_t groupStart = windowStart; groupStart < windowEnd;) {
-      std::size_t groupEnd = groupStart;
-      while (groupEnd < windowEnd && jobs[groupEnd].picture == jobs[groupStart].picture) ++groupEnd;
-      const int groupPicture = jobs[groupStart].picture;
+    // Pictures drawn in groups of their own have each their passes, so that
+    // every pixel sees the first picture's lines before the second's.
+    for (int group = 0; group < groups; ++group) {
+      const int firstPicture = oneGroup ? 0 : group, endPicture = oneGroup ? passCount : group + 1;
       // The bands of a pass are handed out busiest first, so that no thread
       // is left with a busy band when the others are done.
       scratch.bandWork.assign(bandCount, 0);
-      for (std::size_t j = groupStart; j < groupEnd; ++j) {
-        const JobOutput& out = scratch.jobs[j - windowStart];
-        for (std::size_t b = 0; b < bandCount; ++b)
-          scratch.bandWork[b] += out.whole[b].size() + 2 * out.cut[b].size();
-      }
+      for (std::size_t j = windowStart; j < windowEnd; ++j)
+        for (int p = firstPicture; p < endPicture; ++p) {
+          if (!jobs[j].walks(p)) continue;
+          const PictureOutput& out = scratch.jobs[j - windowStart].pictures[p];
+          for (std::size_t b = 0; b < bandCount; ++b)
+            scratch.bandWork[b] += out.whole[b].size() + 2 * out.cut[b].size();
+        }
       for (const std::size_t parity : {0u, 1u}) {
         scratch.bandOrder.clear();
         for (std::size_t b = parity; b < bandCount; b += 2) scratch.bandOrder.push_back(b);
@@ -312,22 +424,25 @@ void DrawBanded(const RasterTarget& target, const Pass* passes, int passCount, s
           band.height = std::min(bandRows, target.height - top);
           if (!filled && parity == 0)
             render_detail::FillRows(target, top, std::min(top + 2 * bandRows, target.height), background);
-          const Pass& pass = passes[groupPicture - 1];
-          for (std::size_t j = groupStart; j < groupEnd; ++j) {
-            const JobOutput& out = scratch.jobs[j - windowStart];
-            if (pass.merge) {
-              DrawJob<PenMode::Merge>(target, band, out, b, pass.pen);
-            } else {
-              DrawJob<PenMode::Copy>(target, band, out, b, pass.pen);
+          for (int p = firstPicture; p < endPicture; ++p) {
+            const Pass& pass = passes[p];
+            const bool merge = pass.merge || orEvery;
+            for (std::size_t j = windowStart; j < windowEnd; ++j) {
+              if (!jobs[j].walks(p)) continue;
+              const PictureOutput& out = scratch.jobs[j - windowStart].pictures[p];
+              if (merge) {
+                DrawBand<PenMode::Merge>(target, band, out, b, pass.pen);
+              } else {
+                DrawBand<PenMode::Copy>(target, band, out, b, pass.pen);
+              }
             }
           }
         });
       }
       filled = true;
-      groupStart = groupEnd;
     }
     windowStart = windowEnd;
-  } while (windowStart < jobs.size());
+  }
 }
 
 }  // namespace

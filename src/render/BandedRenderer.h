@@ -18,6 +18,7 @@ class ThreadPool;
 struct BandLayout {
   std::size_t chunkEntries = 0;  // model entries projected by one task
   int bandRows = 0;              // rows of one band
+  std::size_t windowSteps = 0;   // picture steps walked and drawn at a time
 };
 
 void RenderPictureBanded(QImage& image, const RenderRequest& request, ThreadPool& pool,

@@ -70,8 +70,17 @@ TEST(BandedRendererTest, EqualsTheOneThreadWalkInEveryMode) {
   const struct {
     BandLayout layout;
     ThreadPool* pool;
-  } layouts[] = {{{1, 2}, &three}, {{2, 9}, &three}, {{7, 1}, &three},           {{50, 5}, &three},
-                 {{3, 64}, &one},  {{}, &three},     {{}, &ThreadPool::shared()}};
+  } layouts[] = {{{1, 2}, &three},
+                 {{2, 9}, &three},
+                 {{7, 1}, &three},
+                 {{50, 5}, &three},
+                 {{3, 64}, &one},
+                 // Windows smaller than the model: each picture walked and
+                 // drawn in windows of its own, the pen carried across.
+                 {{40, 6, 300}, &three},
+                 {{9, 3, 1}, &three},
+                 {{}, &three},
+                 {{}, &ThreadPool::shared()}};
   const double zooms[] = {kFlatZoom, 40, 30000};
   for (unsigned seed = 1; seed <= 4; ++seed) {
     const TObjectDataList model = RandomModel(seed, 200 + 150 * seed);
@@ -88,8 +97,8 @@ TEST(BandedRendererTest, EqualsTheOneThreadWalkInEveryMode) {
           RenderPictureBanded(banded, request, *l.pool, l.layout);
           ASSERT_TRUE(SameBytes(banded, serial))
               << mode.name << ", seed " << seed << ", zoom " << zoom << ", chunks of "
-              << l.layout.chunkEntries << ", bands of " << l.layout.bandRows << " rows, " << l.pool->threads()
-              << " threads";
+              << l.layout.chunkEntries << ", bands of " << l.layout.bandRows << " rows, windows of "
+              << l.layout.windowSteps << ", " << l.pool->threads() << " threads";
         }
       }
     }
