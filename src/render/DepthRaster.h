@@ -36,14 +36,6 @@ inline double DepthOf(double w, bool vanishing) { return vanishing ? kEyeDistanc
 
 inline constexpr float kNothing = -std::numeric_limits<float>::infinity();
 
-// Calls put(x, y, w) with the triangle's nearness w at every pixel in
-// columns [0, width) and rows [top, bottom) whose centre lies inside or on
-// the triangle. Each face comes pushed back by its own nearness change over
-// one pixel along each axis (plus `slack`): a line stepped over the pixels
-// lies within half a pixel along its major axis and one pixel across of its
-// true position, so the faces an edge lies on never come out in front of it,
-// however steeply they are seen, while a face an edge passes behind still
-// hides it from its first pixel.
 // The columns [x0, x1] and rows [y0, y1] of the pixel centres within the
 // triangle's bounds, limited to columns [0, width) and rows [top, bottom);
 // false when there are none or a corner has no nearness.
@@ -53,25 +45,29 @@ struct CentreBounds {
 inline bool CentresWithin(const ScreenCorner& a, const ScreenCorner& b, const ScreenCorner& c, int width,
                           int top, int bottom, CentreBounds& bounds) {
   if (!(a.w == a.w && b.w == b.w && c.w == c.w)) return false;
-  // Corners with a nearness have a finite position, so plain min and max do.
+  // Corners with a nearness have a position (perhaps infinite, never NaN),
+  // so plain min and max do. Each bound is taken to within two pixels of
+  // the rows and columns first: beyond that its rounding changes nothing,
+  // and near them floor and ceiling come from truncation.
   const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
   const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-  const double firstX = std::max(0.0, std::ceil(minX - 0.5));
-  const double lastX = std::min(width - 1.0, std::floor(maxX - 0.5));
-  const double firstY = std::max<double>(top, std::ceil(minY - 0.5));
-  const double lastY = std::min(bottom - 1.0, std::floor(maxY - 0.5));
-  if (!(firstX <= lastX && firstY <= lastY)) return false;
-  bounds = {static_cast<int>(firstX), static_cast<int>(lastX), static_cast<int>(firstY),
-            static_cast<int>(lastY)};
-  return true;
+  const auto near = [](double v, double low, double high) { return v < low ? low : (v > high ? high : v); };
+  const auto floorOf = [](double v) {
+    const int i = static_cast<int>(v);
+    return i - (static_cast<double>(i) > v ? 1 : 0);
+  };
+  const double right = width + 1.0, up = top - 2.0, down = bottom + 1.0;
+  bounds.x0 = std::max(0, -floorOf(-near(minX - 0.5, -2.0, right)));
+  bounds.x1 = std::min(width - 1, floorOf(near(maxX - 0.5, -2.0, right)));
+  bounds.y0 = std::max(top, -floorOf(-near(minY - 0.5, up, down)));
+  bounds.y1 = std::min(bottom - 1, floorOf(near(maxY - 0.5, up, down)));
+  return bounds.x0 <= bounds.x1 && bounds.y0 <= bounds.y1;
 }
 
+// TrianglePixels over the centres within bounds found by CentresWithin.
 template <class Put>
-inline void TrianglePixels(const ScreenCorner& a, const ScreenCorner& b, const ScreenCorner& c, int width,
-                           int top, int bottom, double slack, Put&& put) {
-  CentreBounds bounds{};
-  // Most faces of a dense mesh hold no pixel centre in their bounds.
-  if (!CentresWithin(a, b, c, width, top, bottom, bounds)) return;
+inline void TrianglePixelsWithin(const ScreenCorner& a, const ScreenCorner& b, const ScreenCorner& c,
+                                 const CentreBounds& bounds, double slack, Put&& put) {
   const double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y, x2 = c.x, y2 = c.y;
   const double area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
   if (area == 0 || !std::isfinite(area)) return;  // seen edge-on: it covers no area
@@ -105,6 +101,22 @@ inline void TrianglePixels(const ScreenCorner& a, const ScreenCorner& b, const S
       put(x, y, static_cast<float>(w00 + gx * (px - x0) + gy * (py - y0)));
     }
   }
+}
+
+// Calls put(x, y, w) with the triangle's nearness w at every pixel in
+// columns [0, width) and rows [top, bottom) whose centre lies inside or on
+// the triangle. Each face comes pushed back by its own nearness change over
+// one pixel along each axis (plus `slack`): a line stepped over the pixels
+// lies within half a pixel along its major axis and one pixel across of its
+// true position, so the faces an edge lies on never come out in front of it,
+// however steeply they are seen, while a face an edge passes behind still
+// hides it from its first pixel.
+template <class Put>
+inline void TrianglePixels(const ScreenCorner& a, const ScreenCorner& b, const ScreenCorner& c, int width,
+                           int top, int bottom, double slack, Put&& put) {
+  CentreBounds bounds{};
+  // Most faces of a dense mesh hold no pixel centre in their bounds.
+  if (CentresWithin(a, b, c, width, top, bottom, bounds)) TrianglePixelsWithin(a, b, c, bounds, slack, put);
 }
 
 // TrianglePixels into the rows [top, bottom) of a buffer of `width` columns

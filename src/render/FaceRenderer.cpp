@@ -65,6 +65,7 @@ struct Scratch {
   std::vector<DepthRange> ranges;                                   // [chunk]
   std::vector<float> corner;                                        // [chunk] largest |w|
   std::vector<std::size_t> entryStarts;
+  std::vector<std::size_t> bandWork, bandOrder;
   std::vector<float> depth;
 };
 
@@ -78,7 +79,7 @@ int BandShift(int bandRows) { return std::countr_zero(static_cast<unsigned>(band
 
 template <class T>
 void SizeBins(std::vector<std::vector<std::vector<T>>>& bins, std::size_t chunks, std::size_t bands) {
-  if (bins.size() < chunks) bins.resize(chunks);
+  bins.resize(chunks);  // none left over from a bigger model
   for (std::size_t c = 0; c < chunks; ++c) {
     bins[c].resize(bands);
     for (auto& band : bins[c]) band.clear();
@@ -138,7 +139,7 @@ void SortFaceChunk(Scratch& s, const ModelFaces& faces, std::size_t c, int width
     const int centres = (bounds.x1 - bounds.x0 + 1) * (bounds.y1 - bounds.y0 + 1);
     if (bounds.x1 - bounds.x0 < kSmallFaceSpan && bounds.y1 - bounds.y0 < kSmallFaceSpan &&
         centres <= kSmallFaceCentres) {
-      depth_detail::TrianglePixels(a, b, d, width, 0, height, slack, [&](int x, int y, float w) {
+      depth_detail::TrianglePixelsWithin(a, b, d, bounds, slack, [&](int x, int y, float w) {
         const int band = y >> shift;
         const auto at = static_cast<std::uint32_t>((y - (band << shift)) * width + x);
         pixels[static_cast<std::size_t>(band)].push_back({at, w});
@@ -160,6 +161,23 @@ void WriteBandFaces(Scratch& s, std::size_t band, int width, int top, int bottom
   for (const auto& chunk : s.triangles)
     for (const ScreenTriangle& t : chunk[band])
       depth_detail::WriteTriangle(t.a, t.b, t.c, rows, width, top, bottom, slack);
+}
+
+// The bands in the order they are handed to the threads: the busiest
+// first, so that no thread is left with a busy band when the others are done.
+void BusiestFirst(Scratch& s, std::size_t bands) {
+  s.bandWork.assign(bands, 0);
+  const auto add = [&](const auto& bins, std::size_t weight) {
+    for (const auto& chunk : bins)
+      for (std::size_t b = 0; b < bands && b < chunk.size(); ++b) s.bandWork[b] += weight * chunk[b].size();
+  };
+  add(s.facePixels, 1);
+  add(s.triangles, 8);
+  add(s.segments, 2);
+  s.bandOrder.resize(bands);
+  for (std::size_t b = 0; b < bands; ++b) s.bandOrder[b] = b;
+  std::stable_sort(s.bandOrder.begin(), s.bandOrder.end(),
+                   [&](std::size_t l, std::size_t r) { return s.bandWork[l] > s.bandWork[r]; });
 }
 
 // Walk chunks start where a step of the walk begins: a step takes a point,
@@ -394,7 +412,9 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
         pen.cueColours[static_cast<std::size_t>(level)] =
             CueColour(colour, mode.background, 1.0 - (1.0 - kFarthestShare) * (level + 0.5) / kCueLevels);
     }
-    pool.run(bands, [&](std::size_t b) {
+    BusiestFirst(s, bands);
+    pool.run(bands, [&](std::size_t task) {
+      const std::size_t b = s.bandOrder[task];
       const int top = static_cast<int>(b) * bandRows;
       const int bottom = std::min(height, top + bandRows);
       RasterTarget band = target;
@@ -430,7 +450,9 @@ FaceDepth::FaceDepth(const ModelFaces& faces, const PointProjector& projector, i
   SizeBins(s.triangles, faceChunks, bands);
   SizeBins(s.facePixels, faceChunks, bands);
   pool.run(faceChunks, [&](std::size_t c) { SortFaceChunk(s, faces, c, width_, height_, bandRows, slack); });
-  pool.run(bands, [&](std::size_t b) {
+  BusiestFirst(s, bands);
+  pool.run(bands, [&](std::size_t task) {
+    const std::size_t b = s.bandOrder[task];
     const int top = static_cast<int>(b) * bandRows;
     WriteBandFaces(s, b, width_, top, std::min(height_, top + bandRows), slack);
   });

@@ -277,6 +277,52 @@ TEST(HiddenLinesLongWalk, ChunksDrawWhatOneWalkDraws) {
   }
 }
 
+// A picture keeps nothing of the one before: after a box of many faces
+// around it has hidden all of it, the cube alone is drawn as at first.
+TEST(HiddenLinesOneAfterAnother, PictureKeepsNothingOfTheModelBefore) {
+  const Scene cube = CubeScene();
+  const TObjectDataList model = SceneModel(cube);
+  const ModelFaces faces = SceneFaces(cube);
+  Scene box{"box", {}, {}, {}, cube.pose};
+  constexpr int kCells = 60;
+  constexpr double kSide = 5000;
+  // Each side of the box a grid of cells, two triangles each.
+  for (int axis = 0; axis < 3; ++axis)
+    for (const double at : {-kSide, kSide}) {
+      const auto first = static_cast<std::uint32_t>(box.vertices.size());
+      for (int i = 0; i <= kCells; ++i)
+        for (int j = 0; j <= kCells; ++j) {
+          std::array<double, 3> v{};
+          v[static_cast<std::size_t>(axis)] = at;
+          v[static_cast<std::size_t>((axis + 1) % 3)] = -kSide + 2 * kSide * i / kCells;
+          v[static_cast<std::size_t>((axis + 2) % 3)] = -kSide + 2 * kSide * j / kCells;
+          box.vertices.push_back(v);
+        }
+      const auto corner = [&](int i, int j) {
+        return first + static_cast<std::uint32_t>(i * (kCells + 1) + j);
+      };
+      for (int i = 0; i < kCells; ++i)
+        for (int j = 0; j < kCells; ++j) {
+          box.triangles.push_back({corner(i, j), corner(i + 1, j), corner(i + 1, j + 1)});
+          box.triangles.push_back({corner(i, j), corner(i + 1, j + 1), corner(i, j + 1)});
+        }
+    }
+  const ModelFaces boxFaces = SceneFaces(box);
+  for (const ViewCase& view : kViews) {
+    SCOPED_TRACE(view.name);
+    const DisplayOptions options = OptionsFor(view);
+    const QImage first = Draw(SceneRequest(model, &faces, cube, options));
+    const QImage blank = Draw(SceneRequest(model, &boxFaces, cube, options));
+    const QImage again = Draw(SceneRequest(model, &faces, cube, options));
+    EXPECT_EQ(again, first);
+    // The box hid every line of the cube.
+    EXPECT_NE(blank, first);
+    QImage empty(kScenePicture, kScenePicture, QImage::Format_RGB32);
+    empty.fill(blank.pixel(0, 0));
+    EXPECT_EQ(blank, empty);
+  }
+}
+
 // One edge running straight away from the eye, beside a face that hides
 // nothing: along it, from its near end to its far end, each eye's pen fades
 // steadily from full to about a quarter.
