@@ -64,41 +64,67 @@ inline bool CentresWithin(const ScreenCorner& a, const ScreenCorner& b, const Sc
   return bounds.x0 <= bounds.x1 && bounds.y0 <= bounds.y1;
 }
 
+// One triangle's edge functions and nearness plane. Edge functions are
+// positive inside: e(p) = (q1 - q0) x (p - q0), signed by the winding; each
+// evaluated afresh at every centre, so neighbours agree on a shared edge as
+// far as rounding lets them.
+struct FaceSetup {
+  double x0, y0, x1, y1, x2, y2, area;
+  double ex0, ex1, ex2, ey0, ey1, ey2;
+
+  // False for a triangle seen edge-on: it covers no area.
+  bool set(const ScreenCorner& a, const ScreenCorner& b, const ScreenCorner& c) {
+    x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y, x2 = c.x, y2 = c.y;
+    area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
+    if (area == 0 || !std::isfinite(area)) return false;
+    const double sign = area > 0 ? 1.0 : -1.0;
+    ex0 = sign * (y0 - y1), ex1 = sign * (y1 - y2), ex2 = sign * (y2 - y0);
+    ey0 = sign * (x1 - x0), ey1 = sign * (x2 - x1), ey2 = sign * (x0 - x2);
+    return true;
+  }
+  bool inside(double px, double py) const {
+    return (ex0 * (px - x0) + ey0 * (py - y0) >= 0) & (ex1 * (px - x1) + ey1 * (py - y1) >= 0) &
+           (ex2 * (px - x2) + ey2 * (py - y2) >= 0);
+  }
+};
+
+// The nearness over a triangle, pushed back (see TrianglePixels).
+struct FacePlane {
+  double gx = 0, gy = 0, w00 = 0, x0 = 0, y0 = 0;
+
+  FacePlane() = default;
+  FacePlane(const FaceSetup& f, const ScreenCorner& a, const ScreenCorner& b, const ScreenCorner& c,
+            double slack)
+      : x0(f.x0), y0(f.y0) {
+    const double w0 = a.w, w1 = b.w, w2 = c.w;
+    const double perArea = 1.0 / f.area;
+    gx = ((w1 - w0) * (f.y2 - f.y0) - (w2 - w0) * (f.y1 - f.y0)) * perArea;
+    gy = ((w2 - w0) * (f.x1 - f.x0) - (w1 - w0) * (f.x2 - f.x0)) * perArea;
+    w00 = w0 - (std::fabs(gx) + std::fabs(gy) + slack);
+  }
+  float at(double px, double py) const { return static_cast<float>(w00 + gx * (px - x0) + gy * (py - y0)); }
+};
+
 // TrianglePixels over the centres within bounds found by CentresWithin.
 template <class Put>
 inline void TrianglePixelsWithin(const ScreenCorner& a, const ScreenCorner& b, const ScreenCorner& c,
                                  const CentreBounds& bounds, double slack, Put&& put) {
-  const double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y, x2 = c.x, y2 = c.y;
-  const double area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
-  if (area == 0 || !std::isfinite(area)) return;  // seen edge-on: it covers no area
-  const double sign = area > 0 ? 1.0 : -1.0;
-  // Edge functions, positive inside: e(p) = (q1 - q0) x (p - q0), signed by the
-  // winding; each evaluated afresh at every centre, so neighbours agree on a
-  // shared edge as far as rounding lets them.
-  const double ex0 = sign * (y0 - y1), ex1 = sign * (y1 - y2), ex2 = sign * (y2 - y0);
-  const double ey0 = sign * (x1 - x0), ey1 = sign * (x2 - x1), ey2 = sign * (x0 - x2);
-  const int ix0 = bounds.x0, ix1 = bounds.x1, iy0 = bounds.y0, iy1 = bounds.y1;
-  // The nearness plane, set up at the first centre inside: many faces cover
-  // none of the centres their bounds hold.
+  FaceSetup f{};
+  if (!f.set(a, b, c)) return;
+  // The plane is set up at the first centre inside: many faces cover none
+  // of the centres their bounds hold.
   bool planned = false;
-  double gx = 0, gy = 0, w00 = 0;
-  for (int y = iy0; y <= iy1; ++y) {
+  FacePlane plane;
+  for (int y = bounds.y0; y <= bounds.y1; ++y) {
     const double py = y + 0.5;
-    const double r0 = ey0 * (py - y0), r1 = ey1 * (py - y1), r2 = ey2 * (py - y2);
-    for (int x = ix0; x <= ix1; ++x) {
+    for (int x = bounds.x0; x <= bounds.x1; ++x) {
       const double px = x + 0.5;
-      const bool inside =
-          (ex0 * (px - x0) + r0 >= 0) & (ex1 * (px - x1) + r1 >= 0) & (ex2 * (px - x2) + r2 >= 0);
-      if (!inside) continue;
+      if (!f.inside(px, py)) continue;
       if (!planned) {
-        const double w0 = a.w, w1 = b.w, w2 = c.w;
-        const double perArea = 1.0 / area;
-        gx = ((w1 - w0) * (y2 - y0) - (w2 - w0) * (y1 - y0)) * perArea;
-        gy = ((w2 - w0) * (x1 - x0) - (w1 - w0) * (x2 - x0)) * perArea;
-        w00 = w0 - (std::fabs(gx) + std::fabs(gy) + slack);  // pushed back
+        plane = FacePlane(f, a, b, c, slack);
         planned = true;
       }
-      put(x, y, static_cast<float>(w00 + gx * (px - x0) + gy * (py - y0)));
+      put(x, y, plane.at(px, py));
     }
   }
 }

@@ -49,6 +49,21 @@ struct FacePixel {
   std::uint32_t at;
   float w;
 };
+// A band's pixels of small faces: a face offers each pixel it may cover and
+// counts only those it does, so no pixel costs a branch of its own.
+struct PixelBin {
+  std::vector<FacePixel> room;  // pixels [0, count), then space to offer more
+  std::size_t count = 0;
+
+  FacePixel* offer() {
+    if (room.size() < count + 4) room.resize(std::max<std::size_t>(256, 2 * room.size()));
+    return room.data() + count;
+  }
+  void clear() { count = 0; }
+  std::size_t size() const { return count; }
+  const FacePixel* begin() const { return room.data(); }
+  const FacePixel* end() const { return room.data() + count; }
+};
 
 struct DepthRange {
   double nearest = INFINITY, farthest = -INFINITY;  // view depths
@@ -59,7 +74,7 @@ struct DepthRange {
 struct Scratch {
   std::vector<ScreenCorner> corners;
   std::vector<std::vector<std::vector<ScreenTriangle>>> triangles;  // [chunk][band]
-  std::vector<std::vector<std::vector<FacePixel>>> facePixels;      // [chunk][band]
+  std::vector<std::vector<PixelBin>> facePixels;                    // [chunk][band]
   std::vector<std::vector<std::vector<Segment>>> segments;          // [chunk][band]
   std::vector<std::vector<FarSegment>> far;                         // [chunk]
   std::vector<DepthRange> ranges;                                   // [chunk]
@@ -77,8 +92,8 @@ int BandRows(int height, int threads) {
 
 int BandShift(int bandRows) { return std::countr_zero(static_cast<unsigned>(bandRows)); }
 
-template <class T>
-void SizeBins(std::vector<std::vector<std::vector<T>>>& bins, std::size_t chunks, std::size_t bands) {
+template <class Bin>
+void SizeBins(std::vector<std::vector<Bin>>& bins, std::size_t chunks, std::size_t bands) {
   bins.resize(chunks);  // none left over from a bigger model
   for (std::size_t c = 0; c < chunks; ++c) {
     bins[c].resize(bands);
@@ -136,13 +151,38 @@ void SortFaceChunk(Scratch& s, const ModelFaces& faces, std::size_t c, int width
     const ScreenCorner &a = corners[tri[0]], &b = corners[tri[1]], &d = corners[tri[2]];
     depth_detail::CentreBounds bounds{};
     if (!depth_detail::CentresWithin(a, b, d, width, 0, height, bounds)) continue;
+    if (bounds.x1 - bounds.x0 <= 1 && bounds.y1 - bounds.y0 <= 1) {
+      // Within two columns and two rows: all four centres judged at once.
+      depth_detail::FaceSetup f{};
+      if (!f.set(a, b, d)) continue;
+      const depth_detail::FacePlane plane(f, a, b, d, slack);
+      const bool wide = bounds.x1 > bounds.x0, tall = bounds.y1 > bounds.y0;
+      const double px = bounds.x0 + 0.5;
+      for (int row = 0; row < 2; ++row) {
+        const int y = bounds.y0 + row;
+        const double py = y + 0.5;
+        const bool left = (row == 0 || tall) && f.inside(px, py);
+        const bool right = (row == 0 || tall) && wide && f.inside(px + 1, py);
+        if (!(left || right)) continue;
+        const int band = y >> shift;
+        PixelBin& bin = pixels[static_cast<std::size_t>(band)];
+        FacePixel* next = bin.offer();
+        const auto at = static_cast<std::uint32_t>((y - (band << shift)) * width + bounds.x0);
+        next[0] = {at, plane.at(px, py)};
+        next[left ? 1 : 0] = {at + 1, plane.at(px + 1, py)};
+        bin.count += static_cast<std::size_t>(left) + static_cast<std::size_t>(right);
+      }
+      continue;
+    }
     const int centres = (bounds.x1 - bounds.x0 + 1) * (bounds.y1 - bounds.y0 + 1);
     if (bounds.x1 - bounds.x0 < kSmallFaceSpan && bounds.y1 - bounds.y0 < kSmallFaceSpan &&
         centres <= kSmallFaceCentres) {
       depth_detail::TrianglePixelsWithin(a, b, d, bounds, slack, [&](int x, int y, float w) {
         const int band = y >> shift;
         const auto at = static_cast<std::uint32_t>((y - (band << shift)) * width + x);
-        pixels[static_cast<std::size_t>(band)].push_back({at, w});
+        PixelBin& bin = pixels[static_cast<std::size_t>(band)];
+        *bin.offer() = {at, w};
+        ++bin.count;
       });
       continue;
     }
