@@ -49,12 +49,12 @@ inline bool CentresWithin(const ScreenCorner& a, const ScreenCorner& b, const Sc
   // so plain min and max do. Each bound is taken to within two pixels of
   // the rows and columns first: beyond that its rounding changes nothing,
   // and near them floor and ceiling come from truncation.
-  const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
-  const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-  const auto near = [](double v, double low, double high) { return v < low ? low : (v > high ? high : v); };
+  const double minX = std::min(std::min(a.x, b.x), c.x), maxX = std::max(std::max(a.x, b.x), c.x);
+  const double minY = std::min(std::min(a.y, b.y), c.y), maxY = std::max(std::max(a.y, b.y), c.y);
+  const auto near = [](double v, double low, double high) { return std::min(std::max(v, low), high); };
   const auto floorOf = [](double v) {
     const int i = static_cast<int>(v);
-    return i - (static_cast<double>(i) > v ? 1 : 0);
+    return i - static_cast<int>(static_cast<double>(i) > v);
   };
   const double right = width + 1.0, up = top - 2.0, down = bottom + 1.0;
   bounds.x0 = std::max(0, -floorOf(-near(minX - 0.5, -2.0, right)));

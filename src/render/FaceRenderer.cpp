@@ -161,10 +161,10 @@ void SortFaceChunk(Scratch& s, const ModelFaces& faces, std::size_t c, int width
       for (int row = 0; row < 2; ++row) {
         const int y = bounds.y0 + row;
         const double py = y + 0.5;
-        const bool left = (row == 0 || tall) && f.inside(px, py);
-        const bool right = (row == 0 || tall) && wide && f.inside(px + 1, py);
-        if (!(left || right)) continue;
-        const int band = y >> shift;
+        const bool here = (row == 0) | tall;
+        const bool left = here & f.inside(px, py);
+        const bool right = here & wide & f.inside(px + 1, py);
+        const int band = std::min(y, bounds.y1) >> shift;
         PixelBin& bin = pixels[static_cast<std::size_t>(band)];
         FacePixel* next = bin.offer();
         const auto at = static_cast<std::uint32_t>((y - (band << shift)) * width + bounds.x0);
@@ -319,6 +319,45 @@ struct LinePen {
   std::array<std::uint32_t, kCueLevels> cueColours{};
 };
 
+bool Within(std::int32_t v, int limit) {
+  return static_cast<std::uint32_t>(v) < static_cast<std::uint32_t>(limit);
+}
+
+// A line with both ends inside the band, tested against a buffer of the
+// picture's own pixels and drawn in one pen: the plain rasterizer's closed
+// form for short lines (minor offsets from a fixed-point sum), its nearness
+// stepped along, and no branch but the test per pixel.
+template <bool kMerge>
+void DrawNearSegment(const RasterTarget& target, const float* depth, int depthWidth, std::uint32_t colour,
+                     std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, float w0, float w1) {
+  const std::int64_t dx = x1 - x0, dy = y1 - y0;
+  const std::int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+  const bool xMajor = ax >= ay;
+  const std::int64_t n = xMajor ? ax : ay, m = xMajor ? ay : ax;
+  if (n == 0) return;
+  const std::ptrdiff_t stepX = dx < 0 ? -1 : 1;
+  const std::ptrdiff_t pixelY = dy < 0 ? -target.stride : target.stride;
+  const std::ptrdiff_t depthY = dy < 0 ? -depthWidth : depthWidth;
+  const std::ptrdiff_t pixelMajor = xMajor ? stepX : pixelY, pixelMinor = xMajor ? pixelY : stepX;
+  const std::ptrdiff_t depthMajor = xMajor ? stepX : depthY, depthMinor = xMajor ? depthY : stepX;
+  std::uint32_t* pixel = target.bits + static_cast<std::ptrdiff_t>(y0 - target.top) * target.stride + x0;
+  const float* near = depth + static_cast<std::ptrdiff_t>(y0) * depthWidth + x0;
+  const std::uint64_t slope = raster_detail::FixedPointSlope(n, m);
+  std::uint64_t sum = std::uint64_t{1} << 31;
+  const double step = (static_cast<double>(w1) - w0) / static_cast<double>(n);
+  double w = w0;
+  for (std::int64_t i = 0; i < n; ++i, sum += slope, w += step) {
+    const auto minor = static_cast<std::ptrdiff_t>(sum >> 32);
+    if (static_cast<float>(w) < near[i * depthMajor + minor * depthMinor]) continue;
+    std::uint32_t* at = pixel + i * pixelMajor + minor * pixelMinor;
+    if constexpr (kMerge) {
+      *at |= colour;
+    } else {
+      *at = colour;
+    }
+  }
+}
+
 template <bool kMerge>
 void DrawSegment(const RasterTarget& target, const float* depth, int width, const LinePen& pen,
                  std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, float w0, float w1) {
@@ -350,9 +389,21 @@ void DrawSegment(const RasterTarget& target, const float* depth, int width, cons
 template <bool kMerge>
 void DrawBandLines(const Scratch& s, std::size_t band, const RasterTarget& target, const LinePen& pen) {
   const float* depth = s.depth.data();
+  // Lines inside the band, tested pixel for pixel or not at all, in one pen.
+  const bool fast = pen.hidden && pen.depthShift == 0 && !pen.cue &&
+                    target.width <= raster_detail::kFixedPointSteps &&
+                    target.height <= raster_detail::kFixedPointSteps;
   for (std::size_t c = 0; c + 1 < s.entryStarts.size(); ++c) {
-    for (const Segment& g : s.segments[c][band])
-      DrawSegment<kMerge>(target, depth, target.width, pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);
+    for (const Segment& g : s.segments[c][band]) {
+      const bool inside = Within(g.x0, target.width) && Within(g.x1, target.width) &&
+                          Within(g.y0 - target.top, target.height) &&
+                          Within(g.y1 - target.top, target.height);
+      if (fast && inside && g.w0 == g.w0 && g.w1 == g.w1) {
+        DrawNearSegment<kMerge>(target, depth, pen.depthWidth, pen.pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);
+      } else {
+        DrawSegment<kMerge>(target, depth, target.width, pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);
+      }
+    }
     for (const FarSegment& g : s.far[c])
       DrawSegment<kMerge>(target, depth, target.width, pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);
   }
