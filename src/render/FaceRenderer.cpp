@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -26,7 +27,7 @@ constexpr std::size_t kTriangleChunk = 16384;
 // than kSmallFaceSpan columns and rows) are handed to the bands as pixels.
 constexpr int kSmallFaceCentres = 16;
 constexpr int kSmallFaceSpan = 8;
-constexpr std::size_t kEntryChunk = 65536;
+constexpr std::size_t kEntryChunk = 16384;
 constexpr std::int64_t kNear = std::int64_t{1} << 30;
 constexpr int kCueLevels = 256;
 constexpr double kFarthestShare = 0.25;  // of the pen's contrast, at the farthest point
@@ -264,22 +265,22 @@ void BinSegment(std::vector<std::vector<Segment>>& bins, std::vector<FarSegment>
     bins[static_cast<std::size_t>(band)].push_back(s);
 }
 
-// The lines of one chunk of the walk, with the depth range of its points.
-void WalkLines(Scratch& s, std::size_t c, const TModelPoint* points, const PointProjector& projector,
-               int width, int height, int bandRows) {
+// The lines of one chunk of the walk, each handed to line(segment); returns
+// the depth range of its points.
+template <class Line>
+DepthRange WalkChunk(const Scratch& s, std::size_t c, const TModelPoint* points,
+                     const PointProjector& projector, Line&& line) {
   const bool vanishing = projector.vanishing();
-  auto& bins = s.segments[c];
-  auto& far = s.far[c];
   DepthRange range;
   bool moveNext = false, havePen = false;
-  FarSegment line{};
+  FarSegment g{};
   // The pen a chunk starts with is the entry of the step before it.
   const std::size_t first = s.entryStarts[c];
   if (first > 0) {
     const ProjectedPoint p = projector.project(points[first - 1]);
     moveNext = !p.valid;
     havePen = p.valid;
-    line.x0 = p.px, line.y0 = p.py, line.w0 = static_cast<float>(depth_detail::NearnessOf(p, vanishing));
+    g.x0 = p.px, g.y0 = p.py, g.w0 = static_cast<float>(depth_detail::NearnessOf(p, vanishing));
   }
   for (std::size_t k = first; k < s.entryStarts[c + 1];) {
     std::size_t entry = k++;
@@ -297,14 +298,23 @@ void WalkLines(Scratch& s, std::size_t c, const TModelPoint* points, const Point
     range.farthest = std::max(range.farthest, p.d);
     const auto w = static_cast<float>(depth_detail::NearnessOf(p, vanishing));
     if (havePen && !move && !moveNext) {
-      line.x1 = p.px, line.y1 = p.py, line.w1 = w;
-      BinSegment(bins, far, line, width, height, bandRows);
+      g.x1 = p.px, g.y1 = p.py, g.w1 = w;
+      line(g);
     }
     moveNext = false;
     havePen = true;
-    line.x0 = p.px, line.y0 = p.py, line.w0 = w;
+    g.x0 = p.px, g.y0 = p.py, g.w0 = w;
   }
-  s.ranges[c] = range;
+  return range;
+}
+
+// The lines of one chunk of the walk sorted into the bands they cross.
+void WalkLines(Scratch& s, std::size_t c, const TModelPoint* points, const PointProjector& projector,
+               int width, int height, int bandRows) {
+  auto& bins = s.segments[c];
+  auto& far = s.far[c];
+  s.ranges[c] = WalkChunk(s, c, points, projector,
+                          [&](const FarSegment& g) { BinSegment(bins, far, g, width, height, bandRows); });
 }
 
 struct LinePen {
@@ -319,15 +329,35 @@ struct LinePen {
   std::array<std::uint32_t, kCueLevels> cueColours{};
 };
 
-bool Within(std::int32_t v, int limit) {
-  return static_cast<std::uint32_t>(v) < static_cast<std::uint32_t>(limit);
+// How a line sets its pixels: the pen alone or merged with what is there,
+// and whether other threads draw into the same rows meanwhile. Lines drawn
+// side by side may meet at a pixel; all of them set the same pen there (or
+// merge the same pen into what an earlier pass left), so the picture is the
+// same whichever comes first.
+enum class Ink { Own, Merge, SharedOwn, SharedMerge };
+
+template <Ink kInk>
+inline void Put(std::uint32_t* at, std::uint32_t colour) {
+  if constexpr (kInk == Ink::Own) {
+    *at = colour;
+  } else if constexpr (kInk == Ink::Merge) {
+    *at |= colour;
+  } else {
+    std::atomic_ref<std::uint32_t> cell(*at);
+    cell.store(kInk == Ink::SharedMerge ? cell.load(std::memory_order_relaxed) | colour : colour,
+               std::memory_order_relaxed);
+  }
+}
+
+bool Within(std::int64_t v, int limit) {
+  return static_cast<std::uint64_t>(v) < static_cast<std::uint64_t>(limit);
 }
 
 // A line with both ends inside the band, tested against a buffer of the
 // picture's own pixels and drawn in one pen: the plain rasterizer's closed
 // form for short lines (minor offsets from a fixed-point sum), its nearness
 // stepped along, and no branch but the test per pixel.
-template <bool kMerge>
+template <Ink kInk>
 void DrawNearSegment(const RasterTarget& target, const float* depth, int depthWidth, std::uint32_t colour,
                      std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, float w0, float w1) {
   const std::int64_t dx = x1 - x0, dy = y1 - y0;
@@ -349,16 +379,11 @@ void DrawNearSegment(const RasterTarget& target, const float* depth, int depthWi
   for (std::int64_t i = 0; i < n; ++i, sum += slope, w += step) {
     const auto minor = static_cast<std::ptrdiff_t>(sum >> 32);
     if (static_cast<float>(w) < near[i * depthMajor + minor * depthMinor]) continue;
-    std::uint32_t* at = pixel + i * pixelMajor + minor * pixelMinor;
-    if constexpr (kMerge) {
-      *at |= colour;
-    } else {
-      *at = colour;
-    }
+    Put<kInk>(pixel + i * pixelMajor + minor * pixelMinor, colour);
   }
 }
 
-template <bool kMerge>
+template <Ink kInk>
 void DrawSegment(const RasterTarget& target, const float* depth, int width, const LinePen& pen,
                  std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, float w0, float w1) {
   const int shift = pen.depthShift;
@@ -377,35 +402,40 @@ void DrawSegment(const RasterTarget& target, const float* depth, int width, cons
       const double level = (depth_detail::DepthOf(w, pen.vanishing) - pen.nearest) * pen.levelScale;
       colour = pen.cueColours[static_cast<std::size_t>(std::clamp(level, 0.0, kCueLevels - 1.0))];
     }
-    std::uint32_t* pixel = target.bits + static_cast<std::ptrdiff_t>(y - target.top) * target.stride + x;
-    if constexpr (kMerge) {
-      *pixel |= colour;
-    } else {
-      *pixel = colour;
-    }
+    Put<kInk>(target.bits + static_cast<std::ptrdiff_t>(y - target.top) * target.stride + x, colour);
   });
 }
 
-template <bool kMerge>
+// Whether a line can take DrawNearSegment in the target: in one pen, tested
+// against a buffer of the target's own pixels, both ends inside.
+bool NearLine(const RasterTarget& target, const LinePen& pen, std::int64_t x0, std::int64_t y0,
+              std::int64_t x1, std::int64_t y1, float w0, float w1) {
+  return pen.hidden && pen.depthShift == 0 && !pen.cue && target.width <= raster_detail::kFixedPointSteps &&
+         target.height <= raster_detail::kFixedPointSteps && Within(x0, target.width) &&
+         Within(x1, target.width) && Within(y0 - target.top, target.height) &&
+         Within(y1 - target.top, target.height) && w0 == w0 && w1 == w1;
+}
+
+template <Ink kInk>
+void DrawLineWithDepth(const RasterTarget& target, const float* depth, const LinePen& pen, std::int64_t x0,
+                       std::int64_t y0, std::int64_t x1, std::int64_t y1, float w0, float w1) {
+  if (NearLine(target, pen, x0, y0, x1, y1, w0, w1)) {
+    DrawNearSegment<kInk>(target, depth, pen.depthWidth, pen.pen, static_cast<std::int32_t>(x0),
+                          static_cast<std::int32_t>(y0), static_cast<std::int32_t>(x1),
+                          static_cast<std::int32_t>(y1), w0, w1);
+  } else {
+    DrawSegment<kInk>(target, depth, target.width, pen, x0, y0, x1, y1, w0, w1);
+  }
+}
+
+template <Ink kInk>
 void DrawBandLines(const Scratch& s, std::size_t band, const RasterTarget& target, const LinePen& pen) {
   const float* depth = s.depth.data();
-  // Lines inside the band, tested pixel for pixel or not at all, in one pen.
-  const bool fast = pen.hidden && pen.depthShift == 0 && !pen.cue &&
-                    target.width <= raster_detail::kFixedPointSteps &&
-                    target.height <= raster_detail::kFixedPointSteps;
   for (std::size_t c = 0; c + 1 < s.entryStarts.size(); ++c) {
-    for (const Segment& g : s.segments[c][band]) {
-      const bool inside = Within(g.x0, target.width) && Within(g.x1, target.width) &&
-                          Within(g.y0 - target.top, target.height) &&
-                          Within(g.y1 - target.top, target.height);
-      if (fast && inside && g.w0 == g.w0 && g.w1 == g.w1) {
-        DrawNearSegment<kMerge>(target, depth, pen.depthWidth, pen.pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);
-      } else {
-        DrawSegment<kMerge>(target, depth, target.width, pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);
-      }
-    }
+    for (const Segment& g : s.segments[c][band])
+      DrawLineWithDepth<kInk>(target, depth, pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);
     for (const FarSegment& g : s.far[c])
-      DrawSegment<kMerge>(target, depth, target.width, pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);
+      DrawSegment<kInk>(target, depth, target.width, pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);
   }
 }
 
@@ -471,16 +501,6 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
     SizeBins(s.triangles, faceChunks, bands);
     SizeBins(s.facePixels, faceChunks, bands);
     for (std::size_t c = 0; c < lineChunks; ++c) s.far[c].clear();
-    // The faces and the walk of the lines at once: neither needs the other.
-    pool.run(faceChunks + lineChunks, [&](std::size_t task) {
-      if (task < faceChunks) {
-        SortFaceChunk(s, faces, task, depthWidth, depthHeight, depthBandRows, slack);
-        return;
-      }
-      const std::size_t c = task - faceChunks;
-      for (auto& band : s.segments[c]) band.clear();
-      WalkLines(s, c, model.data(), projector, width, height, bandRows);
-    });
     LinePen pen;
     const QRgb colour = picture == 1 ? mode.pen1 : mode.pen2;
     pen.pen = colour;
@@ -490,38 +510,73 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
     pen.depthWidth = depthWidth;
     pen.vanishing = projector.vanishing();
     pen.cue = request.options.depthCue;
-    if (pen.cue) {
-      DepthRange range;
-      for (const DepthRange& r : s.ranges) {
-        range.nearest = std::min(range.nearest, r.nearest);
-        range.farthest = std::max(range.farthest, r.farthest);
-      }
-      pen.nearest = range.nearest;
-      const double span = range.farthest - range.nearest;
-      pen.levelScale = span > 0 ? kCueLevels / span : 0;
-      for (int level = 0; level < kCueLevels; ++level)
-        pen.cueColours[static_cast<std::size_t>(level)] =
-            CueColour(colour, mode.background, 1.0 - (1.0 - kFarthestShare) * (level + 0.5) / kCueLevels);
-    }
-    BusiestFirst(s, bands);
-    pool.run(bands, [&](std::size_t task) {
-      const std::size_t b = s.bandOrder[task];
+    // Each band's rows: the background where this picture begins the
+    // surface, and the depth of the faces.
+    const auto prepareBand = [&](std::size_t b) {
       const int top = static_cast<int>(b) * bandRows;
       const int bottom = std::min(height, top + bandRows);
-      RasterTarget band = target;
-      band.bits += static_cast<std::ptrdiff_t>(top) * target.stride;
-      band.top = top;
-      band.height = bottom - top;
       if (picture == 1 || !shared)
-        for (int row = 0; row < band.height; ++row)
-          std::fill_n(band.bits + static_cast<std::ptrdiff_t>(row) * target.stride, width, mode.background);
+        for (int row = top; row < bottom; ++row)
+          std::fill_n(target.bits + static_cast<std::ptrdiff_t>(row) * target.stride, width, mode.background);
       if (hidden)
         WriteBandFaces(s, b, depthWidth, top >> depthShift,
                        std::min(depthHeight, (bottom + (1 << depthShift) - 1) >> depthShift), slack);
+    };
+    if (!pen.cue) {
+      // In one pen, lines may be drawn in any order: the faces first, then
+      // each chunk of the walk draws its lines as it goes.
+      pool.run(faceChunks, [&](std::size_t c) {
+        SortFaceChunk(s, faces, c, depthWidth, depthHeight, depthBandRows, slack);
+      });
+      BusiestFirst(s, bands);
+      pool.run(bands, [&](std::size_t task) { prepareBand(s.bandOrder[task]); });
+      const float* depth = s.depth.data();
+      pool.run(lineChunks, [&](std::size_t c) {
+        WalkChunk(s, c, model.data(), projector, [&](const FarSegment& g) {
+          if (pen.merge) {
+            DrawLineWithDepth<Ink::SharedMerge>(target, depth, pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);
+          } else {
+            DrawLineWithDepth<Ink::SharedOwn>(target, depth, pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);
+          }
+        });
+      });
+      continue;
+    }
+    // Faded lines cross in the walk's order: each band draws the lines
+    // sorted into it, after the faces and the walk have run side by side.
+    pool.run(faceChunks + lineChunks, [&](std::size_t task) {
+      if (task < faceChunks) {
+        SortFaceChunk(s, faces, task, depthWidth, depthHeight, depthBandRows, slack);
+        return;
+      }
+      const std::size_t c = task - faceChunks;
+      for (auto& band : s.segments[c]) band.clear();
+      WalkLines(s, c, model.data(), projector, width, height, bandRows);
+    });
+    DepthRange range;
+    for (const DepthRange& r : s.ranges) {
+      range.nearest = std::min(range.nearest, r.nearest);
+      range.farthest = std::max(range.farthest, r.farthest);
+    }
+    pen.nearest = range.nearest;
+    const double span = range.farthest - range.nearest;
+    pen.levelScale = span > 0 ? kCueLevels / span : 0;
+    for (int level = 0; level < kCueLevels; ++level)
+      pen.cueColours[static_cast<std::size_t>(level)] =
+          CueColour(colour, mode.background, 1.0 - (1.0 - kFarthestShare) * (level + 0.5) / kCueLevels);
+    BusiestFirst(s, bands);
+    pool.run(bands, [&](std::size_t task) {
+      const std::size_t b = s.bandOrder[task];
+      prepareBand(b);
+      const int top = static_cast<int>(b) * bandRows;
+      RasterTarget band = target;
+      band.bits += static_cast<std::ptrdiff_t>(top) * target.stride;
+      band.top = top;
+      band.height = std::min(height, top + bandRows) - top;
       if (pen.merge) {
-        DrawBandLines<true>(s, b, band, pen);
+        DrawBandLines<Ink::Merge>(s, b, band, pen);
       } else {
-        DrawBandLines<false>(s, b, band, pen);
+        DrawBandLines<Ink::Own>(s, b, band, pen);
       }
     });
   }
