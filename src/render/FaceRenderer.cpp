@@ -372,11 +372,22 @@ void DrawNearSegment(const RasterTarget& target, const float* depth, int depthWi
   const std::ptrdiff_t depthMajor = xMajor ? stepX : depthY, depthMinor = xMajor ? depthY : stepX;
   std::uint32_t* pixel = target.bits + static_cast<std::ptrdiff_t>(y0 - target.top) * target.stride + x0;
   const float* near = depth + static_cast<std::ptrdiff_t>(y0) * depthWidth + x0;
+  // Most lines of a dense mesh take a step or two: those without a division.
+  if (!(w0 < near[0])) Put<kInk>(pixel, colour);
+  if (n == 1) return;
+  if (n == 2) {
+    // Step 1 lies a minor step over unless the line runs straight.
+    const std::ptrdiff_t minor = m == 0 ? 0 : 1;
+    const double w = w0 + (static_cast<double>(w1) - w0) * 0.5;
+    if (!(static_cast<float>(w) < near[depthMajor + minor * depthMinor]))
+      Put<kInk>(pixel + pixelMajor + minor * pixelMinor, colour);
+    return;
+  }
   const std::uint64_t slope = raster_detail::FixedPointSlope(n, m);
-  std::uint64_t sum = std::uint64_t{1} << 31;
+  std::uint64_t sum = (std::uint64_t{1} << 31) + slope;
   const double step = (static_cast<double>(w1) - w0) / static_cast<double>(n);
-  double w = w0;
-  for (std::int64_t i = 0; i < n; ++i, sum += slope, w += step) {
+  double w = w0 + step;
+  for (std::int64_t i = 1; i < n; ++i, sum += slope, w += step) {
     const auto minor = static_cast<std::ptrdiff_t>(sum >> 32);
     if (static_cast<float>(w) < near[i * depthMajor + minor * depthMinor]) continue;
     Put<kInk>(pixel + i * pixelMajor + minor * pixelMinor, colour);
