@@ -92,10 +92,10 @@ class DragRig {
     w.show();
     QApplication::processEvents();
     w.Register->setCurrentIndex(1);
-    const QSize panel = w.Panel1->contentsRect().size();
+    const QSize panel = w.viewing().Panel1()->contentsRect().size();
     w.resize(w.size() + QSize(kWidth - panel.width(), kHeight - panel.height()));
     QApplication::processEvents();
-    ok_ = w.Panel1->contentsRect().size() == QSize(kWidth, kHeight);
+    ok_ = w.viewing().Panel1()->contentsRect().size() == QSize(kWidth, kHeight);
     w.renderObserver = [this](QWidget*, const Pose&) { ++pictures_; };
   }
 
@@ -105,18 +105,18 @@ class DragRig {
   void setHiddenLines(bool on) { window().menus().MenuHiddenLines()->setChecked(on); }
   void setMode(const Mode& m) {
     THauptformular& w = window();
-    w.RadioGrpDim->setItemIndex(m.dim);
-    w.RadioGrpBrille->setItemIndex(m.brille);
-    w.RadioGrpPersp->setItemIndex(m.persp);
+    w.adjustments().RadioGrpDim()->setItemIndex(m.dim);
+    w.adjustments().RadioGrpBrille()->setItemIndex(m.brille);
+    w.adjustments().RadioGrpPersp()->setItemIndex(m.persp);
   }
 
   // One replay; appends the time from every event to its picture on screen.
   void replay(const std::vector<QPoint>& path, std::vector<double>& latencyMs) {
     THauptformular& w = window();
-    w.Gieren->setValue(140);
-    w.Stampfen->setValue(-10);
-    w.Rollen->setValue(0);
-    QLabel* picture = w.Panel1;
+    w.adjustments().Gieren()->setValue(140);
+    w.adjustments().Stampfen()->setValue(-10);
+    w.adjustments().Rollen()->setValue(0);
+    QLabel* picture = w.viewing().Panel1();
     const QPoint from(300, 400);
     send(picture, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     QApplication::processEvents();
@@ -135,8 +135,8 @@ class DragRig {
   // All events queued at once, then the loop runs: coalescing draws only a few.
   int burst(const std::vector<QPoint>& path) {
     THauptformular& w = window();
-    w.Gieren->setValue(140);
-    QLabel* picture = w.Panel1;
+    w.adjustments().Gieren()->setValue(140);
+    QLabel* picture = w.viewing().Panel1();
     const QPoint from(300, 400);
     const int before = pictures_;
     send(picture, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);

@@ -134,10 +134,10 @@ class DrawRig {
     QApplication::processEvents();
     w.Register->setCurrentIndex(1);
     QApplication::processEvents();
-    const QSize panel = w.Panel1->contentsRect().size();
+    const QSize panel = w.viewing().Panel1()->contentsRect().size();
     w.resize(w.size() + QSize(width - panel.width(), height - panel.height()));
     QApplication::processEvents();
-    ok_ = w.Panel1->contentsRect().size() == QSize(width, height);
+    ok_ = w.viewing().Panel1()->contentsRect().size() == QSize(width, height);
     w.renderObserver = [this](QWidget*, const Pose&) { ++pictures_; };
   }
   bool ok() const { return ok_; }

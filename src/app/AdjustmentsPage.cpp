@@ -187,4 +187,44 @@ void AdjustmentsPage::arrange(int W) {
                {c_.RollInkr, c_.StampfInkr, c_.GierInkr, c_.BildAnzahl}, 60, 35);
 }
 
+// One list that both directions walk.
+namespace {
+struct SpinSetting {
+  int SettingsValues::*value;
+  QSpinBox* AdjustmentsPage::Controls::*spin;
+};
+struct EditSetting {
+  QString SettingsValues::*value;
+  QLineEdit* AdjustmentsPage::Controls::*edit;
+};
+struct ChoiceSetting {
+  int SettingsValues::*value;
+  TRadioGroup* AdjustmentsPage::Controls::*group;
+};
+using C = AdjustmentsPage::Controls;
+using V = SettingsValues;
+constexpr SpinSetting kSpins[] = {{&V::angleRoll, &C::Rollen},
+                                  {&V::anglePitch, &C::Stampfen},
+                                  {&V::angleYaw, &C::Gieren},
+                                  {&V::zoom, &C::Zoom},
+                                  {&V::frames, &C::BildAnzahl}};
+constexpr EditSetting kEdits[] = {
+    {&V::incrRoll, &C::RollInkr}, {&V::incrPitch, &C::StampfInkr}, {&V::incrYaw, &C::GierInkr}};
+constexpr ChoiceSetting kChoices[] = {{&V::dimIndex, &C::RadioGrpDim},
+                                      {&V::perspIndex, &C::RadioGrpPersp},
+                                      {&V::brilleIndex, &C::RadioGrpBrille}};
+}  // namespace
+
+void AdjustmentsPage::showSettings(const SettingsValues& values) {
+  for (const SpinSetting& f : kSpins) (c_.*f.spin)->setValue(values.*f.value);
+  for (const EditSetting& f : kEdits) (c_.*f.edit)->setText(values.*f.value);
+  for (const ChoiceSetting& f : kChoices) (c_.*f.group)->setItemIndex(values.*f.value);
+}
+
+void AdjustmentsPage::recordSettings(SettingsValues& values) const {
+  for (const SpinSetting& f : kSpins) values.*f.value = (c_.*f.spin)->value();
+  for (const EditSetting& f : kEdits) values.*f.value = (c_.*f.edit)->text();
+  for (const ChoiceSetting& f : kChoices) values.*f.value = (c_.*f.group)->itemIndex();
+}
+
 }  // namespace kelmo

@@ -1,8 +1,8 @@
 #pragma once
 // The Adjustments page: dimensions, perspective, glasses, orientation, zoom
 // and the animation choice with its increments. It builds and places its
-// own controls and reads the pose and the increments off them; the window
-// reads and writes the rest through controls(), under the controls' names.
+// own controls, reads the pose and the increments off them and shows and
+// records its part of the settings.
 #include <QWidget>
 
 #include "animation/PoseSequence.h"
@@ -18,22 +18,13 @@ namespace kelmo {
 
 class TRadioGroup;
 struct Captions;
+struct SettingsValues;
 
 class AdjustmentsPage : public QWidget {
   Q_OBJECT
 
  public:
-  explicit AdjustmentsPage(QWidget* parent = nullptr);
-
-  // Orientation and zoom as the spin boxes hold them.
-  ViewAngles viewAngles() const;
-  // The increment animation's edits, read by the number rule.
-  Increments increments() const;
-  // The captions of one language on the page's controls.
-  void applyCaptions(const Captions& captions);
-  // Places the controls for tab pages of width W.
-  void arrange(int W);
-
+  // The controls, which the page keeps to itself.
   struct Controls {
     TRadioGroup* RadioGrpDim = nullptr;
     TRadioGroup* RadioGrpPersp = nullptr;
@@ -61,7 +52,48 @@ class AdjustmentsPage : public QWidget {
     QLineEdit* GierInkr = nullptr;
     QSpinBox* BildAnzahl = nullptr;
   };
-  const Controls& controls() const { return c_; }
+
+  explicit AdjustmentsPage(QWidget* parent = nullptr);
+
+  // Orientation and zoom as the spin boxes hold them.
+  ViewAngles viewAngles() const;
+  // The increment animation's edits, read by the number rule.
+  Increments increments() const;
+  // The captions of one language on the page's controls.
+  void applyCaptions(const Captions& captions);
+  // Places the controls for tab pages of width W.
+  void arrange(int W);
+  // Its part of the settings: orientation, zoom, increments, the number of
+  // pictures and the three choices; the controls' ranges limit what they show.
+  void showSettings(const SettingsValues& values);
+  void recordSettings(SettingsValues& values) const;
+
+  // The controls under their names, for the window to wire and tests to reach.
+  TRadioGroup* RadioGrpDim() const { return c_.RadioGrpDim; }
+  TRadioGroup* RadioGrpPersp() const { return c_.RadioGrpPersp; }
+  TRadioGroup* RadioGrpBrille() const { return c_.RadioGrpBrille; }
+  QGroupBox* GroupBoxOrientierung() const { return c_.GroupBoxOrientierung; }
+  QLabel* RollLabel() const { return c_.RollLabel; }
+  QLabel* StampfLabel() const { return c_.StampfLabel; }
+  QLabel* GierLabel() const { return c_.GierLabel; }
+  QSpinBox* Rollen() const { return c_.Rollen; }
+  QSpinBox* Stampfen() const { return c_.Stampfen; }
+  QSpinBox* Gieren() const { return c_.Gieren; }
+  QGroupBox* GroupBoxSkalierung() const { return c_.GroupBoxSkalierung; }
+  QLabel* ZoomLabel() const { return c_.ZoomLabel; }
+  QSpinBox* Zoom() const { return c_.Zoom; }
+  QGroupBox* GroupBoxAnimate() const { return c_.GroupBoxAnimate; }
+  QRadioButton* AnimateNone() const { return c_.AnimateNone; }
+  QRadioButton* AnimateByInkr() const { return c_.AnimateByInkr; }
+  QRadioButton* AnimateByFile() const { return c_.AnimateByFile; }
+  QLabel* RollinkrLabel() const { return c_.RollinkrLabel; }
+  QLabel* StampfinkrLabel() const { return c_.StampfinkrLabel; }
+  QLabel* GierinkrLabel() const { return c_.GierinkrLabel; }
+  QLabel* BildAnzahlLabel() const { return c_.BildAnzahlLabel; }
+  QLineEdit* RollInkr() const { return c_.RollInkr; }
+  QLineEdit* StampfInkr() const { return c_.StampfInkr; }
+  QLineEdit* GierInkr() const { return c_.GierInkr; }
+  QSpinBox* BildAnzahl() const { return c_.BildAnzahl; }
 
  private:
   Controls c_;

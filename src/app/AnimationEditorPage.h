@@ -40,17 +40,18 @@ class AnimationEditorPage : public QWidget {
   // Places the controls for tab pages of width W and height H.
   void arrange(int W, int H);
 
-  QGroupBox* box() const { return box_; }
-  QTableWidget* grid() const { return grid_; }
-  QToolButton* newButton() const { return new_; }
-  QToolButton* loadButton() const { return load_; }
-  QToolButton* saveButton() const { return save_; }
-  QLineEdit* fileName() const { return fileName_; }
-  QPushButton* addLineButton() const { return addLine_; }
-  QPushButton* insertLineButton() const { return insertLine_; }
-  QPushButton* deleteLineButton() const { return deleteLine_; }
-  QCheckBox* flightPathBox() const { return flightPath_; }
-  QLabel* preview() const { return preview_; }
+  // The controls under their names, for the window to wire and tests to reach.
+  QGroupBox* GroupBoxAnimateEdit() const { return box_; }
+  QTableWidget* AnimateGrid() const { return grid_; }
+  QToolButton* btnAnimateFileNew() const { return new_; }
+  QToolButton* btnAnimateFileLoad() const { return load_; }
+  QToolButton* btnAnimateFileSave() const { return save_; }
+  QLineEdit* AnimateFileName() const { return fileName_; }
+  QPushButton* btnAddLine() const { return addLine_; }
+  QPushButton* btnInsertLine() const { return insertLine_; }
+  QPushButton* btnDeleteLine() const { return deleteLine_; }
+  QCheckBox* cbFlightpathAlign() const { return flightPath_; }
+  QLabel* PreviewPanel() const { return preview_; }
 
  signals:
   // A cell's text changed by typing; data rows are table rows (1..N).

@@ -17,6 +17,7 @@
 #include "app/MainMenus.h"
 #include "app/ProblemText.h"
 #include "app/RadioGroup.h"
+#include "app/SettingsBinding.h"
 #include "app/ViewHandTurn.h"
 #include "model/ModelFile.h"
 #include "model/mesh/ModelOpening.h"
@@ -41,7 +42,7 @@ THauptformular::THauptformular(Host& host, QWidget* parent, QString startModel)
   handTurn_ = new ViewHandTurn(*this);
 }
 
-// The hand-turn filter watches Panel1, which outlives this class's part of the
+// The hand-turn filter watches viewingPage_->Panel1(), which outlives this class's part of the
 // destruction; it must go before the widgets send their last events.
 THauptformular::~THauptformular() {
   delete handTurn_;
@@ -82,7 +83,7 @@ void THauptformular::finishStart() {
   FSuppressRedraw = false;
 
   selectPageQuietly(0);
-  RadioGrpBrille->setEnabled(RadioGrpDim->itemIndex() == 1);
+  adjustmentsPage_->RadioGrpBrille()->setEnabled(adjustmentsPage_->RadioGrpDim()->itemIndex() == 1);
   showTitle();
   ApplyLanguage(QStringLiteral("English"));
   menus_->MenueOptionenDeutsch()->setEnabled(false);
@@ -102,7 +103,9 @@ QString THauptformular::dialogFolder() const {
                         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath());
 }
 
-void THauptformular::RadioGrpDimClick() { RadioGrpBrille->setEnabled(RadioGrpDim->itemIndex() == 1); }
+void THauptformular::RadioGrpDimClick() {
+  adjustmentsPage_->RadioGrpBrille()->setEnabled(adjustmentsPage_->RadioGrpDim()->itemIndex() == 1);
+}
 
 void THauptformular::FormClose() {
   delete FDrawSurface;

@@ -15,7 +15,10 @@
 
 #include "animation/AnimationTable.h"
 #include "animation/PoseSequence.h"
+#include "app/AdjustmentsPage.h"
+#include "app/AnimationEditorPage.h"
 #include "app/MainMenus.h"
+#include "app/ViewingPage.h"
 #include "core/DisplayModeId.h"
 #include "core/DisplayOptions.h"
 #include "core/ModelPoint.h"
@@ -51,14 +54,13 @@ class QRadioButton;
 namespace kelmo {
 
 class TBildflaeche;
-class AdjustmentsPage;
-class AnimationEditorPage;
 class ExportJob;
 class TRadioGroup;
 class TAboutBox;
 class TBtnRightDlg;
 class IniFile;
 class ViewHandTurn;
+class SettingsBinding;
 struct SettingsValues;
 struct AnimationExportRequest;
 struct ExportOutcome;
@@ -87,44 +89,11 @@ class THauptformular : public QMainWindow {
   QWidget* RegisterPage0 = nullptr;
   QWidget* RegisterPage1 = nullptr;
   QWidget* RegisterPage2 = nullptr;
-  QLabel* Panel1 = nullptr;
-  TRadioGroup* RadioGrpDim = nullptr;
-  TRadioGroup* RadioGrpPersp = nullptr;
-  TRadioGroup* RadioGrpBrille = nullptr;
-  QGroupBox* GroupBoxOrientierung = nullptr;
-  QLabel* RollLabel = nullptr;
-  QLabel* StampfLabel = nullptr;
-  QLabel* GierLabel = nullptr;
-  QSpinBox* Rollen = nullptr;
-  QSpinBox* Stampfen = nullptr;
-  QSpinBox* Gieren = nullptr;
-  QGroupBox* GroupBoxSkalierung = nullptr;
-  QLabel* ZoomLabel = nullptr;
-  QSpinBox* Zoom = nullptr;
-  QGroupBox* GroupBoxAnimate = nullptr;
-  QRadioButton* AnimateNone = nullptr;
-  QRadioButton* AnimateByInkr = nullptr;
-  QRadioButton* AnimateByFile = nullptr;
-  QLabel* RollinkrLabel = nullptr;
-  QLabel* StampfinkrLabel = nullptr;
-  QLabel* GierinkrLabel = nullptr;
-  QLabel* BildAnzahlLabel = nullptr;
-  QLineEdit* RollInkr = nullptr;
-  QLineEdit* StampfInkr = nullptr;
-  QLineEdit* GierInkr = nullptr;
-  QSpinBox* BildAnzahl = nullptr;
 
-  QGroupBox* GroupBoxAnimateEdit = nullptr;
-  QTableWidget* AnimateGrid = nullptr;
-  QToolButton* btnAnimateFileNew = nullptr;
-  QToolButton* btnAnimateFileLoad = nullptr;
-  QToolButton* btnAnimateFileSave = nullptr;
-  QLineEdit* AnimateFileName = nullptr;
-  QPushButton* btnAddLine = nullptr;
-  QPushButton* btnInsertLine = nullptr;
-  QPushButton* btnDeleteLine = nullptr;
-  QCheckBox* cbFlightpathAlign = nullptr;
-  QLabel* PreviewPanel = nullptr;
+  // The pages, which offer their controls under their names.
+  AdjustmentsPage& adjustments() const { return *adjustmentsPage_; }
+  ViewingPage& viewing() const { return *viewingPage_; }
+  AnimationEditorPage& editor() const { return *editorPage_; }
 
   // The menu bar; each checkable item's handler sets its own check mark,
   // so a handler called directly behaves like a menu click.
@@ -266,7 +235,6 @@ class THauptformular : public QMainWindow {
   friend struct test::WindowAccess;
 
   // ---- settings (Kelmo1Settings.cpp) ----
-  SettingsValues settingsFromControls() const;
   IniFile settingsFile() const;
 
   // ---- pictures (Kelmo1Render.cpp) ----
@@ -321,6 +289,8 @@ class THauptformular : public QMainWindow {
   void connectEditorHandlers();  // Kelmo1Editor.cpp: the editor page's signals and buttons
   AdjustmentsPage* adjustmentsPage_ = nullptr;
   MainMenus* menus_ = nullptr;
+  std::unique_ptr<SettingsBinding> settings_;
+  ViewingPage* viewingPage_ = nullptr;
   AnimationEditorPage* editorPage_ = nullptr;
 
   Host& host_;

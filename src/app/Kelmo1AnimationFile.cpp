@@ -75,13 +75,13 @@ void THauptformular::LoadAnimationFile() {
     tell(AnimationFileProblem(Code::TooFewDataSets));
     FAnimationLoaded = false;
     FAnimationSaved = true;
-    uncheckRadio(AnimateByFile);
+    uncheckRadio(adjustmentsPage_->AnimateByFile());
   } else {
     // Flags first: checking the choice runs AnimateByFileClick, which must
     // find the animation loaded.
     FAnimationLoaded = true;
     FAnimationSaved = true;
-    AnimateByFile->setChecked(true);
+    adjustmentsPage_->AnimateByFile()->setChecked(true);
   }
 }
 

@@ -17,15 +17,18 @@ void THauptformular::connectEditorHandlers() {
           [this](int column, int row, const QString& text) { AnimateGridSetEditText(column, row, text); });
   connect(editorPage_, &AnimationEditorPage::cellSelected, this,
           [this](int column, int row) { AnimateGridSelectCell(column, row); });
-  connect(btnAnimateFileNew, &QToolButton::clicked, this, [this] { btnAnimateFileNewClick(); });
-  connect(btnAnimateFileLoad, &QToolButton::clicked, this, [this] { btnAnimateFileLoadClick(); });
-  connect(btnAnimateFileSave, &QToolButton::clicked, this, [this] { btnAnimateFileSaveClick(); });
-  connect(btnAddLine, &QPushButton::clicked, this, [this] { btnAddLineClick(); });
-  connect(btnInsertLine, &QPushButton::clicked, this, [this] { btnInsertLineClick(); });
-  connect(btnDeleteLine, &QPushButton::clicked, this, [this] { btnDeleteLineClick(); });
+  connect(editorPage_->btnAnimateFileNew(), &QToolButton::clicked, this,
+          [this] { btnAnimateFileNewClick(); });
+  connect(editorPage_->btnAnimateFileLoad(), &QToolButton::clicked, this,
+          [this] { btnAnimateFileLoadClick(); });
+  connect(editorPage_->btnAnimateFileSave(), &QToolButton::clicked, this,
+          [this] { btnAnimateFileSaveClick(); });
+  connect(editorPage_->btnAddLine(), &QPushButton::clicked, this, [this] { btnAddLineClick(); });
+  connect(editorPage_->btnInsertLine(), &QPushButton::clicked, this, [this] { btnInsertLineClick(); });
+  connect(editorPage_->btnDeleteLine(), &QPushButton::clicked, this, [this] { btnDeleteLineClick(); });
   // The choice's handler also runs when the program checks the button
   // (the animation load relies on it).
-  connect(AnimateByFile, &QRadioButton::toggled, this, [this](bool checked) {
+  connect(adjustmentsPage_->AnimateByFile(), &QRadioButton::toggled, this, [this](bool checked) {
     if (checked) AnimateByFileClick();
   });
 }

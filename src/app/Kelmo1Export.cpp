@@ -81,7 +81,7 @@ void THauptformular::MenueDateiExportBildClick() {
   // Every tab page gets the same area, so the current page tells
   // the picture's size even before the view page has first been shown (or
   // after the window was resized on another page).
-  const int frame = 2 * Panel1->frameWidth();
+  const int frame = 2 * viewingPage_->Panel1()->frameWidth();
   const QSize viewSize = Register->currentWidget()->size() - QSize(frame, frame);
   dialog.setValues(exportStartName(exportChoices_.picture), viewSize.expandedTo(QSize(1, 1)), 25);
   // The dialog comes back, with what was typed, after a failure or when a
@@ -96,7 +96,7 @@ void THauptformular::MenueDateiExportBildClick() {
 
     // The still picture of the Viewing page, at the chosen size; the display
     // keeps its part in the scale, as on the screen.
-    ViewRequest view = viewRequest(Panel1, stillPose(viewAngles()));
+    ViewRequest view = viewRequest(viewingPage_->Panel1(), stillPose(viewAngles()));
     withStereoFormat(view.options, dialog.stereoFormat());
     const QSize size = dialog.pictureSize();
     view.picture = PictureSize{size.width(), size.height()};
@@ -115,9 +115,9 @@ void THauptformular::MenueDateiExportAnimationClick() {
   const QString caption = QString::fromLatin1(kMessageCaption);
   const DialogCaptions& texts = dialogCaptionsFor(language_);
   std::vector<Pose> poses;
-  if (AnimateByInkr->isChecked()) {
-    poses = incrementPoses(viewAngles(), increments(), BildAnzahl->value());
-  } else if (AnimateByFile->isChecked() && FAnimationLoaded) {
+  if (adjustmentsPage_->AnimateByInkr()->isChecked()) {
+    poses = incrementPoses(viewAngles(), increments(), adjustmentsPage_->BildAnzahl()->value());
+  } else if (adjustmentsPage_->AnimateByFile()->isChecked() && FAnimationLoaded) {
     poses = tablePoses(table_, editorPage_->flightPathAligned());
   } else {
     host_.messageBox(texts.chooseAnimationFirst, caption, MessageButtons::Ok, MessageIcon::Information);
@@ -144,7 +144,7 @@ void THauptformular::MenueDateiExportAnimationClick() {
     exportChoices_.animationSize = dialog.pictureSize();
     exportChoices_.fps = dialog.fps();
 
-    ViewRequest view = viewRequest(Panel1, stillPose(viewAngles()));
+    ViewRequest view = viewRequest(viewingPage_->Panel1(), stillPose(viewAngles()));
     withStereoFormat(view.options, dialog.stereoFormat());
     view.picture = PictureSize{exportChoices_.animationSize.width(), exportChoices_.animationSize.height()};
     AnimationExportRequest request;

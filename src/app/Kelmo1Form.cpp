@@ -16,6 +16,7 @@
 #include "app/MainMenus.h"
 #include "app/PageParts.h"
 #include "app/RadioGroup.h"
+#include "app/SettingsBinding.h"
 #include "app/ViewingPage.h"
 
 namespace kelmo {
@@ -36,42 +37,19 @@ void THauptformular::buildForm() {
   adjustmentsPage_ = new AdjustmentsPage;
   RegisterPage0 = adjustmentsPage_;
   Register->addTab(RegisterPage0, QStringLiteral("&Einstellungen"));
-  // The page's controls under the names the rest of the program knows them by.
-  const AdjustmentsPage::Controls& c = adjustmentsPage_->controls();
-  RadioGrpDim = c.RadioGrpDim;
-  RadioGrpPersp = c.RadioGrpPersp;
-  RadioGrpBrille = c.RadioGrpBrille;
-  GroupBoxOrientierung = c.GroupBoxOrientierung;
-  RollLabel = c.RollLabel;
-  StampfLabel = c.StampfLabel;
-  GierLabel = c.GierLabel;
-  Rollen = c.Rollen;
-  Stampfen = c.Stampfen;
-  Gieren = c.Gieren;
-  GroupBoxSkalierung = c.GroupBoxSkalierung;
-  ZoomLabel = c.ZoomLabel;
-  Zoom = c.Zoom;
-  GroupBoxAnimate = c.GroupBoxAnimate;
-  AnimateNone = c.AnimateNone;
-  AnimateByInkr = c.AnimateByInkr;
-  AnimateByFile = c.AnimateByFile;
-  RollinkrLabel = c.RollinkrLabel;
-  StampfinkrLabel = c.StampfinkrLabel;
-  GierinkrLabel = c.GierinkrLabel;
-  BildAnzahlLabel = c.BildAnzahlLabel;
-  RollInkr = c.RollInkr;
-  StampfInkr = c.StampfInkr;
-  GierInkr = c.GierInkr;
-  BildAnzahl = c.BildAnzahl;
 
   // ---- page 1: the picture ----
-  auto* viewingPage = new ViewingPage;
-  RegisterPage1 = viewingPage;
+  viewingPage_ = new ViewingPage;
+  RegisterPage1 = viewingPage_;
   Register->addTab(RegisterPage1, QStringLiteral("&Ansicht"));
-  Panel1 = viewingPage->panel();
 
   buildEditorPage();
   menus_ = new MainMenus(*this);
+  settings_ = std::make_unique<SettingsBinding>(
+      *adjustmentsPage_, *menus_,
+      SettingsBinding::WindowValues{FDataFileName, FDataFilePath, FDataHelpFile, FMainTitle, FFrameDelay,
+                                    FEyeAngle},
+      [this](const QString& language) { ApplyLanguage(language); });
 
   SaveDialog1.filter = QStringLiteral("Bitmap (*.bmp)|*.bmp");
   OpenAnimateDialog.filter.clear();
@@ -83,18 +61,6 @@ void THauptformular::buildEditorPage() {
   editorPage_ = new AnimationEditorPage(table_);
   RegisterPage2 = editorPage_;
   Register->addTab(RegisterPage2, QStringLiteral("Edit Animation &File"));
-  // The page's controls under the names the rest of the program knows them by.
-  GroupBoxAnimateEdit = editorPage_->box();
-  AnimateGrid = editorPage_->grid();
-  btnAnimateFileNew = editorPage_->newButton();
-  btnAnimateFileLoad = editorPage_->loadButton();
-  btnAnimateFileSave = editorPage_->saveButton();
-  AnimateFileName = editorPage_->fileName();
-  btnAddLine = editorPage_->addLineButton();
-  btnInsertLine = editorPage_->insertLineButton();
-  btnDeleteLine = editorPage_->deleteLineButton();
-  cbFlightpathAlign = editorPage_->flightPathBox();
-  PreviewPanel = editorPage_->preview();
 }
 
 void THauptformular::connectHandlers() {
@@ -135,7 +101,7 @@ void THauptformular::connectHandlers() {
   bindCheckable(menus_->MenuReverseEyes(), &THauptformular::MenuReverseEyesClick);
   connect(menus_, &MainMenus::recentModelChosen, this, [this](const QString& path) { openModelFile(path); });
 
-  connect(RadioGrpDim, &TRadioGroup::clicked, this, [this] { RadioGrpDimClick(); });
+  connect(adjustmentsPage_->RadioGrpDim(), &TRadioGroup::clicked, this, [this] { RadioGrpDimClick(); });
 
   // A click on the tabs: the user picking a tab, by mouse or keyboard, also
   // the tab already shown; never a page change made by the program.

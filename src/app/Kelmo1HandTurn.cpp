@@ -11,8 +11,8 @@ void THauptformular::drawHandPicture(const ViewAngles& angles, bool full) {
   const Pose pose = stillPose(angles);
   if (full) {
     SetViewMenusEnabled(false);
-    RecreateDisplaySurface(Panel1);
-    RenderView(Panel1, pose);
+    RecreateDisplaySurface(viewingPage_->Panel1());
+    RenderView(viewingPage_->Panel1(), pose);
     PresentPicture();
     SetViewMenusEnabled(true);
     return;
@@ -20,9 +20,10 @@ void THauptformular::drawHandPicture(const ViewAngles& angles, bool full) {
   // In the middle of a drag: no PostScript file and no busy cursor, and the
   // visible surface only changes its picture.
   handPicture_ = true;
-  RenderView(Panel1, pose);
+  RenderView(viewingPage_->Panel1(), pose);
   handPicture_ = false;
-  if (FDisplaySurface == nullptr || FDisplaySurface->parentWidget() != Panel1) RecreateDisplaySurface(Panel1);
+  if (FDisplaySurface == nullptr || FDisplaySurface->parentWidget() != viewingPage_->Panel1())
+    RecreateDisplaySurface(viewingPage_->Panel1());
   PresentPicture();
 }
 

@@ -20,7 +20,7 @@ void THauptformular::ApplyLanguage(const QString& language) {
   Register->setTabText(0, c.page0);
   Register->setTabText(1, c.page1);
   adjustmentsPage_->applyCaptions(c);
-  Panel1->setToolTip(c.viewHint);
+  viewingPage_->Panel1()->setToolTip(c.viewHint);
 }
 
 void THauptformular::MenueOptionenDeutschClick() { ApplyLanguage(QStringLiteral("Deutsch")); }

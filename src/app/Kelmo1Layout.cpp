@@ -31,10 +31,10 @@ void THauptformular::FormResize() {
   };
   const int page = Register->currentIndex();
   if (page == 1 && !FSuppressRedraw) {
-    redraw(Panel1);
+    redraw(viewingPage_->Panel1());
   } else if (page == 2 && !FSuppressRedraw) {
     ArrangeControls();
-    redraw(PreviewPanel);
+    redraw(editorPage_->PreviewPanel());
   } else if (page == 0) {
     ArrangeControls();
   }

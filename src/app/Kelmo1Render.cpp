@@ -46,9 +46,9 @@ void invertCheck(QAction* action) { action->setChecked(!action->isChecked()); }
 
 DisplayOptions THauptformular::displayOptions() const {
   DisplayOptions options;
-  options.dimIndex = RadioGrpDim->itemIndex();
-  options.brilleIndex = RadioGrpBrille->itemIndex();
-  options.perspIndex = RadioGrpPersp->itemIndex();
+  options.dimIndex = adjustmentsPage_->RadioGrpDim()->itemIndex();
+  options.brilleIndex = adjustmentsPage_->RadioGrpBrille()->itemIndex();
+  options.perspIndex = adjustmentsPage_->RadioGrpPersp()->itemIndex();
   options.reverseRG = menus_->MenuReverseRG()->isChecked();
   options.reverseRB = menus_->MenuReverseRB()->isChecked();
   options.reversePr = menus_->MenuReversePr()->isChecked();
@@ -73,7 +73,7 @@ ViewRequest THauptformular::viewRequest(QWidget* target, const Pose& pose) const
 }
 
 void THauptformular::RenderView(QWidget* target, const Pose& pose) {
-  const int page = target == Panel1 ? 1 : 2;
+  const int page = target == viewingPage_->Panel1() ? 1 : 2;
   if (Register->currentIndex() != page) selectPageQuietly(page);
 
   std::optional<WaitCursor> cursor;
@@ -105,7 +105,7 @@ void THauptformular::RenderView(QWidget* target, const Pose& pose) {
   const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   if (handPicture_) {
     dragPreview_.dragPictureTook(ms);
-  } else if (target == Panel1 && !view.postScript) {
+  } else if (target == viewingPage_->Panel1() && !view.postScript) {
     dragPreview_.fullPictureTook(ms);
   }
   cursor.reset();
@@ -149,8 +149,8 @@ void THauptformular::MenuDepthCueClick() {
 // as a resize draws it.
 void THauptformular::redrawViewingPage() {
   if (Register->currentIndex() != 1 || FSuppressRedraw) return;
-  RecreateDisplaySurface(Panel1);
-  RenderView(Panel1, stillPose(viewAngles()));
+  RecreateDisplaySurface(viewingPage_->Panel1());
+  RenderView(viewingPage_->Panel1(), stillPose(viewAngles()));
   PresentPicture();
 }
 

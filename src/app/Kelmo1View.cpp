@@ -20,7 +20,8 @@
 namespace kelmo {
 
 QWidget* THauptformular::pictureTarget() const {
-  return Register->currentIndex() == 1 ? static_cast<QWidget*>(Panel1) : static_cast<QWidget*>(PreviewPanel);
+  return Register->currentIndex() == 1 ? static_cast<QWidget*>(viewingPage_->Panel1())
+                                       : static_cast<QWidget*>(editorPage_->PreviewPanel());
 }
 
 ViewAngles THauptformular::viewAngles() const { return adjustmentsPage_->viewAngles(); }
@@ -89,17 +90,17 @@ void THauptformular::DrawViewFrames() {
   FStopRequested = false;
 
   AnimationChoice choice = AnimationChoice::NoneChecked;
-  if (AnimateNone->isChecked()) {
+  if (adjustmentsPage_->AnimateNone()->isChecked()) {
     choice = AnimationChoice::Still;
-  } else if (AnimateByInkr->isChecked()) {
+  } else if (adjustmentsPage_->AnimateByInkr()->isChecked()) {
     choice = AnimationChoice::Increments;
-  } else if (AnimateByFile->isChecked()) {
+  } else if (adjustmentsPage_->AnimateByFile()->isChecked()) {
     choice = AnimationChoice::Table;
   }
   ViewDriverWindow window;
   window.angles = [this] { return viewAngles(); };
   window.increments = [this] { return increments(); };
-  window.incrementFrames = [this] { return BildAnzahl->value(); };
+  window.incrementFrames = [this] { return adjustmentsPage_->BildAnzahl()->value(); };
   window.table = [this]() -> const CellSource& { return table_; };
   window.alignWithFlightPath = [this] { return editorPage_->flightPathAligned(); };
   window.draw = [this](const Pose& pose, bool freshSurface) {

@@ -9,6 +9,7 @@
 
 #include "app/PageParts.h"
 #include "core/DisplayModes.h"
+#include "settings/Settings.h"
 
 namespace kelmo {
 
@@ -163,6 +164,32 @@ void MainMenus::setStereoFormat(std::optional<DisplayModeId> format) {
   items_.MenuFormatAsGlasses->setChecked(true);
   for (QAction* action : formats_)
     if (format && static_cast<DisplayModeId>(action->data().toInt()) == *format) action->setChecked(true);
+}
+
+namespace {
+struct CheckSetting {
+  bool SettingsValues::*value;
+  QAction* (MainMenus::*item)() const;
+};
+constexpr CheckSetting kChecks[] = {
+    {&SettingsValues::reverseRG, &MainMenus::MenuReverseRG},
+    {&SettingsValues::reverseRB, &MainMenus::MenuReverseRB},
+    {&SettingsValues::reversePr, &MainMenus::MenuReversePr},
+    {&SettingsValues::saveOnExit, &MainMenus::MenuSaveonExit},
+    {&SettingsValues::hiddenLines, &MainMenus::MenuHiddenLines},
+    {&SettingsValues::depthCue, &MainMenus::MenuDepthCue},
+    {&SettingsValues::reverseEyes, &MainMenus::MenuReverseEyes},
+};
+}  // namespace
+
+void MainMenus::showSettings(const SettingsValues& values) {
+  for (const CheckSetting& f : kChecks) (this->*f.item)()->setChecked(values.*f.value);
+  setStereoFormat(values.stereoFormat);
+}
+
+void MainMenus::recordSettings(SettingsValues& values) const {
+  for (const CheckSetting& f : kChecks) values.*f.value = (this->*f.item)()->isChecked();
+  values.stereoFormat = stereoFormat();
 }
 
 std::vector<QAction*> MainMenus::formatItems() const {

@@ -19,6 +19,8 @@ class QMenuBar;
 
 namespace kelmo {
 
+struct SettingsValues;
+
 class MainMenus : public QObject {
   Q_OBJECT
 
@@ -34,6 +36,10 @@ class MainMenus : public QObject {
   // The checked stereo format; none: as the glasses type says.
   std::optional<DisplayModeId> stereoFormat() const;
   void setStereoFormat(std::optional<DisplayModeId> format);
+  // The menus' part of the settings: the check marks of the glasses'
+  // reversal, Save on Exit, hidden lines, depth cue and the stereo format.
+  void showSettings(const SettingsValues& values);
+  void recordSettings(SettingsValues& values) const;
   // The glasses-type item, then one item per stereo format, in the display
   // mode table's order; each format item's data is its DisplayModeId.
   std::vector<QAction*> formatItems() const;

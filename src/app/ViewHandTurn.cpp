@@ -53,7 +53,7 @@ std::optional<HandKey> handKeyOf(const QKeyEvent& event) {
 
 ViewHandTurn::ViewHandTurn(THauptformular& window) : QObject(&window), window_(window) {
   home_ = spinAngles();
-  QLabel* picture = window_.Panel1;
+  QLabel* picture = window_.viewing().Panel1();
   picture->setFocusPolicy(Qt::ClickFocus);
   picture->installEventFilter(this);
   // Home goes back to the pose the view page was opened with.
@@ -65,10 +65,10 @@ ViewHandTurn::ViewHandTurn(THauptformular& window) : QObject(&window), window_(w
 ViewAngles ViewHandTurn::spinAngles() const { return window_.viewAngles(); }
 
 void ViewHandTurn::setSpinAngles(const ViewAngles& pose) {
-  window_.Rollen->setValue(pose.roll);
-  window_.Stampfen->setValue(pose.pitch);
-  window_.Gieren->setValue(pose.yaw);
-  window_.Zoom->setValue(pose.zoomPercent);
+  window_.adjustments().Rollen()->setValue(pose.roll);
+  window_.adjustments().Stampfen()->setValue(pose.pitch);
+  window_.adjustments().Gieren()->setValue(pose.yaw);
+  window_.adjustments().Zoom()->setValue(pose.zoomPercent);
 }
 
 // A drawing run disables the menus for its whole length; between the frames
@@ -78,7 +78,7 @@ bool ViewHandTurn::turningAllowed() const {
 }
 
 bool ViewHandTurn::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != window_.Panel1) return false;
+  if (watched != window_.viewing().Panel1()) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
       return press(*static_cast<QMouseEvent*>(event));
@@ -116,8 +116,8 @@ bool ViewHandTurn::move(const QMouseEvent& event) {
     return true;
   }
   const QPoint motion = event.position().toPoint() - pressPoint_;
-  const ViewAngles pose =
-      DragPose(atPress_, dragKind_, motion.x(), motion.y(), window_.Panel1->contentsRect().width());
+  const ViewAngles pose = DragPose(atPress_, dragKind_, motion.x(), motion.y(),
+                                   window_.viewing().Panel1()->contentsRect().width());
   if (pose != spinAngles()) {
     dragMoved_ = true;
     show(pose, false);
@@ -141,7 +141,7 @@ bool ViewHandTurn::wheel(const QWheelEvent& event) {
   const int notches = wheel_.add(event.angleDelta().y());
   if (notches == 0) return true;
   ViewAngles pose = spinAngles();
-  pose.zoomPercent = SteppedZoom(pose.zoomPercent, notches, zoomStepsOf(window_.Zoom));
+  pose.zoomPercent = SteppedZoom(pose.zoomPercent, notches, zoomStepsOf(window_.adjustments().Zoom()));
   if (pose != spinAngles()) show(pose, !dragging_);
   return true;
 }
@@ -152,7 +152,8 @@ bool ViewHandTurn::key(const QKeyEvent& event) {
   if (!turningAllowed() || dragging_) return true;
   const Increments increments = window_.increments();
   const KeySteps steps{KeyStep(increments.roll), KeyStep(increments.pitch), KeyStep(increments.yaw)};
-  const ViewAngles pose = KeyPose(spinAngles(), *handKey, steps, zoomStepsOf(window_.Zoom), home_);
+  const ViewAngles pose =
+      KeyPose(spinAngles(), *handKey, steps, zoomStepsOf(window_.adjustments().Zoom()), home_);
   if (pose != spinAngles()) show(pose, true);
   return true;
 }

@@ -13,7 +13,7 @@ class ViewingPage : public QWidget {
  public:
   explicit ViewingPage(QWidget* parent = nullptr);
 
-  QLabel* panel() const { return panel_; }
+  QLabel* Panel1() const { return panel_; }  // the picture
 
  private:
   QLabel* panel_ = nullptr;

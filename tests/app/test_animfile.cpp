@@ -65,14 +65,14 @@ class AnimationFileTest : public KelmoWindowTest {
 };
 
 TEST_F(AnimationFileTest, NewAnimationIsSavedAsExactlyTwoLines) {
-  main().cbFlightpathAlign->setChecked(true);
+  main().editor().cbFlightpathAlign()->setChecked(true);
   ASSERT_TRUE(save(QStringLiteral("new.ani")));
 
   const QByteArray dataLine = QByteArray("    0.000 ").repeated(6) + "  0.01000";
   EXPECT_EQ(dataLine.size(), 69);
   EXPECT_EQ(readFile(QStringLiteral("new.ani")), "# FLIGHTPATHALIGN yes\r\n" + dataLine + "\r\n");
   EXPECT_TRUE(main().FAnimationSaved);
-  EXPECT_EQ(main().AnimateFileName->text(), path(QStringLiteral("new.ani")));
+  EXPECT_EQ(main().editor().AnimateFileName()->text(), path(QStringLiteral("new.ani")));
 
   const ScriptedHost::Event* dialog = lastOf(ScriptedHost::Kind::SaveFile);
   ASSERT_NE(dialog, nullptr);
@@ -91,32 +91,32 @@ TEST_F(AnimationFileTest, SavedTableComesBackRoundedWithItsFlag) {
       WindowAccess::setCellText(main(), c, r,
                                 cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]);
   }
-  main().cbFlightpathAlign->setChecked(false);
+  main().editor().cbFlightpathAlign()->setChecked(false);
   ASSERT_TRUE(save(QStringLiteral("trip.ani")));
   EXPECT_TRUE(readFile(QStringLiteral("trip.ani"))
                   .contains("    1.000     2.000     3.000    30.000    20.000    10.000   0.01500\r\n"));
 
-  main().cbFlightpathAlign->setChecked(true);
+  main().editor().cbFlightpathAlign()->setChecked(true);
   main().NewAnimation();
-  main().AnimateNone->setChecked(true);
+  main().adjustments().AnimateNone()->setChecked(true);
   load(QStringLiteral("trip.ani"));
 
   EXPECT_EQ(tableRows(), (std::vector<QString>{"1.000 2.000 3.000 10.000 20.000 30.000 1.500",
                                                "-0.123 100.000 7.000 0.000 0.000 360.000 0.250",
                                                "0.001 -2.500 0.000 0.000 45.000 -90.000 3.000"}));
   EXPECT_EQ(numbers(), (std::vector<QString>{"1", "2", "3"}));
-  EXPECT_FALSE(main().cbFlightpathAlign->isChecked());
+  EXPECT_FALSE(main().editor().cbFlightpathAlign()->isChecked());
   EXPECT_TRUE(main().FAnimationLoaded);
   EXPECT_TRUE(main().FAnimationSaved);
-  EXPECT_TRUE(main().AnimateByFile->isChecked());
-  EXPECT_EQ(main().AnimateFileName->text(), path(QStringLiteral("trip.ani")));
+  EXPECT_TRUE(main().adjustments().AnimateByFile()->isChecked());
+  EXPECT_EQ(main().editor().AnimateFileName()->text(), path(QStringLiteral("trip.ani")));
   EXPECT_EQ(host.count(ScriptedHost::Kind::Message), 0);
   EXPECT_EQ(host.count(ScriptedHost::Kind::OpenFile), 1);  // checking the choice loads nothing more
 }
 
 TEST_F(AnimationFileTest, TooFewDataSetsKeepTheRowsButLeaveNoAnimationChosen) {
   writeFile(QStringLiteral("two.ani"), "# FLIGHTPATHALIGN no\r\n1 2 3 4 5 6 0.01\r\n7 8 9 10 11 12 0.02\r\n");
-  main().AnimateByFile->setChecked(true);
+  main().adjustments().AnimateByFile()->setChecked(true);
   load(QStringLiteral("two.ani"));
 
   EXPECT_EQ(host.messageTexts(), (std::vector<QString>{kTooFew}));
@@ -125,22 +125,22 @@ TEST_F(AnimationFileTest, TooFewDataSetsKeepTheRowsButLeaveNoAnimationChosen) {
                                                "7.000 8.000 9.000 12.000 11.000 10.000 2.000"}));
   EXPECT_FALSE(main().FAnimationLoaded);
   EXPECT_TRUE(main().FAnimationSaved);
-  EXPECT_FALSE(main().AnimateByFile->isChecked());
-  EXPECT_FALSE(main().AnimateNone->isChecked());
-  EXPECT_FALSE(main().AnimateByInkr->isChecked());
+  EXPECT_FALSE(main().adjustments().AnimateByFile()->isChecked());
+  EXPECT_FALSE(main().adjustments().AnimateNone()->isChecked());
+  EXPECT_FALSE(main().adjustments().AnimateByInkr()->isChecked());
 }
 
 TEST_F(AnimationFileTest, FlagLineAloneKeepsThePreviousRowsUnderNewTitles) {
   WindowAccess::setCellText(main(), 0, 0, QStringLiteral("old"));
   WindowAccess::setCellText(main(), 1, 1, QStringLiteral("kept"));
-  main().cbFlightpathAlign->setChecked(true);
+  main().editor().cbFlightpathAlign()->setChecked(true);
   writeFile(QStringLiteral("flag.ani"), "# FLIGHTPATHALIGN no\r\n");
   load(QStringLiteral("flag.ani"));
 
   EXPECT_EQ(host.messageTexts(), (std::vector<QString>{kTooFew}));
   EXPECT_EQ(WindowAccess::cellText(main(), 0, 0), QStringLiteral("No."));
   EXPECT_EQ(WindowAccess::cellText(main(), 1, 1), QStringLiteral("kept"));
-  EXPECT_FALSE(main().cbFlightpathAlign->isChecked());
+  EXPECT_FALSE(main().editor().cbFlightpathAlign()->isChecked());
 }
 
 TEST_F(AnimationFileTest, UnreadableDataSetIsReportedAndDroppedAlone) {
@@ -160,7 +160,7 @@ TEST_F(AnimationFileTest, UnreadableDataSetIsReportedAndDroppedAlone) {
   EXPECT_EQ(xs, (std::vector<QString>{"1.000", "3.000", "4.000"}));
   EXPECT_EQ(numbers(), (std::vector<QString>{"1", "2", "3"}));
   EXPECT_TRUE(main().FAnimationLoaded);
-  EXPECT_TRUE(main().cbFlightpathAlign->isChecked());
+  EXPECT_TRUE(main().editor().cbFlightpathAlign()->isChecked());
 }
 
 TEST_F(AnimationFileTest, DataSetsBeyondTheRowLimitAreReportedNotHidden) {
@@ -188,7 +188,7 @@ TEST_F(AnimationFileTest, MissingFileLeavesTheTableAndShowsTheName) {
   EXPECT_EQ(WindowAccess::cellText(main(), 1, 1), QStringLiteral("mine"));
   EXPECT_FALSE(main().FAnimationSaved);
   EXPECT_FALSE(main().FAnimationLoaded);
-  EXPECT_EQ(main().AnimateFileName->text(), path(QStringLiteral("nowhere.ani")));
+  EXPECT_EQ(main().editor().AnimateFileName()->text(), path(QStringLiteral("nowhere.ani")));
   const ScriptedHost::Event* dialog = lastOf(ScriptedHost::Kind::OpenFile);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->request.fileName, QStringLiteral("*.ani"));
@@ -222,13 +222,13 @@ TEST_F(AnimationFileTest, ReadingFailuresSpeakTheWindowsLanguage) {
 
 TEST_F(AnimationFileTest, OverwriteQuestionGuardsAnExistingFile) {
   writeFile(QStringLiteral("old.ani"), "precious");
-  main().AnimateFileName->setText(QStringLiteral("before"));
+  main().editor().AnimateFileName()->setText(QStringLiteral("before"));
   main().FAnimationSaved = false;
 
   host.messageAnswers.push_back(MessageAnswer::No);
   EXPECT_FALSE(save(QStringLiteral("old.ani")));
   EXPECT_EQ(readFile(QStringLiteral("old.ani")), "precious");
-  EXPECT_EQ(main().AnimateFileName->text(), QStringLiteral("before"));
+  EXPECT_EQ(main().editor().AnimateFileName()->text(), QStringLiteral("before"));
   EXPECT_FALSE(main().FAnimationSaved);
   ASSERT_EQ(host.messageTexts(), (std::vector<QString>{kOverwrite}));
   EXPECT_EQ(host.events.back().buttons, MessageButtons::YesNo);
@@ -245,7 +245,7 @@ TEST_F(AnimationFileTest, CancelledSaveDialogChangesNothing) {
   host.saveAnswers.push_back(std::nullopt);
   EXPECT_FALSE(main().SaveAnimationFile());
   EXPECT_FALSE(main().FAnimationSaved);
-  EXPECT_TRUE(main().AnimateFileName->text().isEmpty());
+  EXPECT_TRUE(main().editor().AnimateFileName()->text().isEmpty());
 }
 
 TEST_F(AnimationFileTest, SaveIntoAMissingFolderReportsTheFileAndKeepsTheFlag) {
@@ -257,7 +257,7 @@ TEST_F(AnimationFileTest, SaveIntoAMissingFolderReportsTheFileAndKeepsTheFlag) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_TRUE(texts[0].contains(target)) << texts[0].toStdString();
   EXPECT_FALSE(main().FAnimationSaved);
-  EXPECT_EQ(main().AnimateFileName->text(), target);  // the name box already shows it
+  EXPECT_EQ(main().editor().AnimateFileName()->text(), target);  // the name box already shows it
   EXPECT_FALSE(QFile::exists(target));
 }
 

@@ -115,8 +115,8 @@ void expectNoAcceleratorClash(const DialogView& view) {
 }
 
 TEST_F(DialogLanguageTest, ExportDialogsAndTheirProgressSpeakTheMenusLanguage) {
-  main().AnimateByInkr->setChecked(true);
-  main().BildAnzahl->setValue(3);
+  main().adjustments().AnimateByInkr()->setChecked(true);
+  main().adjustments().BildAnzahl()->setValue(3);
   DialogView previousPicture;
   for (const LanguageCase& l : kLanguages) {
     SCOPED_TRACE(l.name);

@@ -25,7 +25,7 @@ class EditorTest : public KelmoWindowTest {
     KelmoWindowTest::SetUp();
     writeModel();
     createWindows();
-    main().cbFlightpathAlign->setChecked(false);
+    main().editor().cbFlightpathAlign()->setChecked(false);
     main().NewAnimation();
     WindowAccess::selectPageQuietly(main(), 2);
   }
@@ -59,7 +59,7 @@ class EditorTest : public KelmoWindowTest {
     return texts;
   }
 
-  QTableWidget& grid() { return *main().AnimateGrid; }
+  QTableWidget& grid() { return *main().editor().AnimateGrid(); }
 
   // Data row r (1-based), column c, as a user's click does.
   void selectCell(int r, int c) { grid().setCurrentCell(r - 1, c); }
@@ -192,7 +192,7 @@ TEST_F(EditorTest, NumberColumnIsNotEditable) {
 
 TEST_F(EditorTest, NewAnimationMakesTheDefaultTable) {
   setRows({"A", "B", "C"});
-  main().AnimateFileName->setText(QStringLiteral("old.ani"));
+  main().editor().AnimateFileName()->setText(QStringLiteral("old.ani"));
   main().FAnimationSaved = true;
   main().NewAnimation();
 
@@ -203,8 +203,8 @@ TEST_F(EditorTest, NewAnimationMakesTheDefaultTable) {
   EXPECT_EQ(WindowAccess::cellText(main(), 0, 1), QStringLiteral("1"));
   for (int c = 1; c <= 6; ++c) EXPECT_EQ(WindowAccess::cellText(main(), c, 1), QStringLiteral("0.000"));
   EXPECT_EQ(WindowAccess::cellText(main(), 7, 1), QStringLiteral("1.000"));
-  EXPECT_TRUE(main().AnimateFileName->text().isEmpty());
-  EXPECT_FALSE(main().cbFlightpathAlign->isChecked());  // left as it was
+  EXPECT_TRUE(main().editor().AnimateFileName()->text().isEmpty());
+  EXPECT_FALSE(main().editor().cbFlightpathAlign()->isChecked());  // left as it was
   EXPECT_EQ(host.count(ScriptedHost::Kind::Message), 0);
 }
 
@@ -315,25 +315,25 @@ TEST_F(EditorTest, EditsAfterAFailedLoadAreNeverAskedAbout) {
 }
 
 TEST_F(EditorTest, LoadButtonEmptiesTheNameBoxBeforeTheQuestion) {
-  main().AnimateFileName->setText(QStringLiteral("old.ani"));
+  main().editor().AnimateFileName()->setText(QStringLiteral("old.ani"));
   setRows({"A", "B"});
   main().FAnimationSaved = false;
   host.messageAnswers.push_back(MessageAnswer::Cancel);
   main().btnAnimateFileLoadClick();
 
-  EXPECT_TRUE(main().AnimateFileName->text().isEmpty());
+  EXPECT_TRUE(main().editor().AnimateFileName()->text().isEmpty());
   EXPECT_EQ(rows(), (Rows{"A", "B"}));
   EXPECT_EQ(host.count(ScriptedHost::Kind::OpenFile), 0);
 }
 
 TEST_F(EditorTest, LoadFromFileChoiceLoadsOnlyWhileNoAnimationIsLoaded) {
-  main().AnimateByFile->setChecked(true);
+  main().adjustments().AnimateByFile()->setChecked(true);
   EXPECT_EQ(host.count(ScriptedHost::Kind::OpenFile), 0);
 
-  main().AnimateNone->setChecked(true);
+  main().adjustments().AnimateNone()->setChecked(true);
   main().FAnimationLoaded = false;
   host.openAnswers.push_back(std::nullopt);
-  main().AnimateByFile->click();
+  main().adjustments().AnimateByFile()->click();
   EXPECT_EQ(host.count(ScriptedHost::Kind::OpenFile), 1);
 }
 
@@ -358,7 +358,7 @@ class PreviewTest : public EditorTest {
 TEST_F(PreviewTest, SelectingACellPreviewsItsRow) {
   selectCell(3, 2);
   ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(frames[0].target, main().PreviewPanel);
+  EXPECT_EQ(frames[0].target, main().editor().PreviewPanel());
   EXPECT_DOUBLE_EQ(frames[0].pose.Yaw, 210);
 
   selectCell(3, 5);
@@ -371,7 +371,7 @@ TEST_F(PreviewTest, PreviewOnTheViewPageDrawsIntoTheViewPanel) {
   WindowAccess::selectPageQuietly(main(), 1);
   main().AnimateGridSelectCell(0, 2);
   ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(frames[0].target, main().Panel1);
+  EXPECT_EQ(frames[0].target, main().viewing().Panel1());
   EXPECT_EQ(main().Register->currentIndex(), 1);
 }
 
@@ -379,7 +379,7 @@ TEST_F(PreviewTest, PreviewFromTheSettingsPageShowsTheEditorPage) {
   WindowAccess::selectPageQuietly(main(), 0);
   main().AnimateGridSelectCell(0, 2);
   ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(frames[0].target, main().PreviewPanel);
+  EXPECT_EQ(frames[0].target, main().editor().PreviewPanel());
   EXPECT_EQ(main().Register->currentIndex(), 2);
   EXPECT_EQ(host.count(ScriptedHost::Kind::OpenFile), 0);
 }
@@ -477,7 +477,7 @@ TEST_F(PreviewTest, AlignedPreviewTurnsAlongThePathOfTheNeighbours) {
   WindowAccess::setCellText(main(), 1, 2, QStringLiteral("5"));
   WindowAccess::setCellText(main(), 2, 2, QStringLiteral("5"));
   WindowAccess::setCellText(main(), 2, 3, QStringLiteral("-1"));
-  main().cbFlightpathAlign->setChecked(true);
+  main().editor().cbFlightpathAlign()->setChecked(true);
   main().AnimateGridSelectCell(1, 2);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_DOUBLE_EQ(frames[0].pose.Yaw, 200);

@@ -251,8 +251,8 @@ TEST_F(ExitTest, ClosingTheMainWindowEndsTheProgramWhileHelpIsOpen) {
 // Closing while an increment animation runs: the close request is handled
 // between two frames and the loop stops after the current one.
 TEST_F(ExitTest, ClosingDuringAnAnimationStopsIt) {
-  main().AnimateByInkr->setChecked(true);
-  main().BildAnzahl->setValue(200);
+  main().adjustments().AnimateByInkr()->setChecked(true);
+  main().adjustments().BildAnzahl()->setValue(200);
   WindowAccess::selectPageQuietly(main(), 1);
   watchFrames();
   bool closed = false;

@@ -43,11 +43,11 @@ class ExportTest : public KelmoWindowTest {
   }
 
   void chooseIncrements(int frames) {
-    main().AnimateByInkr->setChecked(true);
-    main().RollInkr->setText(QStringLiteral("5"));
-    main().StampfInkr->setText(QStringLiteral("0"));
-    main().GierInkr->setText(QStringLiteral("30"));
-    main().BildAnzahl->setValue(frames);
+    main().adjustments().AnimateByInkr()->setChecked(true);
+    main().adjustments().RollInkr()->setText(QStringLiteral("5"));
+    main().adjustments().StampfInkr()->setText(QStringLiteral("0"));
+    main().adjustments().GierInkr()->setText(QStringLiteral("30"));
+    main().adjustments().BildAnzahl()->setValue(frames);
   }
 
   QStringList entries() const {
@@ -111,7 +111,8 @@ TEST_F(ExportTest, AnExportedPictureOfTheViewIsTheScreenPicture) {
   scriptDialog(path(QStringLiteral("big.png")), QSize(900, 700));
   host.messageAnswers.push_back(MessageAnswer::Ok);
   main().MenueDateiExportBildClick();
-  ViewRequest view = WindowAccess::viewRequest(main(), main().Panel1, stillPose(main().viewAngles()));
+  ViewRequest view =
+      WindowAccess::viewRequest(main(), main().viewing().Panel1(), stillPose(main().viewAngles()));
   view.picture = PictureSize{900, 700};
   QImage expected(900, 700, QImage::Format_RGB32);
   renderView(expected, view, WindowAccess::currentModel(main()).points(), nullptr);
@@ -130,7 +131,7 @@ TEST_F(ExportTest, FromAnotherPageTheDialogOffersTheViewPicturesSize) {
   });
   main().MenueDateiExportBildClick();
   main().Register->setCurrentIndex(1);
-  EXPECT_EQ(offered, main().Panel1->contentsRect().size());
+  EXPECT_EQ(offered, main().viewing().Panel1()->contentsRect().size());
   EXPECT_GT(offered.width(), 200);
   EXPECT_EQ(entries(), QStringList{QStringLiteral("Kelmo.dat")}) << "a cancelled dialog writes nothing";
 }
@@ -143,7 +144,7 @@ TEST_F(ExportTest, AnExportedAnimationHoldsTheFramesTheViewingPageDraws) {
   ASSERT_EQ(frames.size(), 12U);
   const QImage lastShown = main().FDrawSurface->picture();
 
-  scriptDialog(path(QStringLiteral("f{frame:2}.png")), main().Panel1->contentsRect().size());
+  scriptDialog(path(QStringLiteral("f{frame:2}.png")), main().viewing().Panel1()->contentsRect().size());
   int reported = 0;
   WindowAccess::exportObserver(main()) = [&](ExportJob& job) {
     QObject::connect(&job, &ExportJob::progressed, [&](int done, int total, double) {
@@ -160,7 +161,8 @@ TEST_F(ExportTest, AnExportedAnimationHoldsTheFramesTheViewingPageDraws) {
   for (int k = 1; k <= 12; ++k) {
     SCOPED_TRACE(k);
     const QString name = QStringLiteral("f%1.png").arg(k, 2, 10, QLatin1Char('0'));
-    ViewRequest view = WindowAccess::viewRequest(main(), main().Panel1, frames[std::size_t(k - 1)].pose);
+    ViewRequest view =
+        WindowAccess::viewRequest(main(), main().viewing().Panel1(), frames[std::size_t(k - 1)].pose);
     view.postScript = false;
     QImage expected(view.picture.width, view.picture.height, QImage::Format_RGB32);
     renderView(expected, view, WindowAccess::currentModel(main()).points(), nullptr);
@@ -231,7 +233,7 @@ TEST_F(ExportTest, AnExportThatCannotRunSaysWhyAndWritesNothing) {
     SCOPED_TRACE(c.name);
     host.events.clear();
     host.messageAnswers.push_back(MessageAnswer::Ok);
-    main().AnimateNone->setChecked(true);
+    main().adjustments().AnimateNone()->setChecked(true);
     if (c.increments) chooseIncrements(12);
     const bool dialog = c.increments || c.picture;
     if (dialog) scriptDialog(c.file, QSize(64, 48));

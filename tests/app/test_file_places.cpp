@@ -33,8 +33,8 @@ class FilePlacesTest : public KelmoWindowTest {
   void start() {
     createWindows();
     showMain();
-    main().AnimateByInkr->setChecked(true);
-    main().BildAnzahl->setValue(4);
+    main().adjustments().AnimateByInkr()->setChecked(true);
+    main().adjustments().BildAnzahl()->setValue(4);
   }
 
   // Opens a copy of the cube in models/.

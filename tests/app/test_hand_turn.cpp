@@ -39,16 +39,17 @@ class HandTurnTest : public KelmoWindowTest {
   }
 
   void setSpins(const ViewAngles& p) {
-    main().Rollen->setValue(p.roll);
-    main().Stampfen->setValue(p.pitch);
-    main().Gieren->setValue(p.yaw);
-    main().Zoom->setValue(p.zoomPercent);
+    main().adjustments().Rollen()->setValue(p.roll);
+    main().adjustments().Stampfen()->setValue(p.pitch);
+    main().adjustments().Gieren()->setValue(p.yaw);
+    main().adjustments().Zoom()->setValue(p.zoomPercent);
   }
   ViewAngles spins() {
-    return {main().Rollen->value(), main().Stampfen->value(), main().Gieren->value(), main().Zoom->value()};
+    return {main().adjustments().Rollen()->value(), main().adjustments().Stampfen()->value(),
+            main().adjustments().Gieren()->value(), main().adjustments().Zoom()->value()};
   }
 
-  QWidget* picture() { return main().Panel1; }
+  QWidget* picture() { return main().viewing().Panel1(); }
   int width() { return picture()->contentsRect().width(); }
   QPoint centre() { return picture()->contentsRect().center(); }
 
@@ -142,9 +143,9 @@ TEST_F(HandTurnTest, DragsTurnTheSpinControlsAndTheFinalPictureShowsThem) {
     EXPECT_EQ(frames.size(), 1u);
   }
   // The spin controls themselves still stop at their ends.
-  main().Gieren->setValue(360);
-  main().Gieren->stepUp();
-  EXPECT_EQ(main().Gieren->value(), 360);
+  main().adjustments().Gieren()->setValue(360);
+  main().adjustments().Gieren()->stepUp();
+  EXPECT_EQ(main().adjustments().Gieren()->value(), 360);
 }
 
 TEST_F(HandTurnTest, DragPicturesAreCoalescedToTheLatestPose) {
@@ -152,7 +153,7 @@ TEST_F(HandTurnTest, DragPicturesAreCoalescedToTheLatestPose) {
   QTest::mousePress(picture(), Qt::LeftButton, Qt::NoModifier, from);
   for (int i = 1; i <= 30; ++i) QTest::mouseMove(picture(), from + QPoint(i * 4, 0));
   // The spin controls follow every event at once...
-  EXPECT_EQ(main().Gieren->value(), 140 + int(std::lround(120.0 * 360 / width())));
+  EXPECT_EQ(main().adjustments().Gieren()->value(), 140 + int(std::lround(120.0 * 360 / width())));
   EXPECT_TRUE(frames.empty());
   // ...and one turn of the event loop draws the latest pose once.
   processEvents();
@@ -265,10 +266,10 @@ TEST_F(HandTurnTest, WheelStepsTheZoomInItsRange) {
                         {298, {120, 120}, 300}, {3, {-120}, 1},          {100, {240}, 110}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.startZoom);
-    main().Zoom->setValue(c.startZoom);
+    main().adjustments().Zoom()->setValue(c.startZoom);
     frames.clear();
     for (int d : c.deltas) turnWheel(d);
-    EXPECT_EQ(main().Zoom->value(), c.expected);
+    EXPECT_EQ(main().adjustments().Zoom()->value(), c.expected);
     processEvents();
     ASSERT_EQ(frames.size(), 1u);  // one picture however many notches came at once
     EXPECT_DOUBLE_EQ(frames[0].pose.Zoom, c.expected / 100.0);
@@ -279,9 +280,9 @@ TEST_F(HandTurnTest, KeysOnThePictureTurnByTheIncrementsAndHomeGoesBack) {
   const ViewAngles opened = spins();
   QTest::mouseClick(picture(), Qt::LeftButton, Qt::NoModifier, centre());
   ASSERT_EQ(QApplication::focusWidget(), picture());
-  main().GierInkr->setText(QStringLiteral("7.2"));
-  main().StampfInkr->setText(QStringLiteral("0"));
-  main().RollInkr->setText(QStringLiteral("-12"));
+  main().adjustments().GierInkr()->setText(QStringLiteral("7.2"));
+  main().adjustments().StampfInkr()->setText(QStringLiteral("0"));
+  main().adjustments().RollInkr()->setText(QStringLiteral("-12"));
   struct Case {
     Qt::Key key;
     ViewAngles expected;
@@ -312,11 +313,11 @@ TEST_F(HandTurnTest, KeysOnThePictureTurnByTheIncrementsAndHomeGoesBack) {
 }
 
 TEST_F(HandTurnTest, NothingReactsWhileAnAnimationRuns) {
-  main().AnimateByInkr->setChecked(true);
-  main().RollInkr->setText(QStringLiteral("7.2"));
-  main().StampfInkr->setText(QStringLiteral("0"));
-  main().GierInkr->setText(QStringLiteral("7.2"));
-  main().BildAnzahl->setValue(6);
+  main().adjustments().AnimateByInkr()->setChecked(true);
+  main().adjustments().RollInkr()->setText(QStringLiteral("7.2"));
+  main().adjustments().StampfInkr()->setText(QStringLiteral("0"));
+  main().adjustments().GierInkr()->setText(QStringLiteral("7.2"));
+  main().adjustments().BildAnzahl()->setValue(6);
   main().PSDateiClick();
   frames.clear();
   ViewAngles during;

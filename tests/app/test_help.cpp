@@ -58,21 +58,21 @@ TEST_F(HelpTest, HelpKeyShowsTheFocusedControlsContextOfTheCurrentFile) {
     int context;
   };
   THauptformular& w = main();
-  const Case cases[] = {{w.RadioGrpDim->item(0), 102},
-                        {w.RadioGrpBrille->item(2), 102},
-                        {w.Rollen, 102},
-                        {w.Zoom, 102},
-                        {w.RollInkr, 100},
-                        {w.AnimateNone, 100}};
+  const Case cases[] = {{w.adjustments().RadioGrpDim()->item(0), 102},
+                        {w.adjustments().RadioGrpBrille()->item(2), 102},
+                        {w.adjustments().Rollen(), 102},
+                        {w.adjustments().Zoom(), 102},
+                        {w.adjustments().RollInkr(), 100},
+                        {w.adjustments().AnimateNone(), 100}};
   for (const Case& c : cases) {
     pressF1(c.focus);
     EXPECT_EQ(lastHelp(), std::make_pair(QStringLiteral("KELMO.HLP"), c.context))
         << c.focus->objectName().toStdString();
   }
   w.MenuHelpUsageClick();
-  pressF1(w.RadioGrpPersp->item(1));
+  pressF1(w.adjustments().RadioGrpPersp()->item(1));
   EXPECT_EQ(lastHelp(), std::make_pair(QStringLiteral("kelmovwr.hlp"), 102));
-  pressF1(w.RollInkr);
+  pressF1(w.adjustments().RollInkr());
   EXPECT_EQ(lastHelp(), std::make_pair(QStringLiteral("kelmovwr.hlp"), 100));
   EXPECT_EQ(host.count(Kind::Help), int(std::size(cases)) + 3);
 }

@@ -24,9 +24,10 @@ WindowTexts textsOf(THauptformular& w) {
   for (QAction* a :
        {w.menus().MenueOptionenDeutsch(), w.menus().MenueOptionenEnglish(), w.menus().MenueOptionenSpanish()})
     t.checks.push_back(a->isChecked());
-  for (TRadioGroup* g : {w.RadioGrpDim, w.RadioGrpPersp, w.RadioGrpBrille})
+  for (TRadioGroup* g :
+       {w.adjustments().RadioGrpDim(), w.adjustments().RadioGrpPersp(), w.adjustments().RadioGrpBrille()})
     t.selections.push_back(g->itemIndex());
-  t.selections.push_back(w.AnimateByInkr->isChecked());
+  t.selections.push_back(w.adjustments().AnimateByInkr()->isChecked());
   return t;
 }
 
@@ -37,7 +38,7 @@ class LanguageTest : public KelmoWindowTest {
     KelmoWindowTest::SetUp();
     writeSettings("[Display]\nDimensions=2\nFluchtpunkt=0\nBrillentyp=2\n");
     createWindows();
-    main().AnimateByInkr->setChecked(true);
+    main().adjustments().AnimateByInkr()->setChecked(true);
   }
 };
 
@@ -66,29 +67,29 @@ TEST_P(EachLanguage, CaptionsLandOnTheirControls) {
       {w.menus().MenueOptionenSpanish()->text(), c.menueOptionenSpanish},
       {w.Register->tabText(0), c.page0},
       {w.Register->tabText(1), c.page1},
-      {w.RadioGrpDim->title(), c.radioGrpDim},
-      {w.RadioGrpDim->itemText(0), c.dimItem0},
-      {w.RadioGrpDim->itemText(1), c.dimItem1},
-      {w.RadioGrpPersp->title(), c.radioGrpPersp},
-      {w.RadioGrpPersp->itemText(0), c.perspItem0},
-      {w.RadioGrpPersp->itemText(1), c.perspItem1},
-      {w.RadioGrpBrille->title(), c.radioGrpBrille},
-      {w.RadioGrpBrille->itemText(0), c.brilleItem0},
-      {w.RadioGrpBrille->itemText(1), c.brilleItem1},
-      {w.RadioGrpBrille->itemText(2), c.brilleItem2},
-      {w.GroupBoxOrientierung->title(), c.groupBoxOrientierung},
-      {w.RollLabel->text(), c.rollLabel},
-      {w.StampfLabel->text(), c.stampfLabel},
-      {w.GierLabel->text(), c.gierLabel},
-      {w.AnimateNone->text(), c.animateNone},
-      {w.AnimateByInkr->text(), c.animateByInkr},
-      {w.AnimateByFile->text(), c.animateByFile},
-      {w.RollinkrLabel->text(), c.rollinkrLabel},
-      {w.StampfinkrLabel->text(), c.stampfinkrLabel},
-      {w.GierinkrLabel->text(), c.gierinkrLabel},
-      {w.BildAnzahlLabel->text(), c.bildAnzahlLabel},
-      {w.GroupBoxSkalierung->title(), c.groupBoxSkalierung},
-      {w.ZoomLabel->text(), c.zoomLabel},
+      {w.adjustments().RadioGrpDim()->title(), c.radioGrpDim},
+      {w.adjustments().RadioGrpDim()->itemText(0), c.dimItem0},
+      {w.adjustments().RadioGrpDim()->itemText(1), c.dimItem1},
+      {w.adjustments().RadioGrpPersp()->title(), c.radioGrpPersp},
+      {w.adjustments().RadioGrpPersp()->itemText(0), c.perspItem0},
+      {w.adjustments().RadioGrpPersp()->itemText(1), c.perspItem1},
+      {w.adjustments().RadioGrpBrille()->title(), c.radioGrpBrille},
+      {w.adjustments().RadioGrpBrille()->itemText(0), c.brilleItem0},
+      {w.adjustments().RadioGrpBrille()->itemText(1), c.brilleItem1},
+      {w.adjustments().RadioGrpBrille()->itemText(2), c.brilleItem2},
+      {w.adjustments().GroupBoxOrientierung()->title(), c.groupBoxOrientierung},
+      {w.adjustments().RollLabel()->text(), c.rollLabel},
+      {w.adjustments().StampfLabel()->text(), c.stampfLabel},
+      {w.adjustments().GierLabel()->text(), c.gierLabel},
+      {w.adjustments().AnimateNone()->text(), c.animateNone},
+      {w.adjustments().AnimateByInkr()->text(), c.animateByInkr},
+      {w.adjustments().AnimateByFile()->text(), c.animateByFile},
+      {w.adjustments().RollinkrLabel()->text(), c.rollinkrLabel},
+      {w.adjustments().StampfinkrLabel()->text(), c.stampfinkrLabel},
+      {w.adjustments().GierinkrLabel()->text(), c.gierinkrLabel},
+      {w.adjustments().BildAnzahlLabel()->text(), c.bildAnzahlLabel},
+      {w.adjustments().GroupBoxSkalierung()->title(), c.groupBoxSkalierung},
+      {w.adjustments().ZoomLabel()->text(), c.zoomLabel},
       {w.menus().PSDatei()->text(), c.psDatei}};
   for (std::size_t i = 0; i < shown.size(); ++i)
     EXPECT_EQ(shown[i].first, shown[i].second) << "row " << i << " of " << GetParam().name;
@@ -122,11 +123,11 @@ TEST_F(LanguageTest, UntranslatedCaptionsKeepTheirDesignTexts) {
   for (const char* name : {"Deutsch", "Spanish", "English"}) {
     w.ApplyLanguage(QString::fromLatin1(name));
     EXPECT_EQ(w.Register->tabText(2), QStringLiteral("Edit Animation &File")) << name;
-    EXPECT_EQ(w.GroupBoxAnimate->title(), QStringLiteral("Animation"));
-    EXPECT_EQ(w.GroupBoxAnimateEdit->title(), QStringLiteral("Animation File Editor"));
-    EXPECT_EQ(w.btnAddLine->text(), QStringLiteral("Add Line"));
-    EXPECT_EQ(w.cbFlightpathAlign->text(), QStringLiteral("Align with flight path"));
-    EXPECT_EQ(w.PreviewPanel->text(), QStringLiteral("[Preview]"));
+    EXPECT_EQ(w.adjustments().GroupBoxAnimate()->title(), QStringLiteral("Animation"));
+    EXPECT_EQ(w.editor().GroupBoxAnimateEdit()->title(), QStringLiteral("Animation File Editor"));
+    EXPECT_EQ(w.editor().btnAddLine()->text(), QStringLiteral("Add Line"));
+    EXPECT_EQ(w.editor().cbFlightpathAlign()->text(), QStringLiteral("Align with flight path"));
+    EXPECT_EQ(w.editor().PreviewPanel()->text(), QStringLiteral("[Preview]"));
     EXPECT_EQ(w.menus().N3()->title(), QStringLiteral("&Language"));
     EXPECT_EQ(w.menus().MenuGlassReverse()->title(), QStringLiteral("&Glasses"));
     EXPECT_EQ(w.menus().MenuReverseRG()->text(), QStringLiteral("Reverse Red/Green"));
@@ -141,18 +142,18 @@ TEST_F(LanguageTest, UntranslatedCaptionsKeepTheirDesignTexts) {
 TEST_F(LanguageTest, SpanishAndGermanPeculiarities) {
   THauptformular& w = main();
   w.ApplyLanguage(QStringLiteral("Spanish"));
-  EXPECT_EQ(w.AnimateNone->text(), QStringLiteral("No Animation"));
-  EXPECT_EQ(w.AnimateByInkr->text(), QStringLiteral("Increment by"));
-  EXPECT_EQ(w.AnimateByFile->text(), QStringLiteral("Load Animation"));
-  EXPECT_EQ(w.StampfLabel->text(), QStringLiteral("Angulo de [?] :"));
-  EXPECT_EQ(w.StampfinkrLabel->text(), QStringLiteral("Angulo de [?]:"));
-  EXPECT_EQ(w.GierLabel->text(), QStringLiteral("Angulo de [?]:"));
+  EXPECT_EQ(w.adjustments().AnimateNone()->text(), QStringLiteral("No Animation"));
+  EXPECT_EQ(w.adjustments().AnimateByInkr()->text(), QStringLiteral("Increment by"));
+  EXPECT_EQ(w.adjustments().AnimateByFile()->text(), QStringLiteral("Load Animation"));
+  EXPECT_EQ(w.adjustments().StampfLabel()->text(), QStringLiteral("Angulo de [?] :"));
+  EXPECT_EQ(w.adjustments().StampfinkrLabel()->text(), QStringLiteral("Angulo de [?]:"));
+  EXPECT_EQ(w.adjustments().GierLabel()->text(), QStringLiteral("Angulo de [?]:"));
   EXPECT_EQ(w.menus().MenueOptionenSpanish()->text(), QStringLiteral("&Español"));
   EXPECT_EQ(w.menus().MenueDateiBeenden()->text(), QStringLiteral("&Exit"));
   w.ApplyLanguage(QStringLiteral("Deutsch"));
   EXPECT_EQ(w.menus().MenueAnsicht()->title(), QStringLiteral("&Ansicht"));
   EXPECT_EQ(w.Register->tabText(1), QStringLiteral("&Ansicht"));
-  EXPECT_EQ(w.RadioGrpBrille->itemText(1), QStringLiteral("&Rot-Grün-Brille"));
+  EXPECT_EQ(w.adjustments().RadioGrpBrille()->itemText(1), QStringLiteral("&Rot-Grün-Brille"));
 }
 
 TEST_F(LanguageTest, MenuItemsSwitchAndKeepOneCheckMark) {
@@ -177,7 +178,7 @@ TEST_F(LanguageTest, UnknownLanguageInSettingsKeepsTheDesignCaptions) {
   createWindows();
   EXPECT_EQ(main().menus().MenueDatei()->title(), QStringLiteral("&Datei"));
   EXPECT_EQ(main().Register->tabText(0), QStringLiteral("&Einstellungen"));
-  EXPECT_EQ(main().RadioGrpPersp->itemText(0), QStringLiteral("Pro&jektion"));
+  EXPECT_EQ(main().adjustments().RadioGrpPersp()->itemText(0), QStringLiteral("Pro&jektion"));
   EXPECT_EQ(textsOf(main()).checks, (std::vector<bool>{true, false, false}));
 }
 

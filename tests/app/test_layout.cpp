@@ -54,10 +54,10 @@ class LayoutTest : public KelmoWindowTest {
 
   Pose settingsPose() {
     Pose p;
-    p.Yaw = main().Gieren->value() + 180;
-    p.Pitch = main().Stampfen->value();
-    p.Roll = -main().Rollen->value();
-    p.Zoom = main().Zoom->value() / 100.0;
+    p.Yaw = main().adjustments().Gieren()->value() + 180;
+    p.Pitch = main().adjustments().Stampfen()->value();
+    p.Roll = -main().adjustments().Rollen()->value();
+    p.Zoom = main().adjustments().Zoom()->value() / 100.0;
     return p;
   }
 
@@ -74,8 +74,8 @@ class LayoutTest : public KelmoWindowTest {
 };
 
 TEST_F(LayoutTest, TabPagesOf660By474) {
-  const QRect rollen = main().Rollen->geometry();
-  main().AnimateGrid->setColumnWidth(3, 200);  // a dragged width is reset
+  const QRect rollen = main().adjustments().Rollen()->geometry();
+  main().editor().AnimateGrid()->setColumnWidth(3, 200);  // a dragged width is reset
   arrangeFor(660, 474);
   expectPlaces({
       {"RadioGrpDim", 13, 158, 32, 80},
@@ -104,8 +104,8 @@ TEST_F(LayoutTest, TabPagesOf660By474) {
       {"btnDeleteLine", 12, 136, 158, 24},
       {"cbFlightpathAlign", 174, kAny, 160, kAny},
   });
-  for (int c = 0; c < 8; ++c) EXPECT_EQ(main().AnimateGrid->columnWidth(c), 71) << c;
-  EXPECT_EQ(main().AnimateGrid->horizontalHeader()->defaultSectionSize(), 71);
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(main().editor().AnimateGrid()->columnWidth(c), 71) << c;
+  EXPECT_EQ(main().editor().AnimateGrid()->horizontalHeader()->defaultSectionSize(), 71);
 }
 
 // Halves go to the even neighbour: a box 225 wide puts its edits at 112.5.
@@ -120,13 +120,13 @@ TEST_F(LayoutTest, HalvesRoundToEven) {
                         Case{668, 180, 227, 114, 136, 79}, Case{725, 196, 246, 123, 148, 86},
                         Case{1750, 472, 595, 298, 357, 208}, Case{1911, 516, 650, 325, 390, 228}}) {
     arrangeFor(c.W, 474);
-    EXPECT_EQ(main().GroupBoxOrientierung->x(), c.boxLeft) << c.W;
-    EXPECT_EQ(main().GroupBoxOrientierung->width(), c.box) << c.W;
-    EXPECT_EQ(main().GroupBoxAnimate->width(), c.box) << c.W;
-    EXPECT_EQ(main().Rollen->x(), c.spinLeft) << c.W;
-    EXPECT_EQ(main().Zoom->x(), c.spinLeft) << c.W;
-    EXPECT_EQ(main().RollInkr->x(), c.inkrLeft) << c.W;
-    EXPECT_EQ(main().RollInkr->width(), c.inkrWidth) << c.W;
+    EXPECT_EQ(main().adjustments().GroupBoxOrientierung()->x(), c.boxLeft) << c.W;
+    EXPECT_EQ(main().adjustments().GroupBoxOrientierung()->width(), c.box) << c.W;
+    EXPECT_EQ(main().adjustments().GroupBoxAnimate()->width(), c.box) << c.W;
+    EXPECT_EQ(main().adjustments().Rollen()->x(), c.spinLeft) << c.W;
+    EXPECT_EQ(main().adjustments().Zoom()->x(), c.spinLeft) << c.W;
+    EXPECT_EQ(main().adjustments().RollInkr()->x(), c.inkrLeft) << c.W;
+    EXPECT_EQ(main().adjustments().RollInkr()->width(), c.inkrWidth) << c.W;
   }
 }
 
@@ -135,8 +135,8 @@ TEST_F(LayoutTest, WindowSizeChangesLayTheSettingsPageOut) {
   processEvents();
   const int W = main().Register->width();
   EXPECT_EQ(W, 1000);
-  EXPECT_EQ(main().RadioGrpDim->width(), qRound(0.24 * W));
-  EXPECT_EQ(main().GroupBoxAnimateEdit->height(), main().Register->height() - 130);
+  EXPECT_EQ(main().adjustments().RadioGrpDim()->width(), qRound(0.24 * W));
+  EXPECT_EQ(main().editor().GroupBoxAnimateEdit()->height(), main().Register->height() - 130);
 }
 
 TEST_F(LayoutTest, SmallSizesSnapBackOnSettingsAndEditorPages) {
@@ -158,20 +158,20 @@ TEST_F(LayoutTest, SmallSizesSnapBackOnSettingsAndEditorPages) {
 }
 
 TEST_F(LayoutTest, ResizeOnTheViewPageDrawsOnePictureFromTheSettings) {
-  main().Rollen->setValue(20);
-  main().Stampfen->setValue(-30);
-  main().Gieren->setValue(45);
-  main().Zoom->setValue(150);
+  main().adjustments().Rollen()->setValue(20);
+  main().adjustments().Stampfen()->setValue(-30);
+  main().adjustments().Gieren()->setValue(45);
+  main().adjustments().Zoom()->setValue(150);
   WindowAccess::selectPageQuietly(main(), 1);
   processEvents();
   watchFrames();
   main().resize(800, 640);
   processEvents();
   ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(frames[0].target, main().Panel1);
+  EXPECT_EQ(frames[0].target, main().viewing().Panel1());
   expectSettingsPose(frames[0].pose);
   ASSERT_NE(main().FDisplaySurface, nullptr);
-  EXPECT_EQ(main().Panel1->size(), main().RegisterPage1->size());  // the panel fills its page
+  EXPECT_EQ(main().viewing().Panel1()->size(), main().RegisterPage1->size());  // the panel fills its page
 }
 
 TEST_F(LayoutTest, ResizeOnTheEditorPageRedrawsThePreviewFromTheSettings) {
@@ -183,9 +183,9 @@ TEST_F(LayoutTest, ResizeOnTheEditorPageRedrawsThePreviewFromTheSettings) {
   main().resize(900, 640);
   processEvents();
   ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(frames[0].target, main().PreviewPanel);
+  EXPECT_EQ(frames[0].target, main().editor().PreviewPanel());
   expectSettingsPose(frames[0].pose);
-  EXPECT_EQ(main().GroupBoxAnimateEdit->width(), qRound(0.94 * 900));
+  EXPECT_EQ(main().editor().GroupBoxAnimateEdit()->width(), qRound(0.94 * 900));
 }
 
 TEST_F(LayoutTest, SuppressedRedrawDrawsNothingButStillArrangesTheSettingsPage) {
@@ -200,7 +200,7 @@ TEST_F(LayoutTest, SuppressedRedrawDrawsNothingButStillArrangesTheSettingsPage) 
   WindowAccess::selectPageQuietly(main(), 0);
   main().resize(1100, 600);
   processEvents();
-  EXPECT_EQ(main().RadioGrpDim->x(), qRound(0.02 * 1100));
+  EXPECT_EQ(main().adjustments().RadioGrpDim()->x(), qRound(0.02 * 1100));
   main().resize(500, 400);
   processEvents();
   EXPECT_EQ(main().size(), QSize(640, 520));

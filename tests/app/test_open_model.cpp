@@ -328,8 +328,8 @@ TEST_F(OpenModelTest, DropOfSomethingElseIsRefused) {
 
 TEST_F(OpenModelTest, RunningAnimationIsStoppedBeforeTheModelIsReplaced) {
   createWindows();
-  main().AnimateByInkr->setChecked(true);
-  main().BildAnzahl->setValue(50);
+  main().adjustments().AnimateByInkr()->setChecked(true);
+  main().adjustments().BildAnzahl()->setValue(50);
   watchFrames();
   std::vector<std::size_t> modelAtFrame;
   main().renderObserver = [&](QWidget* target, const Pose& pose) {

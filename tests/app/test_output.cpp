@@ -29,8 +29,8 @@ class OutputTest : public KelmoWindowTest {
   void start() {
     createWindows();
     showMain();
-    ASSERT_EQ(main().RadioGrpDim->itemIndex(), 1);
-    ASSERT_EQ(main().RadioGrpBrille->itemIndex(), 1);
+    ASSERT_EQ(main().adjustments().RadioGrpDim()->itemIndex(), 1);
+    ASSERT_EQ(main().adjustments().RadioGrpBrille()->itemIndex(), 1);
   }
 
   void drawViewPage() { main().Register->setCurrentIndex(1); }
@@ -46,22 +46,22 @@ TEST_F(OutputTest, PictureIsDrawnHiddenAndShownWholeOnTheTargetPanel) {
   TBildflaeche* shown = main().FDisplaySurface;
   ASSERT_NE(drawn, nullptr);
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(drawn->parentWidget(), main().Panel1);
-  EXPECT_EQ(shown->parentWidget(), main().Panel1);
+  EXPECT_EQ(drawn->parentWidget(), main().viewing().Panel1());
+  EXPECT_EQ(shown->parentWidget(), main().viewing().Panel1());
   EXPECT_FALSE(drawn->isVisible());
   EXPECT_TRUE(shown->isVisible());
-  EXPECT_EQ(drawn->geometry(), main().Panel1->contentsRect());
-  EXPECT_EQ(shown->geometry(), main().Panel1->contentsRect());
-  EXPECT_EQ(drawn->picture().size(), main().Panel1->contentsRect().size());
+  EXPECT_EQ(drawn->geometry(), main().viewing().Panel1()->contentsRect());
+  EXPECT_EQ(shown->geometry(), main().viewing().Panel1()->contentsRect());
+  EXPECT_EQ(drawn->picture().size(), main().viewing().Panel1()->contentsRect().size());
   EXPECT_EQ(shown->picture(), drawn->picture());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
   // The next drawing elsewhere makes both surfaces anew on that panel.
   WindowAccess::selectPageQuietly(main(), 2);
   main().AnimateGridSelectCell(1, 1);
-  EXPECT_EQ(main().FDisplaySurface->parentWidget(), main().PreviewPanel);
-  EXPECT_EQ(main().FDrawSurface->parentWidget(), main().PreviewPanel);
-  EXPECT_EQ(main().FDisplaySurface->picture().size(), main().PreviewPanel->contentsRect().size());
+  EXPECT_EQ(main().FDisplaySurface->parentWidget(), main().editor().PreviewPanel());
+  EXPECT_EQ(main().FDrawSurface->parentWidget(), main().editor().PreviewPanel());
+  EXPECT_EQ(main().FDisplaySurface->picture().size(), main().editor().PreviewPanel()->contentsRect().size());
 }
 
 TEST_F(OutputTest, OptionItemsInvertOncePerClickAndReachTheNextPicture) {
@@ -93,9 +93,9 @@ TEST_F(OutputTest, OptionItemsInvertOncePerClickAndReachTheNextPicture) {
 
 TEST_F(OutputTest, DisplayOptionsComeFromTheSettingsPage) {
   start();
-  main().RadioGrpDim->setItemIndex(0);
-  main().RadioGrpBrille->setItemIndex(2);
-  main().RadioGrpPersp->setItemIndex(0);
+  main().adjustments().RadioGrpDim()->setItemIndex(0);
+  main().adjustments().RadioGrpBrille()->setItemIndex(2);
+  main().adjustments().RadioGrpPersp()->setItemIndex(0);
   const DisplayOptions options = WindowAccess::displayOptions(main());
   EXPECT_EQ(options.dimIndex, 0);
   EXPECT_EQ(options.brilleIndex, 2);
@@ -178,7 +178,7 @@ TEST_F(OutputTest, SavedBitmapHoldsTheRedGreenPictureAtThePanelSize) {
 
   const QImage saved(path(QStringLiteral("pair.bmp")), "BMP");
   ASSERT_FALSE(saved.isNull());
-  EXPECT_EQ(saved.size(), main().Panel1->contentsRect().size());
+  EXPECT_EQ(saved.size(), main().viewing().Panel1()->contentsRect().size());
   int red = 0, green = 0, black = 0, other = 0;
   for (int y = 0; y < saved.height(); ++y) {
     for (int x = 0; x < saved.width(); ++x) {

@@ -19,18 +19,18 @@ class SettingsTest : public KelmoWindowTest {
 TEST_F(SettingsTest, StartStateWithoutSettingsFile) {
   createWindows();
   THauptformular& w = main();
-  EXPECT_EQ(w.Rollen->value(), 0);
-  EXPECT_EQ(w.Stampfen->value(), 0);
-  EXPECT_EQ(w.Gieren->value(), 0);
-  EXPECT_EQ(w.RollInkr->text(), QStringLiteral("7.2"));
-  EXPECT_EQ(w.StampfInkr->text(), QStringLiteral("0"));
-  EXPECT_EQ(w.GierInkr->text(), QStringLiteral("7.2"));
-  EXPECT_EQ(w.Zoom->value(), 100);
-  EXPECT_EQ(w.BildAnzahl->value(), 50);
-  EXPECT_EQ(w.RadioGrpDim->itemIndex(), 1);
-  EXPECT_EQ(w.RadioGrpPersp->itemIndex(), 1);
-  EXPECT_EQ(w.RadioGrpBrille->itemIndex(), 1);
-  EXPECT_TRUE(w.RadioGrpBrille->isEnabled());
+  EXPECT_EQ(w.adjustments().Rollen()->value(), 0);
+  EXPECT_EQ(w.adjustments().Stampfen()->value(), 0);
+  EXPECT_EQ(w.adjustments().Gieren()->value(), 0);
+  EXPECT_EQ(w.adjustments().RollInkr()->text(), QStringLiteral("7.2"));
+  EXPECT_EQ(w.adjustments().StampfInkr()->text(), QStringLiteral("0"));
+  EXPECT_EQ(w.adjustments().GierInkr()->text(), QStringLiteral("7.2"));
+  EXPECT_EQ(w.adjustments().Zoom()->value(), 100);
+  EXPECT_EQ(w.adjustments().BildAnzahl()->value(), 50);
+  EXPECT_EQ(w.adjustments().RadioGrpDim()->itemIndex(), 1);
+  EXPECT_EQ(w.adjustments().RadioGrpPersp()->itemIndex(), 1);
+  EXPECT_EQ(w.adjustments().RadioGrpBrille()->itemIndex(), 1);
+  EXPECT_TRUE(w.adjustments().RadioGrpBrille()->isEnabled());
   EXPECT_FALSE(w.menus().MenuReverseRG()->isChecked());
   EXPECT_FALSE(w.menus().MenuReverseRB()->isChecked());
   EXPECT_FALSE(w.menus().MenuReversePr()->isChecked());
@@ -167,10 +167,10 @@ TEST_F(SettingsTest, ExitWithoutSettingsFileWritesTheDefaultTable) {
 TEST_F(SettingsTest, ExitWritesWhatTheControlsHold) {
   writeSettings("[Datafile]\nHelpFile=docs/ship.hlp\n");
   createWindows();
-  main().Rollen->setValue(-15);
-  main().Zoom->setValue(50);
-  main().GierInkr->setText(QStringLiteral("abc"));
-  main().RadioGrpDim->setItemIndex(-1);
+  main().adjustments().Rollen()->setValue(-15);
+  main().adjustments().Zoom()->setValue(50);
+  main().adjustments().GierInkr()->setText(QStringLiteral("abc"));
+  main().adjustments().RadioGrpDim()->setItemIndex(-1);
   main().menus().MenuReversePr()->setChecked(true);
   exitProgram();
   const IniFile ini = settings();
@@ -189,7 +189,7 @@ TEST_F(SettingsTest, SaveOnExitUncheckedLeavesTheFileByteForByte) {
   createWindows();
   main().menus().MenuSaveonExit()->trigger();  // through the menu, as the user does
   EXPECT_FALSE(main().menus().MenuSaveonExit()->isChecked());
-  main().Rollen->setValue(45);
+  main().adjustments().Rollen()->setValue(45);
   exitProgram();
   EXPECT_EQ(settingsText(), original);
   EXPECT_EQ(host.count(ScriptedHost::Kind::Dialog), 1);  // the information box still shows

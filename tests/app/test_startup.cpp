@@ -31,7 +31,7 @@ class StartupTest : public KelmoWindowTest {
     EXPECT_TRUE(main().menus().MenueOptionenSpanish()->isEnabled());
     EXPECT_FALSE(main().FAnimationSaved);
     EXPECT_FALSE(main().FAnimationLoaded);
-    EXPECT_TRUE(main().RadioGrpBrille->isEnabled());
+    EXPECT_TRUE(main().adjustments().RadioGrpBrille()->isEnabled());
   }
 };
 
@@ -66,9 +66,9 @@ TEST_F(StartupTest, EditorFileButtonsHaveTooltipsAndAccessibleNames) {
     QToolButton* button;
     const char* words;
   };
-  for (const Case& c : {Case{main().btnAnimateFileNew, "New animation table"},
-                        Case{main().btnAnimateFileLoad, "Load animation file"},
-                        Case{main().btnAnimateFileSave, "Save animation file"}}) {
+  for (const Case& c : {Case{main().editor().btnAnimateFileNew(), "New animation table"},
+                        Case{main().editor().btnAnimateFileLoad(), "Load animation file"},
+                        Case{main().editor().btnAnimateFileSave(), "Save animation file"}}) {
     EXPECT_EQ(c.button->toolTip(), QString::fromLatin1(c.words)) << c.words;
     EXPECT_EQ(c.button->accessibleName(), QString::fromLatin1(c.words)) << c.words;
   }
@@ -264,13 +264,13 @@ TEST_F(StartupTest, DimensionChoiceEnablesTheGlassesGroup) {
   writeModel();
   writeSettings("[Display]\nDimensions=2\n");
   createWindows();
-  EXPECT_EQ(main().RadioGrpDim->itemIndex(), 0);
-  EXPECT_FALSE(main().RadioGrpBrille->isEnabled());
-  main().RadioGrpDim->item(1)->click();
-  EXPECT_EQ(main().RadioGrpDim->itemIndex(), 1);
-  EXPECT_TRUE(main().RadioGrpBrille->isEnabled());
-  main().RadioGrpDim->item(0)->click();
-  EXPECT_FALSE(main().RadioGrpBrille->isEnabled());
+  EXPECT_EQ(main().adjustments().RadioGrpDim()->itemIndex(), 0);
+  EXPECT_FALSE(main().adjustments().RadioGrpBrille()->isEnabled());
+  main().adjustments().RadioGrpDim()->item(1)->click();
+  EXPECT_EQ(main().adjustments().RadioGrpDim()->itemIndex(), 1);
+  EXPECT_TRUE(main().adjustments().RadioGrpBrille()->isEnabled());
+  main().adjustments().RadioGrpDim()->item(0)->click();
+  EXPECT_FALSE(main().adjustments().RadioGrpBrille()->isEnabled());
   EXPECT_EQ(main().FDrawSurface, nullptr);  // nothing is redrawn
 }
 
@@ -281,21 +281,21 @@ TEST_F(StartupTest, DesignNamesAndValues) {
   createWindows();
   const std::vector<std::pair<QObject*, const char*>> named = {
       {main().Register, "Register"},
-      {main().Panel1, "Panel1"},
-      {main().RadioGrpDim, "RadioGrpDim"},
-      {main().RadioGrpPersp, "RadioGrpPersp"},
-      {main().RadioGrpBrille, "RadioGrpBrille"},
-      {main().Rollen, "Rollen"},
-      {main().Stampfen, "Stampfen"},
-      {main().Gieren, "Gieren"},
-      {main().Zoom, "Zoom"},
-      {main().BildAnzahl, "BildAnzahl"},
-      {main().RollInkr, "RollInkr"},
-      {main().AnimateNone, "AnimateNone"},
-      {main().AnimateGrid, "AnimateGrid"},
-      {main().PreviewPanel, "PreviewPanel"},
-      {main().btnAnimateFileSave, "btnAnimateFileSave"},
-      {main().cbFlightpathAlign, "cbFlightpathAlign"},
+      {main().viewing().Panel1(), "Panel1"},
+      {main().adjustments().RadioGrpDim(), "RadioGrpDim"},
+      {main().adjustments().RadioGrpPersp(), "RadioGrpPersp"},
+      {main().adjustments().RadioGrpBrille(), "RadioGrpBrille"},
+      {main().adjustments().Rollen(), "Rollen"},
+      {main().adjustments().Stampfen(), "Stampfen"},
+      {main().adjustments().Gieren(), "Gieren"},
+      {main().adjustments().Zoom(), "Zoom"},
+      {main().adjustments().BildAnzahl(), "BildAnzahl"},
+      {main().adjustments().RollInkr(), "RollInkr"},
+      {main().adjustments().AnimateNone(), "AnimateNone"},
+      {main().editor().AnimateGrid(), "AnimateGrid"},
+      {main().editor().PreviewPanel(), "PreviewPanel"},
+      {main().editor().btnAnimateFileSave(), "btnAnimateFileSave"},
+      {main().editor().cbFlightpathAlign(), "cbFlightpathAlign"},
       {main().menus().MenueDateiSpeichern(), "MenueDateiSpeichern"},
       {main().menus().MenuSaveonExit(), "MenuSaveonExit"},
       {main().menus().N3(), "N3"},
@@ -310,9 +310,11 @@ TEST_F(StartupTest, DesignNamesAndValues) {
     QSpinBox* spin;
     int minimum, maximum, step;
   };
-  for (const Spin& s : {Spin{main().Rollen, -360, 360, 5}, Spin{main().Stampfen, -360, 360, 5},
-                        Spin{main().Gieren, -360, 360, 5}, Spin{main().Zoom, 1, 300, 5},
-                        Spin{main().BildAnzahl, 0, 720, 1}}) {
+  for (const Spin& s :
+       {Spin{main().adjustments().Rollen(), -360, 360, 5},
+        Spin{main().adjustments().Stampfen(), -360, 360, 5},
+        Spin{main().adjustments().Gieren(), -360, 360, 5}, Spin{main().adjustments().Zoom(), 1, 300, 5},
+        Spin{main().adjustments().BildAnzahl(), 0, 720, 1}}) {
     EXPECT_EQ(s.spin->minimum(), s.minimum) << s.spin->objectName().toStdString();
     EXPECT_EQ(s.spin->maximum(), s.maximum) << s.spin->objectName().toStdString();
     EXPECT_EQ(s.spin->singleStep(), s.step) << s.spin->objectName().toStdString();
@@ -320,12 +322,12 @@ TEST_F(StartupTest, DesignNamesAndValues) {
 
   EXPECT_EQ(main().Register->count(), 3);
   EXPECT_EQ(main().Register->tabText(2), QStringLiteral("Edit Animation &File"));
-  EXPECT_TRUE(main().AnimateNone->isChecked());
-  EXPECT_TRUE(main().cbFlightpathAlign->isChecked());
-  EXPECT_TRUE(main().AnimateFileName->isReadOnly());
-  EXPECT_EQ(main().PreviewPanel->text(), QStringLiteral("[Preview]"));
+  EXPECT_TRUE(main().adjustments().AnimateNone()->isChecked());
+  EXPECT_TRUE(main().editor().cbFlightpathAlign()->isChecked());
+  EXPECT_TRUE(main().editor().AnimateFileName()->isReadOnly());
+  EXPECT_EQ(main().editor().PreviewPanel()->text(), QStringLiteral("[Preview]"));
   EXPECT_FALSE(main().menus().MenueDateiSpeichern()->isEnabled());
-  EXPECT_EQ(main().AnimateGrid->columnCount(), 8);
+  EXPECT_EQ(main().editor().AnimateGrid()->columnCount(), 8);
   EXPECT_EQ(WindowAccess::gridRowCount(main()), 2);
   for (int c = 0; c < 8; ++c) EXPECT_EQ(WindowAccess::cellText(main(), c, 0), QString()) << c;
   EXPECT_EQ(main().SaveDialog1.filter, QStringLiteral("Bitmap (*.bmp)|*.bmp"));

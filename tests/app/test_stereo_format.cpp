@@ -34,7 +34,8 @@ class StereoFormatTest : public KelmoWindowTest {
   }
   // The picture the renderer draws for these options at the view's size.
   QImage rendered(const DisplayOptions& options) {
-    ViewRequest view = WindowAccess::viewRequest(main(), main().Panel1, stillPose(main().viewAngles()));
+    ViewRequest view =
+        WindowAccess::viewRequest(main(), main().viewing().Panel1(), stillPose(main().viewAngles()));
     view.options = options;
     QImage image(view.picture.width, view.picture.height, QImage::Format_RGB32);
     renderView(image, view, WindowAccess::currentModel(main()).points(), nullptr);
@@ -252,7 +253,7 @@ TEST_F(StereoFormatTest, ExportPictureWritesTheFormatPicked) {
   exportAs(QStringLiteral("view.png"), std::nullopt);
   EXPECT_EQ(QImage(path(QStringLiteral("view.png"))).convertToFormat(QImage::Format_RGB32), screen);
 
-  main().RadioGrpDim->setItemIndex(0);  // flat: a picked format still makes the pair
+  main().adjustments().RadioGrpDim()->setItemIndex(0);  // flat: a picked format still makes the pair
   exportAs(QStringLiteral("rows.png"), DisplayModeId::Rows);
   DisplayOptions rows = WindowAccess::displayOptions(main());
   rows.dimIndex = 1;

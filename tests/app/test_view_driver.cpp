@@ -30,19 +30,19 @@ class ViewDriverTest : public KelmoWindowTest {
     KelmoWindowTest::SetUp();
     writeModel();
     createWindows();
-    main().Rollen->setValue(0);
-    main().Stampfen->setValue(-10);
-    main().Gieren->setValue(140);
-    main().Zoom->setValue(100);
-    main().BildAnzahl->setValue(50);
+    main().adjustments().Rollen()->setValue(0);
+    main().adjustments().Stampfen()->setValue(-10);
+    main().adjustments().Gieren()->setValue(140);
+    main().adjustments().Zoom()->setValue(100);
+    main().adjustments().BildAnzahl()->setValue(50);
     watchFrames();
   }
 
   void useIncrements(const char* roll, const char* pitch, const char* yaw) {
-    main().AnimateByInkr->setChecked(true);
-    main().RollInkr->setText(QString::fromLatin1(roll));
-    main().StampfInkr->setText(QString::fromLatin1(pitch));
-    main().GierInkr->setText(QString::fromLatin1(yaw));
+    main().adjustments().AnimateByInkr()->setChecked(true);
+    main().adjustments().RollInkr()->setText(QString::fromLatin1(roll));
+    main().adjustments().StampfInkr()->setText(QString::fromLatin1(pitch));
+    main().adjustments().GierInkr()->setText(QString::fromLatin1(yaw));
   }
 
   bool menusEnabled() {
@@ -85,12 +85,12 @@ TEST_F(ViewDriverTest, ViewPageDrawsOneStillPictureAndEnablesSaving) {
   main().Register->setCurrentIndex(1);
 
   ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(frames[0].target, main().Panel1);
+  EXPECT_EQ(frames[0].target, main().viewing().Panel1());
   expectPose(frames[0].pose, Pose{0, 0, 0, 320, -10, 0, 1});
   EXPECT_TRUE(main().menus().MenueDateiSpeichern()->isEnabled());
   EXPECT_TRUE(menusEnabled());
   ASSERT_NE(main().FDisplaySurface, nullptr);
-  EXPECT_EQ(main().FDisplaySurface->parentWidget(), main().Panel1);
+  EXPECT_EQ(main().FDisplaySurface->parentWidget(), main().viewing().Panel1());
 }
 
 // Picking the tab that is already shown acts like any pick, with the mouse
@@ -119,7 +119,7 @@ TEST_F(ViewDriverTest, PickingTheShownViewTabAgainDrawsAgain) {
     }
     const char* way = pick == Pick::Mouse ? "mouse" : "keyboard";
     ASSERT_EQ(frames.size(), 1u) << way;
-    EXPECT_EQ(frames[0].target, main().Panel1) << way;
+    EXPECT_EQ(frames[0].target, main().viewing().Panel1()) << way;
     EXPECT_TRUE(main().menus().MenueDateiSpeichern()->isEnabled()) << way;
     EXPECT_EQ(main().Register->currentIndex(), 1) << way;
   }
@@ -157,16 +157,16 @@ TEST_F(ViewDriverTest, IncrementAnimationAddsTheIncrementsFrameByFrame) {
   EXPECT_TRUE(menusOffDuringRun);
   EXPECT_TRUE(menusEnabled());
   // The controls keep their values; the run does not advance them.
-  EXPECT_EQ(main().Gieren->value(), 140);
+  EXPECT_EQ(main().adjustments().Gieren()->value(), 140);
 }
 
 TEST_F(ViewDriverTest, SpinValuesAreReadAnewForEveryFrame) {
   useIncrements("0", "0", "10");
-  main().BildAnzahl->setValue(3);
+  main().adjustments().BildAnzahl()->setValue(3);
   main().renderObserver = [&](QWidget* target, const Pose& pose) {
     frames.push_back({target, pose});
-    main().Zoom->setValue(200);
-    main().Gieren->setValue(0);
+    main().adjustments().Zoom()->setValue(200);
+    main().adjustments().Gieren()->setValue(0);
   };
   main().Register->setCurrentIndex(1);
 
@@ -191,7 +191,7 @@ class IncrementTextTest : public ViewDriverTest, public ::testing::WithParamInte
 TEST_P(IncrementTextTest, UnreadableOrZeroIncrementsGiveOneFrame) {
   const IncrementCase& c = GetParam();
   useIncrements(c.roll, c.pitch, c.yaw);
-  main().BildAnzahl->setValue(c.frameCount);
+  main().adjustments().BildAnzahl()->setValue(c.frameCount);
   main().MenueAnsichtZeichnenClick();
 
   ASSERT_EQ(frames.size(), c.expectedFrames);
@@ -235,7 +235,7 @@ TEST_F(ViewDriverTest, PickingTheSettingsPageStopsTheAnimationAfterTheCurrentFra
 
 TEST_F(ViewDriverTest, FramesAreMoreThanTheFrameDelayApart) {
   useIncrements("0", "0", "7.2");
-  main().BildAnzahl->setValue(4);
+  main().adjustments().BildAnzahl()->setValue(4);
   main().FFrameDelay = 500;
   std::vector<double> times;
   main().renderObserver = [&](QWidget* target, const Pose& pose) {
@@ -275,26 +275,26 @@ TEST_F(ViewDriverTest, DrawCommandOnTheSettingsPageDrawsIntoThePreview) {
   main().menus().MenueAnsichtZeichnen()->trigger();
 
   ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(frames[0].target, main().PreviewPanel);
+  EXPECT_EQ(frames[0].target, main().editor().PreviewPanel());
   EXPECT_EQ(main().Register->currentIndex(), 2);
   EXPECT_FALSE(main().menus().MenueDateiSpeichern()->isEnabled());
   // The program's own page change is no page pick: no animation file asked for.
   EXPECT_EQ(host.count(ScriptedHost::Kind::OpenFile), 0);
   ASSERT_NE(main().FDisplaySurface, nullptr);
-  EXPECT_EQ(main().FDisplaySurface->parentWidget(), main().PreviewPanel);
+  EXPECT_EQ(main().FDisplaySurface->parentWidget(), main().editor().PreviewPanel());
 }
 
 TEST_F(ViewDriverTest, TableAnimationDrawsOneFramePerRowAlongThePath) {
   makeTable({{{"0", "0", "0", "0", "0", "0", "1"}},
              {{"1", "0", "0", "0", "0", "0", "1"}},
              {{"1", "-1", "0", "10", "20", "30", "1.5"}}});
-  main().cbFlightpathAlign->setChecked(true);
-  main().AnimateByFile->setChecked(true);  // loaded already: asks nothing
+  main().editor().cbFlightpathAlign()->setChecked(true);
+  main().adjustments().AnimateByFile()->setChecked(true);  // loaded already: asks nothing
   ASSERT_EQ(host.count(ScriptedHost::Kind::OpenFile), 0);
   main().Register->setCurrentIndex(1);
 
   ASSERT_EQ(frames.size(), 3u);
-  for (const Frame& f : frames) EXPECT_EQ(f.target, main().Panel1);
+  for (const Frame& f : frames) EXPECT_EQ(f.target, main().viewing().Panel1());
   // Row 1 heads along +x (90), row 2 from row 1 to row 3 (45), row 3 along -y (0).
   expectPose(frames[0].pose, Pose{0, 0, 0, 270, 0, 0, 1});
   expectPose(frames[1].pose, Pose{0, 1000, 0, 225, 0, 0, 1});
@@ -317,13 +317,13 @@ TEST_F(ViewDriverTest, OnlyTheTableAnimationMakesTheVisibleSurfaceAnewForEveryFr
          makeTable({{"0", "0", "0", "0", "0", "0", "1"},
                     {"1", "0", "0", "0", "0", "10", "1"},
                     {"2", "0", "0", "0", "0", "20", "1"}});
-         main().AnimateByFile->setChecked(true);
+         main().adjustments().AnimateByFile()->setChecked(true);
        },
        3, true},
       {"increments",
        [this] {
          useIncrements("0", "0", "7.2");
-         main().BildAnzahl->setValue(3);
+         main().adjustments().BildAnzahl()->setValue(3);
        },
        3, false},
   };
@@ -344,7 +344,7 @@ TEST_F(ViewDriverTest, OnlyTheTableAnimationMakesTheVisibleSurfaceAnewForEveryFr
 
 TEST_F(ViewDriverTest, TableWithOneRowDrawsLikeItsPreview) {
   makeTable({{{"1", "2", "3", "10", "20", "30", "0.5"}}});
-  main().AnimateByFile->setChecked(true);
+  main().adjustments().AnimateByFile()->setChecked(true);
   main().MenueAnsichtZeichnenClick();
   ASSERT_EQ(frames.size(), 1u);
 
@@ -356,9 +356,9 @@ TEST_F(ViewDriverTest, TableWithOneRowDrawsLikeItsPreview) {
 }
 
 TEST_F(ViewDriverTest, NoModeCheckedDrawsNothingAndEnablesTheMenus) {
-  main().AnimateNone->setAutoExclusive(false);
-  main().AnimateNone->setChecked(false);
-  main().AnimateNone->setAutoExclusive(true);
+  main().adjustments().AnimateNone()->setAutoExclusive(false);
+  main().adjustments().AnimateNone()->setChecked(false);
+  main().adjustments().AnimateNone()->setAutoExclusive(true);
   main().MenueAnsichtZeichnenClick();
   EXPECT_TRUE(frames.empty());
   EXPECT_TRUE(menusEnabled());

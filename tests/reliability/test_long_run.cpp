@@ -63,7 +63,7 @@ class LongRun : public KelmoWindowTest {
     main().btnAnimateFileLoadClick();
     ASSERT_EQ(WindowAccess::gridRowCount(main()) - 1, kTableRows);
     ASSERT_TRUE(main().FAnimationLoaded);
-    main().BildAnzahl->setValue(kIncrementFrames);
+    main().adjustments().BildAnzahl()->setValue(kIncrementFrames);
 
     // Every animation frame schedules one user action for the message
     // processing that follows it; pictures drawn by those actions do not.
@@ -119,30 +119,30 @@ class LongRun : public KelmoWindowTest {
         break;
       }
       case 2:
-        w.AnimateGrid->setCurrentCell(row - 1, column);
+        w.editor().AnimateGrid()->setCurrentCell(row - 1, column);
         break;
       case 3:
-        w.RadioGrpDim->setItemIndex(int(k / 8 % 2));
-        w.RadioGrpBrille->setItemIndex(int(k / 16 % 3));
-        w.RadioGrpPersp->setItemIndex(int(k / 24 % 2));
+        w.adjustments().RadioGrpDim()->setItemIndex(int(k / 8 % 2));
+        w.adjustments().RadioGrpBrille()->setItemIndex(int(k / 16 % 3));
+        w.adjustments().RadioGrpPersp()->setItemIndex(int(k / 24 % 2));
         w.MenuReverseRGClick();
         break;
       case 4:
         // Rows come and go in pairs, so the table stays near its size.
         if (k / 8 % 2 == 0) {
-          w.btnAddLine->click();
-          w.btnInsertLine->click();
+          w.editor().btnAddLine()->click();
+          w.editor().btnInsertLine()->click();
         } else {
-          w.btnDeleteLine->click();
-          w.btnDeleteLine->click();
+          w.editor().btnDeleteLine()->click();
+          w.editor().btnDeleteLine()->click();
         }
         break;
       case 5:
-        w.Gieren->setValue(int(k % 721) - 360);
-        w.Zoom->setValue(20 + int(k % 280));
+        w.adjustments().Gieren()->setValue(int(k % 721) - 360);
+        w.adjustments().Zoom()->setValue(20 + int(k % 280));
         break;
       case 6:
-        w.AnimateGrid->verticalHeader()->moveSection(int(k % rows), int(k * 7 % rows));
+        w.editor().AnimateGrid()->verticalHeader()->moveSection(int(k % rows), int(k * 7 % rows));
         break;
       default:
         break;
@@ -157,17 +157,17 @@ class LongRun : public KelmoWindowTest {
 
 TEST_F(LongRun, AnimationsWithAUserBusyBetweenFramesKeepTheHeapFlat) {
   // Warm-up: every path once, so caches are filled before the heap is read.
-  main().BildAnzahl->setValue(60);
-  play(main().AnimateByInkr, 60);
-  play(main().AnimateByFile, 60);
-  main().BildAnzahl->setValue(kIncrementFrames);
+  main().adjustments().BildAnzahl()->setValue(60);
+  play(main().adjustments().AnimateByInkr(), 60);
+  play(main().adjustments().AnimateByFile(), 60);
+  main().adjustments().BildAnzahl()->setValue(kIncrementFrames);
   processEvents();
   const std::size_t heapAfterWarmUp = heapInUse();
 
   const long before = drawn_;
-  play(main().AnimateByInkr, kIncrementFrames);
+  play(main().adjustments().AnimateByInkr(), kIncrementFrames);
   const long incrementDrawn = drawn_ - before;
-  play(main().AnimateByFile, kTableRows);
+  play(main().adjustments().AnimateByFile(), kTableRows);
   const long tableDrawn = drawn_ - before - incrementDrawn;
   processEvents();
   const std::size_t heapAfterRun = heapInUse();
