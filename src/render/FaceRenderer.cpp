@@ -50,6 +50,9 @@ struct FacePixel {
   std::uint32_t at;
   float w;
 };
+using Pair = double __attribute__((vector_size(16)));
+using PairMask = std::int64_t __attribute__((vector_size(16)));
+
 // A band's pixels of small faces: a face offers each pixel it may cover and
 // counts only those it does, so no pixel costs a branch of its own.
 struct PixelBin {
@@ -158,19 +161,26 @@ void SortFaceChunk(Scratch& s, const ModelFaces& faces, std::size_t c, int width
       if (!f.set(a, b, d)) continue;
       const depth_detail::FacePlane plane(f, a, b, d, slack);
       const bool wide = bounds.x1 > bounds.x0, tall = bounds.y1 > bounds.y0;
-      const double px = bounds.x0 + 0.5;
+      // Both columns of a row at once, each lane by the same operations as
+      // FaceSetup::inside and FacePlane::at.
+      const Pair px{bounds.x0 + 0.5, bounds.x0 + 1.5};
+      const Pair dx0 = px - f.x0, dx1 = px - f.x1, dx2 = px - f.x2, dxw = px - plane.x0;
       for (int row = 0; row < 2; ++row) {
         const int y = bounds.y0 + row;
         const double py = y + 0.5;
+        const PairMask in = (f.ex0 * dx0 + f.ey0 * (py - f.y0) >= 0) &
+                            (f.ex1 * dx1 + f.ey1 * (py - f.y1) >= 0) &
+                            (f.ex2 * dx2 + f.ey2 * (py - f.y2) >= 0);
+        const Pair w = plane.w00 + plane.gx * dxw + plane.gy * (py - plane.y0);
         const bool here = (row == 0) | tall;
-        const bool left = here & f.inside(px, py);
-        const bool right = here & wide & f.inside(px + 1, py);
+        const bool left = here & (in[0] != 0);
+        const bool right = here & wide & (in[1] != 0);
         const int band = std::min(y, bounds.y1) >> shift;
         PixelBin& bin = pixels[static_cast<std::size_t>(band)];
         FacePixel* next = bin.offer();
         const auto at = static_cast<std::uint32_t>((y - (band << shift)) * width + bounds.x0);
-        next[0] = {at, plane.at(px, py)};
-        next[left ? 1 : 0] = {at + 1, plane.at(px + 1, py)};
+        next[0] = {at, static_cast<float>(w[0])};
+        next[left ? 1 : 0] = {at + 1, static_cast<float>(w[1])};
         bin.count += static_cast<std::size_t>(left) + static_cast<std::size_t>(right);
       }
       continue;
