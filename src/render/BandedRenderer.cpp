@@ -78,7 +78,7 @@ struct Scratch {
 // Picture steps (segments) whose output is held at once: a bigger model is
 // walked and drawn in windows of chunks.
 constexpr std::size_t kWindowSteps = std::size_t{1} << 23;
-constexpr int kCacheBandBytes = 512 * 1024;
+constexpr int kCacheBandBytes = 512 * 1024;  // half the L2 of a core
 
 struct BinGeometry {
   int width, height, bandRows;
@@ -87,29 +87,13 @@ struct BinGeometry {
 
 bool Near(std::int64_t v) { return v > -kNear && v < kNear; }
 
-// A segment inside the picture that spans fewer rows than a band goes to the
-// band of its top row whole, and may reach into the next band; any other
-// goes to every band its rows touch, to be clipped to each. One wholly beside
-// the picture can set no pixel and goes nowhere.
-// Called for every segment: plain coordinates keep the ends in registers.
-inline void Bin(PictureOutput& out, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
-                const BinGeometry& g) {
-  const Point64 a{x0, y0}, b{x1, y1};
-  if ((a.x < 0 && b.x < 0) || (a.x >= g.width && b.x >= g.width) || (a.y < 0 && b.y < 0) ||
-      (a.y >= g.height && b.y >= g.height))
-    return;
+// The segments Bin does not keep whole: clipped to each band, or offered to all.
+void BinRest(PictureOutput& out, Point64 a, Point64 b, bool inside, const BinGeometry& g) {
   if (!(Near(a.x) && Near(a.y) && Near(b.x) && Near(b.y))) {
     out.far.push_back({a, b});
     return;
   }
   const std::int64_t low = std::min(a.y, b.y), high = std::max(a.y, b.y);
-  const bool inside = a.x >= 0 && a.x < g.width && b.x >= 0 && b.x < g.width && low >= 0 && high < g.height;
-  if (inside && high - low < g.bandRows && g.compact) {
-    const auto band = static_cast<std::uint32_t>(low) / static_cast<std::uint32_t>(g.bandRows);
-    out.whole[band].push_back({static_cast<std::uint16_t>(a.x), static_cast<std::uint16_t>(a.y),
-                               static_cast<std::uint16_t>(b.x), static_cast<std::uint16_t>(b.y)});
-    return;
-  }
   CutSegment cut{static_cast<std::int32_t>(a.x),
                  static_cast<std::int32_t>(a.y),
                  static_cast<std::int32_t>(b.x),
@@ -138,6 +122,27 @@ inline void Bin(PictureOutput& out, std::int64_t x0, std::int64_t y0, std::int64
   const auto firstBand = static_cast<int>(std::max<std::int64_t>(low, 0)) / g.bandRows;
   const auto lastBand = static_cast<int>(std::min<std::int64_t>(high, g.height - 1)) / g.bandRows;
   for (int band = firstBand; band <= lastBand; ++band) out.cut[static_cast<std::size_t>(band)].push_back(cut);
+}
+
+// A segment inside the picture that spans fewer rows than a band goes to the
+// band of its top row whole, and may reach into the next band; any other
+// goes to every band its rows touch, to be clipped to each. One wholly beside
+// the picture can set no pixel and goes nowhere. Called for every segment,
+// so the common case is kept small enough to be inlined.
+inline void Bin(PictureOutput& out, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                const BinGeometry& g) {
+  if ((x0 < 0 && x1 < 0) || (x0 >= g.width && x1 >= g.width) || (y0 < 0 && y1 < 0) ||
+      (y0 >= g.height && y1 >= g.height))
+    return;
+  const std::int64_t low = std::min(y0, y1), high = std::max(y0, y1);
+  const bool inside = x0 >= 0 && x0 < g.width && x1 >= 0 && x1 < g.width && low >= 0 && high < g.height;
+  if (inside && high - low < g.bandRows && g.compact) [[likely]] {
+    const auto band = static_cast<std::uint32_t>(low) / static_cast<std::uint32_t>(g.bandRows);
+    out.whole[band].push_back({static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0),
+                               static_cast<std::uint16_t>(x1), static_cast<std::uint16_t>(y1)});
+    return;
+  }
+  BinRest(out, {x0, y0}, {x1, y1}, inside, g);
 }
 
 // The walk of WalkPicture for one picture, limited to a chunk; lines from the
@@ -259,8 +264,14 @@ std::vector<Job> MakeJobs(const std::vector<Job>& chunks, std::size_t count, int
 
 int BandRows(const BandLayout& layout, int width, int height, int threads) {
   if (layout.bandRows > 0) return layout.bandRows;
-  const int cacheRows = std::clamp(kCacheBandBytes / std::max(1, width * 4), 8, 64);
-  const int spreadRows = (height + 3 * threads - 1) / (3 * threads);  // a few bands per thread
+  // Tall bands clip fewer segments: one that spans more rows than a band is
+  // clipped to every band it crosses. Bands of half a core's cache measured
+  // quickest on several threads, though they leave some threads without a
+  // band in a pass of a 1080-row picture; one thread has no spread to keep
+  // and takes bands of the whole cache.
+  const int bandBytes = threads > 1 ? kCacheBandBytes : 2 * kCacheBandBytes;
+  const int cacheRows = std::clamp(bandBytes / std::max(1, width * 4), 8, 128);
+  const int spreadRows = (height + threads - 1) / threads;  // a band for every thread at least
   return std::max(4, std::min(cacheRows, spreadRows));
 }
 
