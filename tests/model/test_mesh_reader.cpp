@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "MeshTestSupport.h"
 #include "model/mesh/MeshReader.h"
 #include "model/mesh/MeshReaderOff.h"
+#include "model/mesh/MeshReaderStl.h"
 #include "model/mesh/SceneWireframe.h"
 
 namespace kelmo::test {
@@ -227,6 +229,46 @@ TEST(MeshFile, ThreeDsTrianglesGiveTheirSidesAndTheSharedOneOnce) {
   auto corner = [](double x, double y, double z) { return m(x, z, -y); };
   const Point c0 = corner(0, 0, 0), c1 = corner(2, 0, 0), c2 = corner(2, 1, 0), c3 = corner(0, 1, 3);
   EXPECT_EQ(segmentsOfWire(r.wire), segmentsOf({{c0, c1}, {c1, c2}, {c2, c0}, {c2, c3}, {c3, c0}}));
+}
+
+// A binary STL of many triangles (read on threads) whose corners repeat
+// near and far, with -0, infinity, NaN and triangles that shrink to a line
+// or a point: the same wireframe, in the same order, as the builder makes of
+// the corners one at a time.
+TEST(MeshFile, BigBinaryStlGivesTheBuildersWireframe) {
+  const std::uint32_t count = 60000;
+  std::mt19937 random(7);
+  const float values[] = {0.0f, -0.0f, 1.0f, 2.5f, -3.0f, 1e30f, INFINITY, NAN};
+  std::string bytes(80, ' ');
+  bytes += littleEndian(count, 4);
+  WireframeBuilder builder;
+  for (std::uint32_t t = 0; t < count; ++t) {
+    bytes += std::string(12, '\0');  // the normal
+    std::array<std::uint32_t, 3> corner{};
+    for (std::size_t k = 0; k < 3; ++k) {
+      std::array<float, 3> c{};
+      for (float& v : c) {
+        // Mostly a few values, so corners repeat; now and then any number.
+        v = random() % 8 == 0 ? values[random() % std::size(values)] : float(random() % 40) * 0.25f;
+        bytes += single(v);
+      }
+      corner[k] = builder.vertex(modelAxesOf(c[0], c[1], c[2]));
+    }
+    bytes += std::string(2, '\0');  // attribute bytes
+    builder.edge(corner[0], corner[1]);
+    builder.edge(corner[1], corner[2]);
+    builder.edge(corner[2], corner[0]);
+    builder.triangle(corner[0], corner[1], corner[2]);
+  }
+  builder.batchDone();
+  const Wireframe want = std::move(builder).finish();
+  const std::optional<MeshWireResult> r = readBinaryStlWireframe(bytes);
+  ASSERT_TRUE(r.has_value());
+  ASSERT_EQ(r->status, MeshReadResult::Status::Ok);
+  ASSERT_GT(want.triangles.size(), count / 2);
+  EXPECT_EQ(r->wire.vertices, want.vertices);
+  EXPECT_EQ(r->wire.edges, want.edges);
+  EXPECT_EQ(r->wire.triangles, want.triangles);
 }
 
 TEST(MeshFit, CubeIsCentredAndItsBoundingSphereHasRadius13000) {

@@ -236,6 +236,84 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WeldTest,
                                            WeldCase{"big_all_distinct_on_threads", 200000, 200000, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Float positions (a binary STL's corners) joined on their bits in one
+// table shared by the threads, against a plain reference: -0 and +0 are
+// one, a position that is not finite has no vertex.
+struct FloatWeldCase {
+  const char* name;
+  std::size_t count;
+  std::size_t distinct;  // positions drawn from this many
+  std::size_t spread;    // how far apart repeats fall: 0 anywhere, else within this many
+  int threads;
+};
+
+std::ostream& operator<<(std::ostream& os, const FloatWeldCase& c) { return os << c.name; }
+
+class FloatWeldTest : public ::testing::TestWithParam<FloatWeldCase> {};
+
+TEST_P(FloatWeldTest, JoinsEqualBitsInOrderOfFirstAppearance) {
+  const FloatWeldCase& c = GetParam();
+  std::mt19937_64 random(c.count * 17 + c.distinct);
+  std::vector<FloatVertex> pool;
+  for (std::size_t i = 0; i < c.distinct; ++i) {
+    const float x = std::uniform_real_distribution<float>(-1, 1)(random);
+    switch (i % 6) {
+      case 1:  // one last bit apart from the one before
+        pool.push_back({std::nextafter(pool.back()[0], 2.0f), pool.back()[1], pool.back()[2]});
+        break;
+      case 2:
+        pool.push_back({-0.0f, x, 0.0f});
+        break;
+      case 3:
+        pool.push_back({0.0f, x, -0.0f});
+        break;
+      case 4:
+        pool.push_back({x, i % 12 == 4 ? NAN : INFINITY, 1.0f});
+        break;
+      default:
+        pool.push_back({x, float(i % 7), -float(i)});
+    }
+  }
+  std::vector<FloatVertex> positions;
+  for (std::size_t i = 0; i < c.count; ++i) {
+    const std::size_t near = c.spread == 0 ? random() : i + random() % c.spread;
+    positions.push_back(pool[near % pool.size()]);
+  }
+
+  std::map<Vertex, std::uint32_t> seen;
+  std::vector<Vertex> wantVertices;
+  std::vector<std::uint32_t> wantIds;
+  for (const FloatVertex& f : positions) {
+    const Vertex v{double(f[0]) + 0.0, double(f[1]) + 0.0, double(f[2]) + 0.0};
+    if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) {
+      wantIds.push_back(WireframeBuilder::kNoVertex);
+      continue;
+    }
+    const auto [it, added] = seen.try_emplace(v, static_cast<std::uint32_t>(wantVertices.size()));
+    if (added) wantVertices.push_back(v);
+    wantIds.push_back(it->second);
+  }
+  ThreadPool threads(c.threads);
+  const FloatWeld weld = weldFloatPositions(positions, c.threads > 1 ? &threads : nullptr);
+  EXPECT_EQ(weld.vertices, wantVertices);
+  EXPECT_EQ(weld.ids, wantIds);
+  // The sign of a zero is not compared above.
+  const auto negativeZeros = std::count_if(weld.vertices.begin(), weld.vertices.end(), [](const Vertex& v) {
+    return std::any_of(v.begin(), v.end(), [](double x) { return x == 0 && std::signbit(x); });
+  });
+  EXPECT_EQ(negativeZeros, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FloatWeldTest,
+    ::testing::Values(FloatWeldCase{"empty", 0, 1, 0, 1}, FloatWeldCase{"one", 1, 1, 0, 1},
+                      FloatWeldCase{"small_many_repeats", 3000, 200, 0, 1},
+                      // Repeats close together, as a file's neighbouring triangles bring them.
+                      FloatWeldCase{"big_repeats_near_on_threads", 300000, 60000, 40, 4},
+                      FloatWeldCase{"big_repeats_anywhere_on_threads", 300000, 50000, 0, 4},
+                      FloatWeldCase{"big_all_distinct_on_threads", 200000, 200000, 1, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct SortCase {
   const char* name;
   std::size_t count;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "parallel/ThreadPool.h"
 
@@ -165,6 +167,161 @@ std::vector<std::uint32_t> weldPositions(std::vector<Vertex>& positions, ThreadP
   });
   positions = std::move(kept);
   return index;
+}
+
+namespace {
+
+struct FloatKey {
+  std::array<std::uint32_t, 3> bits;
+  bool operator==(const FloatKey&) const = default;
+};
+
+// A position's bits with -0 as +0; false for infinity and NaN.
+bool keyOf(const FloatVertex& v, FloatKey& key) {
+  for (std::size_t c = 0; c < 3; ++c) {
+    std::uint32_t b = std::bit_cast<std::uint32_t>(v[c]);
+    if ((b & 0x7f800000u) == 0x7f800000u) return false;
+    if (b == 0x80000000u) b = 0;
+    key.bits[c] = b;
+  }
+  return true;
+}
+
+std::uint64_t hashOf(const FloatKey& k) {
+  std::uint64_t h = (std::uint64_t{k.bits[0]} << 32 | k.bits[1]) * 0x9e3779b97f4a7c15ull;
+  h = (h ^ k.bits[2] ^ (h >> 32)) * 0xbf58476d1ce4e5b9ull;
+  h ^= h >> 31;
+  h *= 0x94d049bb133111ebull;
+  return h ^ (h >> 29);
+}
+
+// What each position found, until it has its number: its slot in the
+// shared table, or an earlier position of its own part with its key.
+constexpr std::uint32_t kNotFinite = 0xffffffffu;
+constexpr std::uint32_t kEarlier = 0x80000000u;
+constexpr std::uint32_t kNew = 0x7fffffffu;  // not yet in the shared table
+
+}  // namespace
+
+FloatWeld weldFloatPositions(const std::vector<FloatVertex>& positions, ThreadPool* pool) {
+  const std::size_t n = positions.size();
+  FloatWeld weld;
+  weld.ids.resize(n);
+  if (n == 0) return weld;
+  const std::size_t parts = partsFor(pool, n);
+  std::vector<std::uint32_t>& found = weld.ids;
+  // Equal positions come close together in a file (a vertex's triangles are
+  // neighbours), so each part first asks a small table of its own recent
+  // positions, which stays in the cache; only positions new to it go on to
+  // the shared table.
+  std::vector<std::size_t> newInPart(parts, 0);
+  forParts(pool, parts, [&](std::size_t p) {
+    const Range r = partOf(n, parts, p);
+    constexpr std::size_t kRecent = 16384;
+    std::vector<std::uint32_t> recent(kRecent, kNotFinite);
+    std::size_t fresh = 0;
+    for (std::size_t i = r.begin; i < r.end; ++i) {
+      FloatKey k, nearKey;
+      if (!keyOf(positions[i], k)) {
+        found[i] = kNotFinite;
+        continue;
+      }
+      std::uint32_t& near = recent[static_cast<std::size_t>(hashOf(k) >> 50) & (kRecent - 1)];
+      if (near != kNotFinite && keyOf(positions[near], nearKey) && nearKey == k) {
+        found[i] = kEarlier | near;
+        continue;
+      }
+      near = static_cast<std::uint32_t>(i);
+      found[i] = kNew;
+      ++fresh;
+    }
+    newInPart[p] = fresh;
+  });
+  std::size_t fresh = 0;
+  for (const std::size_t f : newInPart) fresh += f;
+  // An open-addressed table of at least two slots per new position, filled
+  // by all threads at once: a slot holds its hash's top half and 1 + the
+  // smallest position index with its key, or 0 while empty.
+  const std::size_t slots = std::bit_ceil(std::max<std::size_t>(2 * fresh, 64));
+  const std::size_t mask = slots - 1;
+  const std::unique_ptr<std::uint64_t[]> table(new std::uint64_t[slots]);
+  forParts(pool, parts, [&](std::size_t p) {
+    const Range r = partOf(slots, parts, p);
+    std::fill(table.get() + r.begin, table.get() + r.end, 0);
+  });
+  // Whether a position put its own index in its slot (it may be the first).
+  std::vector<std::uint8_t> wrote(n, 0);
+  forParts(pool, parts, [&](std::size_t p) {
+    const Range r = partOf(n, parts, p);
+    for (std::size_t i = r.begin; i < r.end; ++i) {
+      if (found[i] != kNew) continue;
+      FloatKey k, thereKey;
+      keyOf(positions[i], k);
+      const std::uint64_t h = hashOf(k);
+      const std::uint64_t mine = (h & 0xffffffff00000000ull) | (i + 1);
+      std::size_t s = static_cast<std::size_t>(h) & mask;
+      for (;;) {
+        std::atomic_ref<std::uint64_t> slot(table[s]);
+        std::uint64_t there = slot.load(std::memory_order_relaxed);
+        if (there == 0 && slot.compare_exchange_strong(there, mine, std::memory_order_relaxed)) {
+          wrote[i] = 1;
+          break;
+        }
+        // Every index a slot ever holds has the same key, so the comparison
+        // holds whichever one is read.
+        if ((there >> 32) == (h >> 32) && keyOf(positions[(there & 0xffffffffu) - 1], thereKey) &&
+            thereKey == k) {
+          while ((there & 0xffffffffu) > i + 1) {
+            if (slot.compare_exchange_weak(there, mine, std::memory_order_relaxed)) {
+              wrote[i] = 1;
+              break;
+            }
+          }
+          break;
+        }
+        s = (s + 1) & mask;
+      }
+      found[i] = static_cast<std::uint32_t>(s);
+    }
+  });
+  // The first of each key, numbered in order; its slot then holds its number.
+  std::vector<std::size_t> firstsBefore(parts + 1, 0);
+  forParts(pool, parts, [&](std::size_t p) {
+    const Range r = partOf(n, parts, p);
+    std::size_t c = 0;
+    for (std::size_t i = r.begin; i < r.end; ++i) {
+      wrote[i] = wrote[i] != 0 && (table[found[i]] & 0xffffffffu) == i + 1 ? 1 : 0;
+      c += wrote[i];
+    }
+    firstsBefore[p + 1] = c;
+  });
+  for (std::size_t p = 0; p < parts; ++p) firstsBefore[p + 1] += firstsBefore[p];
+  weld.vertices.resize(firstsBefore[parts]);
+  forParts(pool, parts, [&](std::size_t p) {
+    const Range r = partOf(n, parts, p);
+    std::size_t at = firstsBefore[p];
+    for (std::size_t i = r.begin; i < r.end; ++i) {
+      if (wrote[i] == 0) continue;
+      const FloatVertex& v = positions[i];
+      weld.vertices[at] = {double(v[0]) + 0.0, double(v[1]) + 0.0, double(v[2]) + 0.0};
+      table[found[i]] = at++;
+    }
+  });
+  // In order, so an earlier position of the part has its number already.
+  forParts(pool, parts, [&](std::size_t p) {
+    const Range r = partOf(n, parts, p);
+    for (std::size_t i = r.begin; i < r.end; ++i) {
+      const std::uint32_t f = found[i];
+      if (f == kNotFinite) {
+        weld.ids[i] = WireframeBuilder::kNoVertex;
+      } else if ((f & kEarlier) != 0) {
+        weld.ids[i] = weld.ids[f & ~kEarlier];
+      } else {
+        weld.ids[i] = static_cast<std::uint32_t>(table[f]);
+      }
+    }
+  });
+  return weld;
 }
 
 void sortUniqueKeys(std::vector<std::uint64_t>& keys, ThreadPool* pool) {

@@ -5,6 +5,7 @@
 // of vertex copies (an STL file repeats every corner for each triangle), so
 // both work by passes over arrays rather than by a node-based hash table or
 // comparison sort.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,19 @@ class ThreadPool;
 // of distinct positions at the front keeps its places. pool may be null
 // (everything on the calling thread). At most 2^32 - 1 positions.
 std::vector<std::uint32_t> weldPositions(std::vector<Vertex>& positions, ThreadPool* pool);
+
+// Positions read as floats (a binary STL's corners), joined in one pass of a
+// table all the pool's threads fill at once: no copies moved into buckets.
+// ids gives each position its index among vertices, the distinct ones in the
+// order they first appear (-0 and +0 are one), or WireframeBuilder::kNoVertex
+// for a position with a coordinate that is not finite, as the builder does.
+// Fewer than 2^30 positions.
+using FloatVertex = std::array<float, 3>;
+struct FloatWeld {
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> ids;
+};
+FloatWeld weldFloatPositions(const std::vector<FloatVertex>& positions, ThreadPool* pool);
 
 // Sorts ascending and removes repeats.
 void sortUniqueKeys(std::vector<std::uint64_t>& keys, ThreadPool* pool);
