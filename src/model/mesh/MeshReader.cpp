@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "fileio/ReadFile.h"
+#include "model/mesh/MeshReaderObj.h"
 #include "model/mesh/MeshReaderOff.h"
 #include "model/mesh/MeshReaderStl.h"
 #include "model/mesh/SafeIOSystem.h"
@@ -121,7 +122,14 @@ MeshWireResult readMeshWireframe(const std::string& path, const LoadProgress& pr
     const FileContent content = readWholeFile(path);
     if (content.ok()) {
       if (std::optional<MeshWireResult> binary = readBinaryStlWireframe(content.bytes, progress))
-        return *binary;
+        return std::move(*binary);
+    }
+  }
+  if (hasExtension(path, "obj")) {
+    const FileContent content = readWholeFile(path);
+    if (content.ok()) {
+      if (std::optional<MeshWireResult> own = readObjWireframe(content.bytes, progress))
+        return std::move(*own);
     }
   }
   MeshWireResult result;
