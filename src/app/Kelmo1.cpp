@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "app/DocumentFolder.h"
+#include "app/ExportController.h"
 #include "app/MainMenus.h"
 #include "app/ProblemText.h"
 #include "app/RadioGroup.h"

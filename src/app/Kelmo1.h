@@ -18,13 +18,13 @@
 #include "app/AdjustmentsPage.h"
 #include "app/AnimationEditorPage.h"
 #include "app/MainMenus.h"
+#include "app/MessageCaption.h"
 #include "app/ViewingPage.h"
 #include "core/DisplayModeId.h"
 #include "core/DisplayOptions.h"
 #include "core/ModelPoint.h"
 #include "core/Pose.h"
 #include "core/ViewRequest.h"
-#include "export/PictureExport.h"
 #include "interaction/HandTurn.h"
 #include "model/CurrentModel.h"
 #include "model/mesh/ModelOpening.h"
@@ -61,9 +61,8 @@ class TBtnRightDlg;
 class IniFile;
 class ViewHandTurn;
 class SettingsBinding;
+class ExportController;
 struct SettingsValues;
-struct AnimationExportRequest;
-struct ExportOutcome;
 namespace test {
 struct WindowAccess;
 }
@@ -165,7 +164,7 @@ class THauptformular : public QMainWindow {
   void drawHandPicture(const ViewAngles& pose, bool full);
   ViewHandTurn* handTurn() const { return handTurn_; }
 
-  // ---- exports (Kelmo1Export.cpp) ----
+  // ---- exports (ExportController) ----
   void MenueDateiExportBildClick();
   void MenueDateiExportAnimationClick();
 
@@ -220,13 +219,6 @@ class THauptformular : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // What the export dialogs showed last, offered again on the next use.
-  struct ExportChoices {
-    QString picture = QStringLiteral("picture.png");
-    QString animation = QStringLiteral("animation.mp4");
-    QSize animationSize{1280, 720};
-    int fps = 25;
-  } exportChoices_;
   // The language ApplyLanguage put on the menus last; the dialogs of opening
   // models and exporting speak it too.
   Language language_ = Language::English;
@@ -245,21 +237,6 @@ class THauptformular : public QMainWindow {
   // Draws the still picture again with the display choices when the Viewing
   // page is shown; elsewhere the next picture takes them.
   void redrawViewingPage();
-
-  // ---- exports (Kelmo1Export.cpp) ----
-  // Watches a running animation export (and may cancel it): called with the
-  // job just before it starts.
-  std::function<void(ExportJob& job)> exportObserver;
-  QString exportStartName(const QString& remembered) const;
-  // true when nothing of `output` (a file or a frame pattern of `frames`
-  // pictures) is there yet, or the user said it may be replaced.
-  bool mayReplace(const QString& output, int frames);
-  // Writes the animation behind a progress window with Cancel.
-  ExportOutcome runAnimationExport(AnimationExportRequest request);
-  // Writes the picture as a background job; one that takes a while gets a
-  // progress window with Cancel.
-  ExportOutcome runPictureExport(RenderRequest request, QSize size, const QString& path,
-                                 PictureFormat format);
 
   // Page changes made by the program itself never run RegisterClick.
   void selectPageQuietly(int index);
@@ -284,12 +261,14 @@ class THauptformular : public QMainWindow {
 
   void finishStart();            // FormCreate's steps after the model has loaded
   void buildForm();              // Kelmo1Form.cpp
+  void buildExports();           // Kelmo1Export.cpp
   void buildEditorPage();        // Kelmo1Form.cpp: the editor page and its controls' names
   void connectHandlers();        // Kelmo1Form.cpp
   void connectEditorHandlers();  // Kelmo1Editor.cpp: the editor page's signals and buttons
   AdjustmentsPage* adjustmentsPage_ = nullptr;
   MainMenus* menus_ = nullptr;
   std::unique_ptr<SettingsBinding> settings_;
+  std::unique_ptr<ExportController> exports_;
   ViewingPage* viewingPage_ = nullptr;
   AnimationEditorPage* editorPage_ = nullptr;
 
@@ -345,8 +324,5 @@ class THauptformular : public QMainWindow {
 QString applicationTitle();
 QString applicationHelpFile();
 void setApplicationHelpFile(const QString& file);
-
-// The message-box caption of every question and failure.
-inline const char* const kMessageCaption = "KELMO - kELMO";
 
 }  // namespace kelmo

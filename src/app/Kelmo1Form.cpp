@@ -54,6 +54,7 @@ void THauptformular::buildForm() {
   SaveDialog1.filter = QStringLiteral("Bitmap (*.bmp)|*.bmp");
   OpenAnimateDialog.filter.clear();
 
+  buildExports();
   connectHandlers();
 }
 

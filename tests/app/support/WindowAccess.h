@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "app/AnimationEditorPage.h"
+#include "app/ExportController.h"
 #include "app/Kelmo1.h"
 
 namespace kelmo::test {
@@ -57,7 +58,7 @@ struct WindowAccess {
   static void openModelFileQuietly(THauptformular& w, const QString& path) { w.openModelFile(path); }
   using ModelOpener = THauptformular::ModelOpener;
   static ModelOpener& modelOpener(THauptformular& w) { return w.modelOpener; }
-  static std::function<void(ExportJob&)>& exportObserver(THauptformular& w) { return w.exportObserver; }
+  static std::function<void(ExportJob&)>& exportObserver(THauptformular& w) { return w.exports_->observer; }
 };
 
 }  // namespace kelmo::test
