@@ -16,6 +16,7 @@
 #include "app/DocumentFolder.h"
 #include "app/ExportController.h"
 #include "app/MainMenus.h"
+#include "app/ModelOpenController.h"
 #include "app/ProblemText.h"
 #include "app/RadioGroup.h"
 #include "app/SettingsBinding.h"
@@ -30,13 +31,8 @@ namespace kelmo {
 THauptformular::THauptformular(Host& host, QWidget* parent, QString startModel)
     : QMainWindow(parent), host_(host), startModel_(std::move(startModel)) {
   model_.onChanged([this](const CurrentModel&) { dragPreview_.forget(); });
-  modelRead_ = new BackgroundJob(this);
-  modelReadTicker_ = new QTimer(this);
-  modelReadTicker_->setInterval(20);
-  connect(modelReadTicker_, &QTimer::timeout, this, &THauptformular::watchModelRead);
   buildForm();
-  recentModels_ = readRecentModels(host_.recentModelsPath());
-  menus_->showRecentModels(recentModels_);
+  buildModelOpening();
   setAcceptDrops(true);
   FormCreate();
   formCreated_ = true;
@@ -47,9 +43,8 @@ THauptformular::THauptformular(Host& host, QWidget* parent, QString startModel)
 // destruction; it must go before the widgets send their last events.
 THauptformular::~THauptformular() {
   delete handTurn_;
-  // A read still running stops at its next look at the flag (a mesh
-  // reader is killed); its thread goes before the members it was given.
-  delete modelRead_;
+  // A read still running stops; its thread goes before the model it fills.
+  opener_.reset();
 }
 
 void THauptformular::setDialogs(TAboutBox* aboutBox, TBtnRightDlg* frameDelayDialog) {
@@ -66,8 +61,8 @@ void THauptformular::FormCreate() {
   // fails, its message is shown and the start goes on with no model. The
   // settings' own model failing ends the start here.
   if (!startModel_.isEmpty()) {
-    openStartModel(ModelOrigin::CommandLineAtStart);
-  } else if (!openStartModel(ModelOrigin::SettingsAtStart)) {
+    openStartModel(false);
+  } else if (!openStartModel(true)) {
     return;
   }
   finishStart();

@@ -62,6 +62,7 @@ class IniFile;
 class ViewHandTurn;
 class SettingsBinding;
 class ExportController;
+class ModelOpenController;
 struct SettingsValues;
 namespace test {
 struct WindowAccess;
@@ -242,20 +243,10 @@ class THauptformular : public QMainWindow {
   void selectPageQuietly(int index);
 
   // ---- opening models (Kelmo1Open.cpp) ----
-  // Every model the window shows comes through here: the settings' model and
-  // one named on the command line while the window is made (read there and
-  // then, before it shows), and Open Model, Recent Models and a drop (read
-  // as a background job behind a progress window once it takes longer than
-  // kModelProgressDelay). The file replaces the current model; a failure or
-  // Cancel keeps the current one. The newest open wins: one still being
-  // read is cancelled, and never waited for. A running animation is stopped
-  // first and the file opened once it has ended.
-  enum class ModelOrigin { SettingsAtStart, CommandLineAtStart, User };
+  // Opens a file the user named (Open Model, Recent Models, a drop) as
+  // ModelOpenController does; a running animation is stopped first and the
+  // file opened once it has ended.
   void openModelFile(const QString& path);
-  // How files are read; a test may put a slow or scripted reader here.
-  using ModelOpener = std::function<OpenedModel(const std::string& path, const std::string& shownName,
-                                                const LoadProgress& progress)>;
-  ModelOpener modelOpener;
 
   void showHelpForFocus();  // Kelmo1Help.cpp
 
@@ -269,6 +260,7 @@ class THauptformular : public QMainWindow {
   MainMenus* menus_ = nullptr;
   std::unique_ptr<SettingsBinding> settings_;
   std::unique_ptr<ExportController> exports_;
+  std::unique_ptr<ModelOpenController> opener_;
   ViewingPage* viewingPage_ = nullptr;
   AnimationEditorPage* editorPage_ = nullptr;
 
@@ -295,26 +287,12 @@ class THauptformular : public QMainWindow {
   // Where pictures go: the view page's panel while it is shown, otherwise
   // the editor's preview.
   QWidget* pictureTarget() const;
-  // The model the window starts with, read there and then; false when it
-  // failed, which ends the start for the settings' model.
-  bool openStartModel(ModelOrigin origin);
-  // The one read: the file's bytes name it, shown is the name messages use;
-  // opener, when set, reads files the user opens.
-  static OpenedModel readModel(const ModelOpener& opener, const std::string& file, const QString& shown,
-                               ModelOrigin origin, const LoadProgress& progress);
-  // Puts an opened model in place or says why not; false when it failed.
-  bool finishOpen(OpenedModel opened, const std::string& file, const QString& shown, ModelOrigin origin);
-  void watchModelRead();  // the progress window of the read under way, and its Cancel
-  void endModelRead();    // the read under way is cancelled and its progress window closed
-  QStringList recentModels_;
-  bool drawing_ = false;  // DrawView is running (an animation may be between frames)
-  QString pendingOpen_;   // opened while drawing; read once the drawing has stopped
-  BackgroundJob* modelRead_ = nullptr;
-  QTimer* modelReadTicker_ = nullptr;  // looks at the read under way while it runs
-  std::unique_ptr<ProgressDialog> modelReadProgress_;
-  double modelReadStart_ = 0;     // host clock
-  double modelReadFraction_ = 0;  // as the read last said
-  QString modelReadName_;
+  // The model the window starts with (the settings' or the command line's),
+  // read there and then; false when it failed.
+  bool openStartModel(bool fromSettings);
+  void buildModelOpening();  // Kelmo1Open.cpp
+  bool drawing_ = false;     // DrawView is running (an animation may be between frames)
+  QString pendingOpen_;      // opened while drawing; read once the drawing has stopped
   ViewHandTurn* handTurn_ = nullptr;
   bool handPicture_ = false;  // RenderView draws a picture in the middle of a drag
   DragPreview dragPreview_;   // what a drag picture draws of a big model

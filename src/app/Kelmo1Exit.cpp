@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 
 #include "app/Kelmo1.h"
+#include "app/ModelOpenController.h"
 #include "app/info1.h"
 
 namespace kelmo {
@@ -28,7 +29,7 @@ bool THauptformular::endProgram(bool closeRequest) {
   if (exitDone_) return true;
   if (!(closeRequest ? FormCloseQuery() : QueryExit())) return false;
   exitDone_ = true;
-  endModelRead();  // a mesh reader still at work is killed now, not at the end of the program
+  opener_->cancel();  // a mesh reader still at work is killed now, not at the end of the program
   FormClose();
   host_.quit(0);
   return true;

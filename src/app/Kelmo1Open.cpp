@@ -1,30 +1,19 @@
-// Opening a model while the program runs: the File menu's Open Model and
-// Recent Models, files dropped on the window, and the model the window
-// starts with. A file opened while the program runs is read as a background
-// job while the window keeps working; a long read shows a progress window
-// whose Cancel keeps the model shown so far.
-#include <QAction>
+// The window's side of opening models: the File menu's Open Model, files
+// dropped on the window, a file opened while an animation runs, and what a
+// model in place changes in the window (ModelOpenController does the rest).
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileInfo>
-#include <QMenu>
 #include <QMimeData>
 #include <QTabWidget>
-#include <QTimer>
 #include <QUrl>
 
 #include "app/Kelmo1.h"
-#include "app/MainMenus.h"
-#include "app/ProblemText.h"
+#include "app/ModelOpenController.h"
 #include "model/mesh/MeshFormats.h"
-#include "settings/FileProblemText.h"
-#include "settings/RecentModels.h"
+#include "settings/DialogCaptions.h"
 
 namespace kelmo {
-
-// A read that takes longer than this gets a progress window.
-inline constexpr double kModelProgressDelay = 0.5;
 
 namespace {
 
@@ -56,118 +45,39 @@ void THauptformular::openModelFile(const QString& path) {
     pendingOpen_ = path;
     return;
   }
-  endModelRead();  // the newest open wins
-  const std::string file = QFile::encodeName(path).toStdString();
-  modelReadStart_ = host_.monotonicSeconds();
-  modelReadFraction_ = 0;
-  modelReadName_ = QFileInfo(path).fileName();
-  // The read's thread reaches the window only through deliveries, which
-  // stop with the job or the window.
-  modelRead_->run<OpenedModel>(
-      [this, opener = modelOpener, file, path](const JobControl& job) {
-        double said = -1;
-        return readModel(opener, file, path, ModelOrigin::User, [this, &job, &said](double fraction) {
-          if (fraction != said) {
-            said = fraction;
-            job.deliver([this, fraction] { modelReadFraction_ = fraction; });
-          }
-          return !job.cancelled();
-        });
-      },
-      [this, file, path](OpenedModel opened) {
-        endModelRead();
-        finishOpen(std::move(opened), file, path, ModelOrigin::User);
-      });
-  modelReadTicker_->start();
+  opener_->open(path);
 }
 
-OpenedModel THauptformular::readModel(const ModelOpener& opener, const std::string& file,
-                                      const QString& shown, ModelOrigin origin,
-                                      const LoadProgress& progress) {
-  if (opener && origin == ModelOrigin::User) return opener(file, shown.toStdString(), progress);
-  OpenOptions options;
-  // The settings' model is always in our own format, whatever its name.
-  options.ownFormatOnly = origin == ModelOrigin::SettingsAtStart;
-  return openModel(file, shown.toStdString(), progress, options);
-}
-
-void THauptformular::watchModelRead() {
-  if (!modelRead_->running()) {
-    endModelRead();
-    return;
-  }
-  if (!modelReadProgress_ && host_.monotonicSeconds() - modelReadStart_ >= kModelProgressDelay) {
-    const DialogCaptions& texts = dialogCaptionsFor(language_);
-    modelReadProgress_ = host_.showProgress(texts.readingModel.arg(modelReadName_),
-                                            QString::fromLatin1(kMessageCaption), texts.cancelButton);
-  }
-  if (!modelReadProgress_) return;
-  modelReadProgress_->setFraction(modelReadFraction_);
-  if (modelReadProgress_->cancelled()) endModelRead();  // the model shown stays
-}
-
-void THauptformular::endModelRead() {
-  modelRead_->cancel();
-  modelReadTicker_->stop();
-  modelReadProgress_.reset();
-}
-
-bool THauptformular::openStartModel(ModelOrigin origin) {
+bool THauptformular::openStartModel(bool fromSettings) {
   // The settings' name is the file's bytes as the settings file holds them;
   // one from the command line is in the system's encoding.
-  const bool settings = origin == ModelOrigin::SettingsAtStart;
-  const std::string file =
-      settings ? FDataFilePath.toStdString() : QFile::encodeName(startModel_).toStdString();
-  const QString shown = settings ? FDataFileName : startModel_;
-  return finishOpen(readModel(modelOpener, file, shown, origin, {}), file, shown, origin);
+  if (fromSettings)
+    return opener_->openAtStart(ModelOpenController::Origin::SettingsAtStart, FDataFilePath.toStdString(),
+                                FDataFileName);
+  return opener_->openAtStart(ModelOpenController::Origin::CommandLineAtStart,
+                              QFile::encodeName(startModel_).toStdString(), startModel_);
 }
 
-bool THauptformular::finishOpen(OpenedModel opened, const std::string& file, const QString& shown,
-                                ModelOrigin origin) {
-  using Failure = OpenedModel::Failure;
-  const QString caption = QString::fromLatin1(kMessageCaption);
-  if (opened.status == OpenedModel::Status::Cancelled) return false;
-  if (opened.status == OpenedModel::Status::Failed && origin == ModelOrigin::SettingsAtStart) {
-    // The settings' model keeps its own messages. A file that cannot be read
-    // leaves no model; the points before a bad token stay.
-    if (opened.failure == Failure::InvalidNumber) {
-      model_.replace(std::move(opened.pointsBeforeBadToken), file);
-    } else if (opened.failure != Failure::OutOfMemory) {
-      model_.replace(TObjectDataList());
-    }
-    host_.messageBox(StartModelFailureText(opened, shown, dialogCaptionsFor(language_)), caption,
-                     MessageButtons::Ok, MessageIcon::Stop);
-    return false;
-  }
-  if (opened.status == OpenedModel::Status::Failed) {
-    host_.messageBox(OpenFailureText(opened, shown, dialogCaptionsFor(language_)), caption,
-                     MessageButtons::Ok, MessageIcon::Stop);
-    return false;
-  }
-  model_.replace(std::move(opened.points), file, std::move(opened.faces));
-  if (origin == ModelOrigin::SettingsAtStart) return true;
-  openedModel_ = shown;  // the title and the dialogs' folder follow it
-  if (origin == ModelOrigin::User) showTitle();
-  if (opened.leftOut.any())
-    host_.messageBox(LeftOutText(opened, shown, dialogCaptionsFor(language_)), caption, MessageButtons::Ok,
-                     MessageIcon::Exclamation);
-  if (origin == ModelOrigin::CommandLineAtStart) return true;
-
-  recentModels_ = withRecentModel(recentModels_, QFileInfo(shown).absoluteFilePath());
-  menus_->showRecentModels(recentModels_);
-  FileProblem problem;
-  if (!writeRecentModels(host_.recentModelsPath(), recentModels_, problem)) {
-    host_.messageBox(FileProblemText(problem, language_), caption, MessageButtons::Ok,
-                     MessageIcon::Exclamation);
-  }
-
-  // The new model is shown on the view page, drawn at once.
-  if (Register->currentIndex() == 1) {
-    DrawView();
-  } else {
-    Register->setCurrentIndex(1);
-  }
-  return true;
+void THauptformular::buildModelOpening() {
+  using Origin = ModelOpenController::Origin;
+  ModelOpenController::Window window{
+      .language = [this] { return language_; },
+      .named =
+          [this](const QString& shown, Origin origin) {
+            openedModel_ = shown;  // the title and the dialogs' folder follow it
+            if (origin == Origin::User) showTitle();
+          },
+      // The new model is shown on the view page, drawn at once.
+      .show =
+          [this] {
+            if (Register->currentIndex() == 1) {
+              DrawView();
+            } else {
+              Register->setCurrentIndex(1);
+            }
+          },
+  };
+  opener_ = std::make_unique<ModelOpenController>(host_, model_, *menus_, std::move(window), this);
 }
 
 void THauptformular::dragEnterEvent(QDragEnterEvent* event) {

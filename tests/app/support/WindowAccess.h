@@ -12,6 +12,8 @@
 #include "app/AnimationEditorPage.h"
 #include "app/ExportController.h"
 #include "app/Kelmo1.h"
+#include "app/ModelOpenController.h"
+#include "parallel/BackgroundJob.h"
 
 namespace kelmo::test {
 
@@ -39,7 +41,7 @@ struct WindowAccess {
 
   static CurrentModel& currentModel(THauptformular& w) { return w.model_; }
   static DragPreview& dragPreview(THauptformular& w) { return w.dragPreview_; }
-  static QStringList recentModels(const THauptformular& w) { return w.recentModels_; }
+  static QStringList recentModels(const THauptformular& w) { return w.opener_->recentModels(); }
   // Opens as a drop would, and lets the read run to its end.
   static void openModelFile(THauptformular& w, const QString& path) {
     w.openModelFile(path);
@@ -49,15 +51,16 @@ struct WindowAccess {
   // was cancelled) and every thread of a cancelled one has stopped.
   static void finishModelRead(THauptformular& w) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while ((w.modelRead_->running() || !w.modelRead_->idle()) && std::chrono::steady_clock::now() < deadline)
+    while ((w.opener_->job().running() || !w.opener_->job().idle()) &&
+           std::chrono::steady_clock::now() < deadline)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();
   }
-  static bool modelReadRunning(THauptformular& w) { return w.modelRead_->running(); }
+  static bool modelReadRunning(THauptformular& w) { return w.opener_->job().running(); }
   // Starts the read and returns, as a drop does.
   static void openModelFileQuietly(THauptformular& w, const QString& path) { w.openModelFile(path); }
-  using ModelOpener = THauptformular::ModelOpener;
-  static ModelOpener& modelOpener(THauptformular& w) { return w.modelOpener; }
+  using ModelOpener = ModelOpenController::Reader;
+  static ModelOpener& modelOpener(THauptformular& w) { return w.opener_->reader; }
   static std::function<void(ExportJob&)>& exportObserver(THauptformular& w) { return w.exports_->observer; }
 };
 
