@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include "parallel/ThreadPool.h"
@@ -70,9 +71,20 @@ struct JobOutput {
 
 // Kept from frame to frame on the drawing thread, so a frame allocates nothing
 // once the first has sized it.
+// A share of one band's drawing in a pass: the window's jobs [jobBegin,
+// jobEnd). The first share of a band draws into the picture; the others, on
+// other threads, each into a buffer of their own.
+struct BandPart {
+  std::size_t band, jobBegin, jobEnd, work;
+  std::uint32_t* buffer;
+};
+
 struct Scratch {
   std::vector<JobOutput> jobs;
-  std::vector<std::size_t> bandWork, bandOrder;
+  std::vector<std::size_t> bandWork;
+  std::vector<BandPart> parts;
+  std::vector<int> partsLeft;  // by band
+  std::vector<std::vector<std::uint32_t>> partBuffers;
 };
 
 // Picture steps (segments) whose output is held at once: a bigger model is
@@ -303,6 +315,70 @@ bool PicturesCommute(const Pass* passes, int passCount, std::uint32_t background
   return sameCopies || merges;
 }
 
+// The shares of the bands of one parity, busiest first. A band with more
+// than one and a half times a thread's part of the pass's work is split by
+// jobs into shares of at most that much: the bands across the middle of a
+// model hold most of its segments, and each would leave the other threads
+// waiting. A share's buffer costs two bands' rows to clear and to merge, so
+// smaller excesses are left whole.
+template <class JobWork>
+void PlanParts(Scratch& scratch, std::size_t parity, std::size_t bandCount, std::size_t jobBegin,
+               std::size_t jobEnd, int threads, std::size_t bufferPixels, const JobWork& jobWork) {
+  scratch.parts.clear();
+  scratch.partsLeft.assign(bandCount, 0);
+  std::size_t passWork = 0;
+  for (std::size_t b = parity; b < bandCount; b += 2) passWork += scratch.bandWork[b];
+  const std::size_t share = std::max<std::size_t>(1, passWork / static_cast<std::size_t>(threads));
+  std::size_t buffers = 0;
+  for (std::size_t b = parity; b < bandCount; b += 2) {
+    const std::size_t work = scratch.bandWork[b];
+    const std::size_t split =
+        std::clamp<std::size_t>((2 * work + 3 * share - 1) / (3 * share), 1,
+                                std::min<std::size_t>(static_cast<std::size_t>(threads), jobEnd - jobBegin));
+    std::size_t from = jobBegin, done = 0;
+    for (std::size_t k = 1; k <= split; ++k) {
+      std::size_t to = from, partWork = 0;
+      if (k == split) {
+        to = jobEnd;
+        partWork = work - done;
+      } else {
+        while (to < jobEnd && (done + partWork) * split < k * work) partWork += jobWork(to++, b);
+      }
+      if (to == from && scratch.partsLeft[b] > 0) continue;
+      scratch.parts.push_back({b, from, to, partWork, nullptr});
+      if (scratch.partsLeft[b]++ > 0) ++buffers;
+      done += partWork;
+      from = to;
+    }
+  }
+  if (scratch.partBuffers.size() < buffers) scratch.partBuffers.resize(buffers);
+  std::size_t buffer = 0;
+  for (std::size_t i = 1; i < scratch.parts.size(); ++i)
+    if (scratch.parts[i].band == scratch.parts[i - 1].band) {
+      std::vector<std::uint32_t>& pixels = scratch.partBuffers[buffer++];
+      if (pixels.size() < bufferPixels) pixels.resize(bufferPixels);
+      scratch.parts[i].buffer = pixels.data();
+    }
+  std::stable_sort(scratch.parts.begin(), scratch.parts.end(),
+                   [](const BandPart& l, const BandPart& r) { return l.work > r.work; });
+}
+
+// Rows [firstRow, endRow) of the target take a share's pixels: ORed, or
+// copied where the share drew (a copied pen is never 0, having its alpha).
+void MergeRows(const RasterTarget& target, int firstRow, int endRow, const std::uint32_t* buffer,
+               bool merge) {
+  for (int y = firstRow; y < endRow; ++y) {
+    std::uint32_t* to = target.bits + static_cast<std::ptrdiff_t>(y) * target.stride;
+    const std::uint32_t* from = buffer + static_cast<std::ptrdiff_t>(y - firstRow) * target.width;
+    if (merge) {
+      for (int x = 0; x < target.width; ++x) to[x] |= from[x];
+    } else {
+      for (int x = 0; x < target.width; ++x)
+        if (from[x] != 0) to[x] = from[x];
+    }
+  }
+}
+
 // The passes' pictures on one target, filled with the background first, the
 // pen carried from one pass to the next.
 void DrawBanded(const RasterTarget& target, const Pass* passes, int passCount, std::uint32_t background,
@@ -410,44 +486,64 @@ void DrawBanded(const RasterTarget& target, const Pass* passes, int passCount, s
     // every pixel sees the first picture's lines before the second's.
     for (int group = 0; group < groups; ++group) {
       const int firstPicture = oneGroup ? 0 : group, endPicture = oneGroup ? passCount : group + 1;
-      // The bands of a pass are handed out busiest first, so that no thread
-      // is left with a busy band when the others are done.
+      const bool groupMerges = orEvery || passes[firstPicture].merge;
+      const auto jobWork = [&](std::size_t j, std::size_t b) {
+        std::size_t work = 0;
+        for (int p = firstPicture; p < endPicture; ++p)
+          if (jobs[j].walks(p)) {
+            const PictureOutput& out = scratch.jobs[j - windowStart].pictures[p];
+            work += out.whole[b].size() + 2 * out.cut[b].size();
+          }
+        return work;
+      };
       scratch.bandWork.assign(bandCount, 0);
       for (std::size_t j = windowStart; j < windowEnd; ++j)
-        for (int p = firstPicture; p < endPicture; ++p) {
-          if (!jobs[j].walks(p)) continue;
-          const PictureOutput& out = scratch.jobs[j - windowStart].pictures[p];
-          for (std::size_t b = 0; b < bandCount; ++b)
-            scratch.bandWork[b] += out.whole[b].size() + 2 * out.cut[b].size();
-        }
+        for (std::size_t b = 0; b < bandCount; ++b) scratch.bandWork[b] += jobWork(j, b);
       for (const std::size_t parity : {0u, 1u}) {
-        scratch.bandOrder.clear();
-        for (std::size_t b = parity; b < bandCount; b += 2) scratch.bandOrder.push_back(b);
-        std::stable_sort(
-            scratch.bandOrder.begin(), scratch.bandOrder.end(),
-            [&](std::size_t l, std::size_t r) { return scratch.bandWork[l] > scratch.bandWork[r]; });
-        pool.run(scratch.bandOrder.size(), [&](std::size_t task) {
-          const std::size_t b = scratch.bandOrder[task];
+        PlanParts(scratch, parity, bandCount, windowStart, windowEnd, threads,
+                  static_cast<std::size_t>(2 * bandRows) * static_cast<std::size_t>(target.width), jobWork);
+        std::mutex finishing;
+        pool.run(scratch.parts.size(), [&](std::size_t task) {
+          const BandPart& part = scratch.parts[task];
+          const std::size_t b = part.band;
           const int top = static_cast<int>(b) * bandRows;
-          RasterTarget band = target;
+          const int rows = std::min(bandRows, target.height - top);
+          const int reach =
+              std::min(2 * bandRows, target.height - top);  // the band's rows and the next band's
+          RasterTarget picture = target, band = target;
           band.bits += static_cast<std::ptrdiff_t>(top) * target.stride;
           band.top = top;
-          band.height = std::min(bandRows, target.height - top);
-          if (!filled && parity == 0)
-            render_detail::FillRows(target, top, std::min(top + 2 * bandRows, target.height), background);
+          band.height = rows;
+          if (part.buffer != nullptr) {
+            // A share of a busy band, drawn beside the picture and merged in
+            // by the share that finishes last.
+            std::fill_n(part.buffer, static_cast<std::size_t>(reach) * static_cast<std::size_t>(target.width),
+                        0u);
+            picture = RasterTarget{part.buffer, target.width, reach, target.width, top};
+            band = picture;
+            band.height = rows;
+          } else if (!filled && parity == 0) {
+            render_detail::FillRows(target, top, top + reach, background);
+          }
           for (int p = firstPicture; p < endPicture; ++p) {
             const Pass& pass = passes[p];
-            const bool merge = pass.merge || orEvery;
-            for (std::size_t j = windowStart; j < windowEnd; ++j) {
+            for (std::size_t j = part.jobBegin; j < part.jobEnd; ++j) {
               if (!jobs[j].walks(p)) continue;
               const PictureOutput& out = scratch.jobs[j - windowStart].pictures[p];
-              if (merge) {
-                DrawBand<PenMode::Merge>(target, band, out, b, pass.pen);
+              if (groupMerges) {
+                DrawBand<PenMode::Merge>(picture, band, out, b, pass.pen);
               } else {
-                DrawBand<PenMode::Copy>(target, band, out, b, pass.pen);
+                DrawBand<PenMode::Copy>(picture, band, out, b, pass.pen);
               }
             }
           }
+          {
+            const std::lock_guard lock(finishing);
+            if (--scratch.partsLeft[b] > 0) return;
+          }
+          for (const BandPart& other : scratch.parts)
+            if (other.band == b && other.buffer != nullptr)
+              MergeRows(target, top, top + reach, other.buffer, groupMerges);
         });
       }
       filled = true;
