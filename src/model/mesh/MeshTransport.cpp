@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "parallel/ThreadPool.h"
+
 namespace kelmo {
 
 namespace {
@@ -71,6 +73,45 @@ bool readAll(int fd, void* data, std::size_t size, off_t& at) {
 
 }  // namespace
 
+namespace {
+
+// Big blocks are copied in pieces on the program's threads, so the page
+// faults of the memory they go to are taken side by side, not one by one.
+void copyOnThreads(void* to, const void* from, std::size_t size) {
+  constexpr std::size_t kPiece = std::size_t{4} << 20;
+  if (size < 2 * kPiece) {
+    if (size > 0) std::memcpy(to, from, size);
+    return;
+  }
+  ThreadPool::shared().run((size + kPiece - 1) / kPiece, [&](std::size_t p) {
+    const std::size_t at = p * kPiece;
+    std::memcpy(static_cast<char*>(to) + at, static_cast<const char*>(from) + at,
+                std::min(kPiece, size - at));
+  });
+}
+
+// The result's parts in the order they lie in the file.
+struct Block {
+  const void* data;
+  std::size_t size;
+};
+
+// Written through a mapping of the whole file, filled on threads; false
+// when the file cannot be mapped (a ceiling on the address space), and then
+// nothing is written.
+bool writeMapped(int fd, const std::vector<Block>& blocks, std::size_t total) {
+  void* at = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (at == MAP_FAILED) return false;
+  char* into = static_cast<char*>(at);
+  for (const Block& b : blocks) {
+    copyOnThreads(into, b.data, b.size);
+    into += b.size;
+  }
+  return ::munmap(at, total) == 0;
+}
+
+}  // namespace
+
 bool writeMeshResult(int fd, const MeshReadResult& result, const TObjectDataList& points) {
   Header header;
   header.status = static_cast<std::uint32_t>(result.status);
@@ -82,12 +123,22 @@ bool writeMeshResult(int fd, const MeshReadResult& result, const TObjectDataList
   header.droppedFaces = result.leftOut.droppedFaces;
   header.headerFaces = result.leftOut.headerFaces;
   header.triangleStrips = result.leftOut.triangleStrips ? 1 : 0;
+  const std::vector<Block> blocks = {
+      {&header, sizeof header},
+      {result.detail.data(), result.detail.size()},
+      {points.data(), points.Count() * sizeof(TModelPoint)},
+      {result.faces.vertices.data(), result.faces.vertices.size() * sizeof(FaceVertex)},
+      {result.faces.triangles.data(), result.faces.triangles.size() * sizeof(Triangle)}};
+  std::size_t total = 0;
+  for (const Block& b : blocks) total += b.size;
+  if (::ftruncate(fd, 0) != 0) return false;
+  if (::ftruncate(fd, static_cast<off_t>(total)) == 0 && writeMapped(fd, blocks, total)) return true;
   off_t at = 0;
-  return ::ftruncate(fd, 0) == 0 && writeAll(fd, &header, sizeof header, at) &&
-         writeAll(fd, result.detail.data(), result.detail.size(), at) &&
-         writeAll(fd, points.data(), points.Count() * sizeof(TModelPoint), at) &&
-         writeAll(fd, result.faces.vertices.data(), result.faces.vertices.size() * sizeof(FaceVertex), at) &&
-         writeAll(fd, result.faces.triangles.data(), result.faces.triangles.size() * sizeof(Triangle), at);
+  if (::ftruncate(fd, 0) != 0) return false;
+  for (const Block& b : blocks) {
+    if (!writeAll(fd, b.data, b.size, at)) return false;
+  }
+  return true;
 }
 
 namespace {
@@ -103,7 +154,7 @@ class SealedBytes {
     if (::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE) != 0 ||
         ::fstat(fd, &info) != 0 || info.st_size <= 0)
       return;
-    void* at = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+    void* at = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
     if (at == MAP_FAILED) return;
     bytes_ = static_cast<const char*>(at);
     size_ = std::size_t(info.st_size);
@@ -171,7 +222,8 @@ bool readMeshResult(int fd, MeshReadResult& result, TObjectDataList& points) {
     offset += header.detailBytes;
     // A result without points has no room to copy into at all.
     if (header.points > 0)
-      std::memcpy(points.appendUnset(header.points), sealed.at(offset), header.points * sizeof(TModelPoint));
+      copyOnThreads(points.appendUnset(header.points), sealed.at(offset),
+                    header.points * sizeof(TModelPoint));
     offset += header.points * sizeof(TModelPoint);
     faces.vertices = elementsAt<FaceVertex>(sealed, offset, header.faceVertices);
     faces.triangles = elementsAt<Triangle>(sealed, offset, header.triangles);
