@@ -1,5 +1,7 @@
 #include "model/mesh/MeshReader.h"
 
+#include <sys/mman.h>
+
 #include <assimp/scene.h>
 #include <assimp/Importer.hpp>
 #include <assimp/ProgressHandler.hpp>
@@ -103,6 +105,36 @@ bool isBinaryStlFile(const std::string& path) {
   return static_cast<std::uint64_t>(file.info.st_size) == 84 + 50 * count;
 }
 
+// A file our own readers take whole, mapped rather than copied: the pages
+// the system already holds are read where they are, by the reader's threads
+// side by side. Not mapped (and left to the library) when it is not a
+// regular file, is empty or larger than any file read whole. A file cut
+// short under the mapping while it is read ends the reader process, which
+// the viewer reports as such.
+class MappedFile {
+ public:
+  explicit MappedFile(const std::string& path) {
+    const OpenedFile file = openRegularFile(path);
+    if (file.status != ReadStatus::Ok || file.info.st_size <= 0 ||
+        static_cast<std::uint64_t>(file.info.st_size) > kLargestReadFile)
+      return;
+    const auto size = static_cast<std::size_t>(file.info.st_size);
+    void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.fd.get(), 0);
+    if (at == MAP_FAILED) return;
+    bytes_ = std::string_view(static_cast<const char*>(at), size);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  ~MappedFile() {
+    if (!bytes_.empty()) ::munmap(const_cast<char*>(bytes_.data()), bytes_.size());
+  }
+  bool mapped() const { return !bytes_.empty(); }
+  std::string_view bytes() const { return bytes_; }
+
+ private:
+  std::string_view bytes_;
+};
+
 MeshWireResult readOff(const std::string& path, const LoadProgress& progress) {
   const FileContent content = readWholeFile(path);
   if (!content.ok()) {
@@ -119,16 +151,16 @@ MeshWireResult readOff(const std::string& path, const LoadProgress& progress) {
 MeshWireResult readMeshWireframe(const std::string& path, const LoadProgress& progress) {
   if (hasExtension(path, "off")) return readOff(path, progress);
   if (hasExtension(path, "stl") && isBinaryStlFile(path)) {
-    const FileContent content = readWholeFile(path);
-    if (content.ok()) {
-      if (std::optional<MeshWireResult> binary = readBinaryStlWireframe(content.bytes, progress))
+    const MappedFile file(path);
+    if (file.mapped()) {
+      if (std::optional<MeshWireResult> binary = readBinaryStlWireframe(file.bytes(), progress))
         return std::move(*binary);
     }
   }
   if (hasExtension(path, "obj")) {
-    const FileContent content = readWholeFile(path);
-    if (content.ok()) {
-      if (std::optional<MeshWireResult> own = readObjWireframe(content.bytes, progress))
+    const MappedFile file(path);
+    if (file.mapped()) {
+      if (std::optional<MeshWireResult> own = readObjWireframe(file.bytes(), progress))
         return std::move(*own);
     }
   }
