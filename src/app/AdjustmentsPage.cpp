@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +186,23 @@ void AdjustmentsPage::arrange(int W) {
   arrangeGroup(c_.GroupBoxSkalierung, W, 27, 34, 184, 65, {c_.Zoom}, 50, 45);
   arrangeGroup(c_.GroupBoxAnimate, W, 62, 34, 32, 273,
                {c_.RollInkr, c_.StampfInkr, c_.GierInkr, c_.BildAnzahl}, 60, 35);
+}
+
+void AdjustmentsPage::setFileAnimationChosen(bool chosen) {
+  QRadioButton* button = c_.AnimateByFile;
+  if (chosen) {
+    button->setChecked(true);
+    return;
+  }
+  // An exclusive radio button refuses to be unchecked, so exclusivity is
+  // lifted for the moment.
+  QButtonGroup* group = button->group();
+  const bool autoExclusive = button->autoExclusive();
+  if (group != nullptr) group->setExclusive(false);
+  button->setAutoExclusive(false);
+  button->setChecked(false);
+  button->setAutoExclusive(autoExclusive);
+  if (group != nullptr) group->setExclusive(true);
 }
 
 // One list that both directions walk.

@@ -63,6 +63,8 @@ class AdjustmentsPage : public QWidget {
   void applyCaptions(const Captions& captions);
   // Places the controls for tab pages of width W.
   void arrange(int W);
+  // Checks the "by file" animation choice, or leaves no choice checked.
+  void setFileAnimationChosen(bool chosen);
   // Its part of the settings: orientation, zoom, increments, the number of
   // pictures and the three choices; the controls' ranges limit what they show.
   void showSettings(const SettingsValues& values);

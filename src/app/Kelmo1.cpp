@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "app/AnimationFileController.h"
 #include "app/DocumentFolder.h"
 #include "app/ExportController.h"
 #include "app/MainMenus.h"

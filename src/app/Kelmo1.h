@@ -63,6 +63,7 @@ class ViewHandTurn;
 class SettingsBinding;
 class ExportController;
 class ModelOpenController;
+class AnimationFileController;
 struct SettingsValues;
 namespace test {
 struct WindowAccess;
@@ -253,6 +254,7 @@ class THauptformular : public QMainWindow {
   void finishStart();            // FormCreate's steps after the model has loaded
   void buildForm();              // Kelmo1Form.cpp
   void buildExports();           // Kelmo1Export.cpp
+  void buildAnimationFiles();    // Kelmo1AnimationFile.cpp
   void buildEditorPage();        // Kelmo1Form.cpp: the editor page and its controls' names
   void connectHandlers();        // Kelmo1Form.cpp
   void connectEditorHandlers();  // Kelmo1Editor.cpp: the editor page's signals and buttons
@@ -261,6 +263,7 @@ class THauptformular : public QMainWindow {
   std::unique_ptr<SettingsBinding> settings_;
   std::unique_ptr<ExportController> exports_;
   std::unique_ptr<ModelOpenController> opener_;
+  std::unique_ptr<AnimationFileController> animationFiles_;
   ViewingPage* viewingPage_ = nullptr;
   AnimationEditorPage* editorPage_ = nullptr;
 

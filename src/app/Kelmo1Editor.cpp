@@ -39,29 +39,6 @@ Pose THauptformular::PoseFromTable(int row) const {
 
 // ---- the life cycle of a table ----
 
-bool THauptformular::AskSaveAnimation() {
-  if (!FAnimationLoaded || FAnimationSaved) return true;
-  const MessageAnswer answer = host_.messageBox(
-      QStringLiteral("Current animation is not saved. Save before proceding?"),
-      QString::fromLatin1(kMessageCaption), MessageButtons::YesNoCancel, MessageIcon::Question);
-  switch (answer) {
-    case MessageAnswer::Yes:
-      // A Yes whose save wrote nothing must not let the caller discard the table.
-      return SaveAnimationFile();
-    case MessageAnswer::No:
-      return true;
-    default:
-      return false;
-  }
-}
-
-void THauptformular::NewAnimation() {
-  if (!AskSaveAnimation()) return;
-  table_.begin();
-  editorPage_->showRows(0, 1);
-  editorPage_->showFileName();
-}
-
 void THauptformular::btnAnimateFileNewClick() { NewAnimation(); }
 
 void THauptformular::btnAnimateFileLoadClick() {

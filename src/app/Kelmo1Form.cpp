@@ -55,6 +55,7 @@ void THauptformular::buildForm() {
   OpenAnimateDialog.filter.clear();
 
   buildExports();
+  buildAnimationFiles();
   connectHandlers();
 }
 
