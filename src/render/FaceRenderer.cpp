@@ -161,28 +161,32 @@ void SortFaceChunk(Scratch& s, const ModelFaces& faces, std::size_t c, int width
       if (!f.set(a, b, d)) continue;
       const depth_detail::FacePlane plane(f, a, b, d, slack);
       const bool wide = bounds.x1 > bounds.x0, tall = bounds.y1 > bounds.y0;
-      // Both columns of a row at once, each lane by the same operations as
-      // FaceSetup::inside and FacePlane::at.
-      const Pair px{bounds.x0 + 0.5, bounds.x0 + 1.5};
-      const Pair dx0 = px - f.x0, dx1 = px - f.x1, dx2 = px - f.x2, dxw = px - plane.x0;
-      for (int row = 0; row < 2; ++row) {
-        const int y = bounds.y0 + row;
-        const double py = y + 0.5;
-        const PairMask in = (f.ex0 * dx0 + f.ey0 * (py - f.y0) >= 0) &
-                            (f.ex1 * dx1 + f.ey1 * (py - f.y1) >= 0) &
-                            (f.ex2 * dx2 + f.ey2 * (py - f.y2) >= 0);
-        const Pair w = plane.w00 + plane.gx * dxw + plane.gy * (py - plane.y0);
-        const bool here = (row == 0) | tall;
-        const bool left = here & (in[0] != 0);
-        const bool right = here & wide & (in[1] != 0);
-        const int band = std::min(y, bounds.y1) >> shift;
+      // Two centres at once, each lane by the same operations as
+      // FaceSetup::inside and FacePlane::at: first the bounds' first centre
+      // and the one beside or below it, then, for faces both wide and tall,
+      // the second row.
+      const auto judge = [&](Pair px, Pair py, int x, int y, int xOther, int yOther, bool other) {
+        const PairMask in = (f.ex0 * (px - f.x0) + f.ey0 * (py - f.y0) >= 0) &
+                            (f.ex1 * (px - f.x1) + f.ey1 * (py - f.y1) >= 0) &
+                            (f.ex2 * (px - f.x2) + f.ey2 * (py - f.y2) >= 0);
+        const Pair w = plane.w00 + plane.gx * (px - plane.x0) + plane.gy * (py - plane.y0);
+        const int band = y >> shift, bandOther = yOther >> shift;
         PixelBin& bin = pixels[static_cast<std::size_t>(band)];
-        FacePixel* next = bin.offer();
-        const auto at = static_cast<std::uint32_t>((y - (band << shift)) * width + bounds.x0);
-        next[0] = {at, static_cast<float>(w[0])};
-        next[left ? 1 : 0] = {at + 1, static_cast<float>(w[1])};
-        bin.count += static_cast<std::size_t>(left) + static_cast<std::size_t>(right);
-      }
+        *bin.offer() = {static_cast<std::uint32_t>((y - (band << shift)) * width + x),
+                        static_cast<float>(w[0])};
+        bin.count += static_cast<std::size_t>(in[0] != 0);
+        PixelBin& binOther = pixels[static_cast<std::size_t>(bandOther)];
+        *binOther.offer() = {static_cast<std::uint32_t>((yOther - (bandOther << shift)) * width + xOther),
+                             static_cast<float>(w[1])};
+        binOther.count += static_cast<std::size_t>(other & (in[1] != 0));
+      };
+      const double px = bounds.x0 + 0.5, py = bounds.y0 + 0.5;
+      const bool below = tall & !wide;
+      judge(Pair{px, wide ? px + 1 : px}, Pair{py, below ? py + 1 : py}, bounds.x0, bounds.y0,
+            bounds.x0 + (wide ? 1 : 0), bounds.y0 + (below ? 1 : 0), wide | tall);
+      if (wide & tall)
+        judge(Pair{px, px + 1}, Pair{py + 1, py + 1}, bounds.x0, bounds.y0 + 1, bounds.x0 + 1, bounds.y0 + 1,
+              true);
       continue;
     }
     const int centres = (bounds.x1 - bounds.x0 + 1) * (bounds.y1 - bounds.y0 + 1);
