@@ -48,19 +48,26 @@ inline bool CentresWithin(const ScreenCorner& a, const ScreenCorner& b, const Sc
   // Corners with a nearness have a position (perhaps infinite, never NaN),
   // so plain min and max do. Each bound is taken to within two pixels of
   // the rows and columns first: beyond that its rounding changes nothing,
-  // and near them floor and ceiling come from truncation.
-  const double minX = std::min(std::min(a.x, b.x), c.x), maxX = std::max(std::max(a.x, b.x), c.x);
-  const double minY = std::min(std::min(a.y, b.y), c.y), maxY = std::max(std::max(a.y, b.y), c.y);
-  const auto near = [](double v, double low, double high) { return std::min(std::max(v, low), high); };
-  const auto floorOf = [](double v) {
-    const int i = static_cast<int>(v);
-    return i - static_cast<int>(static_cast<double>(i) > v);
-  };
-  const double right = width + 1.0, up = top - 2.0, down = bottom + 1.0;
-  bounds.x0 = std::max(0, -floorOf(-near(minX - 0.5, -2.0, right)));
-  bounds.x1 = std::min(width - 1, floorOf(near(maxX - 0.5, -2.0, right)));
-  bounds.y0 = std::max(top, -floorOf(-near(minY - 0.5, up, down)));
-  bounds.y1 = std::min(bottom - 1, floorOf(near(maxY - 0.5, up, down)));
+  // and near them (pictures narrower than 2^22 pixels) a half comes off
+  // exactly and floor and ceiling come from truncation, four lanes at once.
+  using Four = float __attribute__((vector_size(16)));
+  using FourInts = std::int32_t __attribute__((vector_size(16)));
+  const float minX = std::min(std::min(a.x, b.x), c.x), maxX = std::max(std::max(a.x, b.x), c.x);
+  const float minY = std::min(std::min(a.y, b.y), c.y), maxY = std::max(std::max(a.y, b.y), c.y);
+  const auto right = static_cast<float>(width) + 1.5F, up = static_cast<float>(top) - 1.5F,
+             down = static_cast<float>(bottom) + 1.5F;
+  const Four low{-1.5F, up, -1.5F, up}, high{right, down, right, down};
+  Four v{minX, minY, maxX, maxY};
+  v = v < low ? low : v;
+  v = v > high ? high : v;
+  // -floor(1/2 - v) is the ceiling of v - 1/2: the first centre at or after v.
+  const Four t = Four{0.5F - v[0], 0.5F - v[1], v[2] - 0.5F, v[3] - 0.5F};
+  FourInts f = __builtin_convertvector(t, FourInts);
+  f -= __builtin_convertvector(f, Four) > t ? FourInts{1, 1, 1, 1} : FourInts{};
+  bounds.x0 = std::max(0, -f[0]);
+  bounds.y0 = std::max(top, -f[1]);
+  bounds.x1 = std::min(width - 1, f[2]);
+  bounds.y1 = std::min(bottom - 1, f[3]);
   return bounds.x0 <= bounds.x1 && bounds.y0 <= bounds.y1;
 }
 
