@@ -31,6 +31,13 @@ inline double NearnessOf(const ProjectedPoint& p, bool vanishing) {
   return -p.d;
 }
 
+// The nearness of a point that has a picture, from its depth d.
+inline double NearnessOfDepth(double d, bool vanishing) {
+  if (!vanishing) return -d;
+  const double F = kEyeDistance / (d + kEyeDistance);  // as the projection finds it
+  return F > 0 ? F : std::numeric_limits<double>::quiet_NaN();
+}
+
 // The depth (view axis, model units) back from a nearness.
 inline double DepthOf(double w, bool vanishing) { return vanishing ? kEyeDistance / w - kEyeDistance : -w; }
 

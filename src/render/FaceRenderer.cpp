@@ -218,6 +218,23 @@ void WriteBandFaces(Scratch& s, std::size_t band, int width, int top, int bottom
       depth_detail::WriteTriangle(t.a, t.b, t.c, rows, width, top, bottom, slack);
 }
 
+// The chunk that task `task` of `count` draws: tasks one after another take
+// chunks `spread` apart (0, spread, 2 spread, ..., then 1, spread + 1, ...),
+// every chunk once.
+constexpr std::size_t kSpreadThreads = 16;
+std::size_t SpreadChunk(std::size_t task, std::size_t count, std::size_t spread) {
+  const std::size_t rows = (count + spread - 1) / spread;
+  const std::size_t fullColumns = count - (rows - 1) * spread;  // columns of `rows` chunks
+  std::size_t column = 0, row = 0;
+  if (task < fullColumns * rows) {
+    column = task / rows, row = task % rows;
+  } else {
+    const std::size_t rest = task - fullColumns * rows;
+    column = fullColumns + rest / (rows - 1), row = rest % (rows - 1);
+  }
+  return row * spread + column;
+}
+
 // The bands in the order they are handed to the threads: the busiest
 // first, so that no thread is left with a busy band when the others are done.
 void BusiestFirst(Scratch& s, std::size_t bands) {
@@ -279,6 +296,36 @@ void BinSegment(std::vector<std::vector<Segment>>& bins, std::vector<FarSegment>
     bins[static_cast<std::size_t>(band)].push_back(s);
 }
 
+// The pixels and depths of a run of entries, projected ahead of the walk
+// that reads them.
+class DepthRun {
+ public:
+  static constexpr std::size_t kEntries = 64;
+  // Entries [0, count) of points can be asked for.
+  DepthRun(const PointProjector& projector, const TModelPoint* points, std::size_t count)
+      : projector_(projector), points_(points), count_(count) {}
+
+  // The place of the entry in the run; entry is never before the one asked for last.
+  std::size_t at(std::size_t entry) {
+    if (entry - first_ >= filled_) {
+      first_ = entry;
+      filled_ = std::min(count_ - entry, kEntries);
+      projector_.pixelsAndDepths(points_ + entry, filled_, pixels_, depths_);
+    }
+    return entry - first_;
+  }
+  const PixelPoint& pixel(std::size_t at) const { return pixels_[at]; }
+  double depth(std::size_t at) const { return depths_[at]; }
+
+ private:
+  const PointProjector& projector_;
+  const TModelPoint* points_;
+  std::size_t count_;
+  std::size_t first_ = 0, filled_ = 0;
+  PixelPoint pixels_[kEntries];
+  double depths_[kEntries];
+};
+
 // The lines of one chunk of the walk, each handed to line(segment); returns
 // the depth range of its points.
 template <class Line>
@@ -296,21 +343,26 @@ DepthRange WalkChunk(const Scratch& s, std::size_t c, const TModelPoint* points,
     havePen = p.valid;
     g.x0 = p.px, g.y0 = p.py, g.w0 = static_cast<float>(depth_detail::NearnessOf(p, vanishing));
   }
-  for (std::size_t k = first; k < s.entryStarts[c + 1];) {
+  // A step's entry is at most the one after the step's own.
+  const std::size_t end = s.entryStarts[c + 1];
+  DepthRun run(projector, points, end + 1);
+  for (std::size_t k = first; k < end;) {
     std::size_t entry = k++;
     bool move = false;
     if (points[entry].isPenUp()) {
       entry = k++;
       move = true;
     }
-    const ProjectedPoint p = projector.project(points[entry]);
+    const std::size_t at = run.at(entry);
+    const PixelPoint& p = run.pixel(at);
     if (!p.valid) {
       moveNext = true;
       continue;
     }
-    range.nearest = std::min(range.nearest, p.d);
-    range.farthest = std::max(range.farthest, p.d);
-    const auto w = static_cast<float>(depth_detail::NearnessOf(p, vanishing));
+    const double d = run.depth(at);
+    range.nearest = std::min(range.nearest, d);
+    range.farthest = std::max(range.farthest, d);
+    const auto w = static_cast<float>(depth_detail::NearnessOfDepth(d, vanishing));
     if (havePen && !move && !moveNext) {
       g.x1 = p.px, g.y1 = p.py, g.w1 = w;
       line(g);
@@ -556,7 +608,11 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
       BusiestFirst(s, bands);
       pool.run(bands, [&](std::size_t task) { prepareBand(s.bandOrder[task]); });
       const float* depth = s.depth.data();
-      pool.run(lineChunks, [&](std::size_t c) {
+      // Chunks drawn at the same time are taken far apart in the walk, so
+      // that the threads seldom write into the same rows at once.
+      const std::size_t spread = (lineChunks + kSpreadThreads - 1) / kSpreadThreads;
+      pool.run(lineChunks, [&](std::size_t task) {
+        const std::size_t c = SpreadChunk(task, lineChunks, spread);
         WalkChunk(s, c, model.data(), projector, [&](const FarSegment& g) {
           if (pen.merge) {
             DrawLineWithDepth<Ink::SharedMerge>(target, depth, pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);

@@ -98,6 +98,31 @@ class PointProjector {
       out[i] = pair[0];
     }
   }
+  // pixels() and the depth d of project() for points[0, n), by the same
+  // operations on the values they depend on.
+  void pixelsAndDepths(const TModelPoint* points, std::size_t n, PixelPoint* out, double* depth) const {
+    if (vanishing_) {
+      for (std::size_t i = 0; i < n; ++i) {
+        const ProjectedPoint r = project(points[i]);
+        out[i] = {r.px, r.py, r.valid};
+        depth[i] = r.d;
+      }
+      return;
+    }
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+      __builtin_prefetch(points + i + kPrefetchAhead);
+      parallelPair(points + i, out + i, depth + i);
+    }
+    if (i < n) {
+      const TModelPoint twice[2] = {points[i], points[i]};
+      PixelPoint pair[2];
+      double pairDepth[2];
+      parallelPair(twice, pair, pairDepth);
+      out[i] = pair[0];
+      depth[i] = pairDepth[0];
+    }
+  }
   PixelPoint pixel(const TModelPoint& p) const {
     PixelPoint out;
     pixels(&p, 1, &out);
@@ -110,8 +135,17 @@ class PointProjector {
   static constexpr std::size_t kPrefetchAhead = 256;
   using Pair = double __attribute__((vector_size(16)));
 
-  void parallelPair(const TModelPoint* p, PixelPoint* out) const {
+  void parallelPair(const TModelPoint* p, PixelPoint* out, double* depth) const {
     const Pair x{p[0].X, p[1].X}, y{p[0].Y, p[1].Y}, z{p[0].Z, p[1].Z};
+    const Pair d = m_.m11 * x - m_.m12 * y + m_.m13 * z + X_;
+    depth[0] = d[0];
+    depth[1] = d[1];
+    parallelPair(x, y, z, out);
+  }
+  void parallelPair(const TModelPoint* p, PixelPoint* out) const {
+    parallelPair(Pair{p[0].X, p[1].X}, Pair{p[0].Y, p[1].Y}, Pair{p[0].Z, p[1].Z}, out);
+  }
+  void parallelPair(Pair x, Pair y, Pair z, PixelPoint* out) const {
     const Pair h = m_.m21 * x - m_.m22 * y + m_.m23 * z + Y_;
     const Pair v = m_.m31 * x - m_.m32 * y + m_.m33 * z + Z_;
     const Pair sx = frame_.cx + h * scaleH_;
