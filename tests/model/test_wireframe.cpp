@@ -282,7 +282,7 @@ TEST_P(FloatWeldTest, JoinsEqualBitsInOrderOfFirstAppearance) {
 
   std::map<Vertex, std::uint32_t> seen;
   std::vector<Vertex> wantVertices;
-  std::vector<std::uint32_t> wantIds;
+  FilledArray<std::uint32_t> wantIds;
   for (const FloatVertex& f : positions) {
     const Vertex v{double(f[0]) + 0.0, double(f[1]) + 0.0, double(f[2]) + 0.0};
     if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) {
@@ -328,9 +328,9 @@ class SortKeysTest : public ::testing::TestWithParam<SortCase> {};
 TEST_P(SortKeysTest, SortsAndRemovesRepeats) {
   const SortCase& c = GetParam();
   std::mt19937_64 random(c.count + c.mask);
-  std::vector<std::uint64_t> keys;
+  FilledArray<std::uint64_t> keys;
   for (std::size_t i = 0; i < c.count; ++i) keys.push_back(i % 4 == 3 ? keys[i / 2] : random() & c.mask);
-  std::vector<std::uint64_t> want = keys;
+  FilledArray<std::uint64_t> want = keys;
   std::sort(want.begin(), want.end());
   want.erase(std::unique(want.begin(), want.end()), want.end());
   ThreadPool threads(c.threads);

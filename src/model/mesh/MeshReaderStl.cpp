@@ -67,7 +67,7 @@ std::optional<MeshWireResult> readBinaryStlWireframe(std::string_view bytes, con
   if (stopped(0)) return cancelledRead();
 
   // After each normal: three corners of three floats, in model axes.
-  std::vector<FloatVertex> positions(corners);
+  FilledArray<FloatVertex> positions(corners);
   const Vertex axes = modelAxesOf(0, 1, 2);  // the file coordinate each model axis takes
   const std::size_t ax = 4 * std::size_t(axes[0]), ay = 4 * std::size_t(axes[1]),
                     az = 4 * std::size_t(axes[2]);
@@ -116,8 +116,8 @@ std::optional<MeshWireResult> readBinaryStlWireframe(std::string_view bytes, con
     sidesBefore[p + 1] += sidesBefore[p];
     facesBefore[p + 1] += facesBefore[p];
   }
-  std::vector<std::uint64_t> sideKeys(sidesBefore[parts]);
-  std::vector<std::uint64_t> faceKeys(packedTriangles ? facesBefore[parts] : 0);
+  FilledArray<std::uint64_t> sideKeys(sidesBefore[parts]);
+  FilledArray<std::uint64_t> faceKeys(packedTriangles ? facesBefore[parts] : 0);
   std::vector<Triangle> triangles(packedTriangles ? 0 : facesBefore[parts]);
   forParts(count, [&](std::size_t p, std::size_t begin, std::size_t end) {
     std::size_t side = sidesBefore[p], face = facesBefore[p];

@@ -174,12 +174,13 @@ class SealedBytes {
 };
 
 // Takes count elements of T from the bytes at offset (already checked to be
-// there) into a fresh vector: copied once, never zeroed first.
+// there) into a fresh vector, copied on threads.
 template <class T>
 std::vector<T> elementsAt(const SealedBytes& bytes, std::size_t& offset, std::uint64_t count) {
-  const T* first = reinterpret_cast<const T*>(bytes.at(offset));
+  std::vector<T> elements(count);
+  copyOnThreads(elements.data(), bytes.at(offset), count * sizeof(T));
   offset += count * sizeof(T);
-  return std::vector<T>(first, first + count);
+  return elements;
 }
 
 }  // namespace

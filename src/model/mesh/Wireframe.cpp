@@ -104,7 +104,7 @@ void WireframeBuilder::removeRepeats() {
   const std::uint64_t n = std::max<std::size_t>(welded_, 1);
   ThreadPool* pool = poolFor(edges_.size() + triangles_.size());
   {
-    std::vector<std::uint64_t> keys(edges_.size());
+    FilledArray<std::uint64_t> keys(edges_.size());
     for (std::size_t i = 0; i < edges_.size(); ++i) keys[i] = edges_[i].first * n + edges_[i].second;
     edges_ = {};
     sortUniqueKeys(keys, pool);
@@ -114,7 +114,7 @@ void WireframeBuilder::removeRepeats() {
     }
   }
   if (n <= (std::uint64_t{1} << 21)) {
-    std::vector<std::uint64_t> keys(triangles_.size());
+    FilledArray<std::uint64_t> keys(triangles_.size());
     for (std::size_t i = 0; i < triangles_.size(); ++i) {
       keys[i] = (triangles_[i][0] * n + triangles_[i][1]) * n + triangles_[i][2];
     }

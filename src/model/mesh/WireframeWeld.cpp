@@ -203,13 +203,13 @@ constexpr std::uint32_t kNew = 0x7fffffffu;  // not yet in the shared table
 
 }  // namespace
 
-FloatWeld weldFloatPositions(const std::vector<FloatVertex>& positions, ThreadPool* pool) {
+FloatWeld weldFloatPositions(std::span<const FloatVertex> positions, ThreadPool* pool) {
   const std::size_t n = positions.size();
   FloatWeld weld;
   weld.ids.resize(n);
   if (n == 0) return weld;
   const std::size_t parts = partsFor(pool, n);
-  std::vector<std::uint32_t>& found = weld.ids;
+  FilledArray<std::uint32_t>& found = weld.ids;
   // Equal positions come close together in a file (a vertex's triangles are
   // neighbours), so each part first asks a small table of its own recent
   // positions, which stays in the cache; only positions new to it go on to
@@ -324,7 +324,7 @@ FloatWeld weldFloatPositions(const std::vector<FloatVertex>& positions, ThreadPo
   return weld;
 }
 
-void sortUniqueKeys(std::vector<std::uint64_t>& keys, ThreadPool* pool) {
+void sortUniqueKeys(FilledArray<std::uint64_t>& keys, ThreadPool* pool) {
   const std::size_t n = keys.size();
   if (n < kSmall) {
     std::sort(keys.begin(), keys.end());
@@ -355,7 +355,7 @@ void sortUniqueKeys(std::vector<std::uint64_t>& keys, ThreadPool* pool) {
   }
   constexpr int kDigit = 11;
   constexpr std::size_t kValues = std::size_t{1} << kDigit;
-  std::vector<std::uint64_t> other(n);
+  FilledArray<std::uint64_t> other(n);
   std::vector<std::size_t> counts(parts * kValues);
   for (int shift = 0; shift < 64; shift += kDigit) {
     if (((varying >> shift) & (kValues - 1)) == 0) continue;

@@ -7,13 +7,21 @@
 // comparison sort.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "core/ModelPoint.h"
 #include "model/mesh/Wireframe.h"
 
 namespace kelmo {
 
 class ThreadPool;
+
+// An array a pass fills whole right after it is made: made without setting
+// its memory to zero first, so the threads that fill it also take its page
+// faults (hundreds of megabytes for a big mesh).
+template <class T>
+using FilledArray = std::vector<T, UnsetPointAllocator<T>>;
 
 // Joins positions that are equal (bit for bit; -0 and +0 must already be
 // one): positions keeps the first of each, in the order they appear, and the
@@ -31,11 +39,11 @@ std::vector<std::uint32_t> weldPositions(std::vector<Vertex>& positions, ThreadP
 using FloatVertex = std::array<float, 3>;
 struct FloatWeld {
   std::vector<Vertex> vertices;
-  std::vector<std::uint32_t> ids;
+  FilledArray<std::uint32_t> ids;
 };
-FloatWeld weldFloatPositions(const std::vector<FloatVertex>& positions, ThreadPool* pool);
+FloatWeld weldFloatPositions(std::span<const FloatVertex> positions, ThreadPool* pool);
 
 // Sorts ascending and removes repeats.
-void sortUniqueKeys(std::vector<std::uint64_t>& keys, ThreadPool* pool);
+void sortUniqueKeys(FilledArray<std::uint64_t>& keys, ThreadPool* pool);
 
 }  // namespace kelmo
