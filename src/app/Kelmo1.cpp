@@ -18,6 +18,7 @@
 #include "app/ExportController.h"
 #include "app/MainMenus.h"
 #include "app/ModelOpenController.h"
+#include "app/PictureController.h"
 #include "app/ProblemText.h"
 #include "app/RadioGroup.h"
 #include "app/SettingsBinding.h"
@@ -31,7 +32,6 @@ namespace kelmo {
 
 THauptformular::THauptformular(Host& host, QWidget* parent, QString startModel)
     : QMainWindow(parent), host_(host), startModel_(std::move(startModel)) {
-  model_.onChanged([this](const CurrentModel&) { dragPreview_.forget(); });
   buildForm();
   buildModelOpening();
   setAcceptDrops(true);

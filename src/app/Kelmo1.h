@@ -30,7 +30,6 @@
 #include "model/mesh/ModelOpening.h"
 #include "parallel/BackgroundJob.h"
 #include "platform/Host.h"
-#include "render/DragPreview.h"
 #include "render/Renderer.h"
 #include "settings/LanguageTable.h"
 
@@ -64,6 +63,7 @@ class SettingsBinding;
 class ExportController;
 class ModelOpenController;
 class AnimationFileController;
+class PictureController;
 struct SettingsValues;
 namespace test {
 struct WindowAccess;
@@ -232,10 +232,6 @@ class THauptformular : public QMainWindow {
   IniFile settingsFile() const;
 
   // ---- pictures (Kelmo1Render.cpp) ----
-  // The one place where the controls become a picture's request; read anew
-  // for every picture.
-  ViewRequest viewRequest(QWidget* target, const Pose& pose) const;
-  DisplayOptions displayOptions() const;
   // Draws the still picture again with the display choices when the Viewing
   // page is shown; elsewhere the next picture takes them.
   void redrawViewingPage();
@@ -264,6 +260,7 @@ class THauptformular : public QMainWindow {
   std::unique_ptr<ExportController> exports_;
   std::unique_ptr<ModelOpenController> opener_;
   std::unique_ptr<AnimationFileController> animationFiles_;
+  std::unique_ptr<PictureController> pictures_;
   ViewingPage* viewingPage_ = nullptr;
   AnimationEditorPage* editorPage_ = nullptr;
 
@@ -298,7 +295,6 @@ class THauptformular : public QMainWindow {
   QString pendingOpen_;      // opened while drawing; read once the drawing has stopped
   ViewHandTurn* handTurn_ = nullptr;
   bool handPicture_ = false;  // RenderView draws a picture in the middle of a drag
-  DragPreview dragPreview_;   // what a drag picture draws of a big model
 };
 
 // The application-wide values the entry sets before any window exists.

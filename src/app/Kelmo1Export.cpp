@@ -8,6 +8,7 @@
 #include "animation/PoseSequence.h"
 #include "app/ExportController.h"
 #include "app/Kelmo1.h"
+#include "app/PictureController.h"
 
 namespace kelmo {
 
@@ -16,7 +17,7 @@ void THauptformular::buildExports() {
       .parent = this,
       // The still picture the Viewing page draws, so an exported frame is
       // the frame the page shows.
-      .stillView = [this] { return viewRequest(viewingPage_->Panel1(), stillPose(viewAngles())); },
+      .stillView = [this] { return pictures_->viewRequest(viewingPage_->Panel1(), stillPose(viewAngles())); },
       // Every tab page gets the same area, so the current page tells the
       // picture's size even before the view page has first been shown (or
       // after the window was resized on another page).

@@ -15,6 +15,7 @@
 #include "app/Kelmo1.h"
 #include "app/MainMenus.h"
 #include "app/PageParts.h"
+#include "app/PictureController.h"
 #include "app/RadioGroup.h"
 #include "app/SettingsBinding.h"
 #include "app/ViewingPage.h"
@@ -54,6 +55,15 @@ void THauptformular::buildForm() {
   SaveDialog1.filter = QStringLiteral("Bitmap (*.bmp)|*.bmp");
   OpenAnimateDialog.filter.clear();
 
+  pictures_ = std::make_unique<PictureController>(
+      host_, model_,
+      PictureController::Window{.window = *this,
+                                .adjustments = *adjustmentsPage_,
+                                .menus = *menus_,
+                                .eyeAngle = FEyeAngle,
+                                .drawSurface = FDrawSurface,
+                                .displaySurface = FDisplaySurface,
+                                .language = [this] { return language_; }});
   buildExports();
   buildAnimationFiles();
   connectHandlers();

@@ -13,6 +13,7 @@
 #include "app/ExportController.h"
 #include "app/Kelmo1.h"
 #include "app/ModelOpenController.h"
+#include "app/PictureController.h"
 #include "parallel/BackgroundJob.h"
 
 namespace kelmo::test {
@@ -35,12 +36,12 @@ struct WindowAccess {
   static void selectPageQuietly(THauptformular& w, int index) { w.selectPageQuietly(index); }
 
   static ViewRequest viewRequest(const THauptformular& w, QWidget* target, const Pose& pose) {
-    return w.viewRequest(target, pose);
+    return w.pictures_->viewRequest(target, pose);
   }
-  static DisplayOptions displayOptions(const THauptformular& w) { return w.displayOptions(); }
+  static DisplayOptions displayOptions(const THauptformular& w) { return w.pictures_->displayOptions(); }
 
   static CurrentModel& currentModel(THauptformular& w) { return w.model_; }
-  static DragPreview& dragPreview(THauptformular& w) { return w.dragPreview_; }
+  static DragPreview& dragPreview(THauptformular& w) { return w.pictures_->dragPreview(); }
   static QStringList recentModels(const THauptformular& w) { return w.opener_->recentModels(); }
   // Opens as a drop would, and lets the read run to its end.
   static void openModelFile(THauptformular& w, const QString& path) {
