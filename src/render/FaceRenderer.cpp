@@ -328,7 +328,7 @@ class DepthRun {
 
 // The lines of one chunk of the walk, each handed to line(segment); returns
 // the depth range of its points.
-template <class Line>
+template <bool kRange = true, class Line>
 DepthRange WalkChunk(const Scratch& s, std::size_t c, const TModelPoint* points,
                      const PointProjector& projector, Line&& line) {
   const bool vanishing = projector.vanishing();
@@ -360,8 +360,10 @@ DepthRange WalkChunk(const Scratch& s, std::size_t c, const TModelPoint* points,
       continue;
     }
     const double d = run.depth(at);
-    range.nearest = std::min(range.nearest, d);
-    range.farthest = std::max(range.farthest, d);
+    if constexpr (kRange) {
+      range.nearest = std::min(range.nearest, d);
+      range.farthest = std::max(range.farthest, d);
+    }
     const auto w = static_cast<float>(depth_detail::NearnessOfDepth(d, vanishing));
     if (havePen && !move && !moveNext) {
       g.x1 = p.px, g.y1 = p.py, g.w1 = w;
@@ -392,6 +394,7 @@ struct LinePen {
   double nearest = 0, levelScale = 0;  // depth to cue level
   int depthShift = 0;                  // the depth buffer's pixels are 2^shift picture pixels wide
   int depthWidth = 0;
+  bool nearLines = false;  // lines inside the picture may take DrawNearSegment
   std::array<std::uint32_t, kCueLevels> cueColours{};
 };
 
@@ -487,10 +490,9 @@ void DrawSegment(const RasterTarget& target, const float* depth, int width, cons
 // against a buffer of the target's own pixels, both ends inside.
 bool NearLine(const RasterTarget& target, const LinePen& pen, std::int64_t x0, std::int64_t y0,
               std::int64_t x1, std::int64_t y1, float w0, float w1) {
-  return pen.hidden && pen.depthShift == 0 && !pen.cue && target.width <= raster_detail::kFixedPointSteps &&
-         target.height <= raster_detail::kFixedPointSteps && Within(x0, target.width) &&
-         Within(x1, target.width) && Within(y0 - target.top, target.height) &&
-         Within(y1 - target.top, target.height) && w0 == w0 && w1 == w1;
+  return pen.nearLines && Within(x0, target.width) && Within(x1, target.width) &&
+         Within(y0 - target.top, target.height) && Within(y1 - target.top, target.height) && w0 == w0 &&
+         w1 == w1;
 }
 
 template <Ink kInk>
@@ -587,6 +589,8 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
     pen.depthWidth = depthWidth;
     pen.vanishing = projector.vanishing();
     pen.cue = request.options.depthCue;
+    pen.nearLines = hidden && depthShift == 0 && !pen.cue && width <= raster_detail::kFixedPointSteps &&
+                    height <= raster_detail::kFixedPointSteps;
     // Each band's rows: the background where this picture begins the
     // surface, and the depth of the faces.
     const auto prepareBand = [&](std::size_t b) {
@@ -613,7 +617,7 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
       const std::size_t spread = (lineChunks + kSpreadThreads - 1) / kSpreadThreads;
       pool.run(lineChunks, [&](std::size_t task) {
         const std::size_t c = SpreadChunk(task, lineChunks, spread);
-        WalkChunk(s, c, model.data(), projector, [&](const FarSegment& g) {
+        WalkChunk<false>(s, c, model.data(), projector, [&](const FarSegment& g) {
           if (pen.merge) {
             DrawLineWithDepth<Ink::SharedMerge>(target, depth, pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);
           } else {
