@@ -347,5 +347,49 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{"big_pairs_on_threads", 200000, 0x000fffff000fffffull, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Keys grouped by their high bits (a mesh's edges by their lower vertex),
+// against a plain sort: groups of one key, of many repeats, and empty ones.
+struct GroupedCase {
+  const char* name;
+  std::size_t count;
+  std::size_t groups;
+  int shift;
+  std::uint64_t restMask;  // the bits below the group keys may have
+  int threads;
+};
+
+std::ostream& operator<<(std::ostream& os, const GroupedCase& c) { return os << c.name; }
+
+class GroupedKeysTest : public ::testing::TestWithParam<GroupedCase> {};
+
+TEST_P(GroupedKeysTest, SortsAndRemovesRepeatsAsAPlainSort) {
+  const GroupedCase& c = GetParam();
+  std::mt19937_64 random(c.count + c.groups);
+  FilledArray<std::uint64_t> keys;
+  for (std::size_t i = 0; i < c.count; ++i) {
+    // Groups near the key's place, as a file's triangles bring their vertices.
+    const std::uint64_t group = std::min<std::uint64_t>(
+        c.groups - 1, i * c.groups / std::max<std::size_t>(c.count, 1) + random() % 3);
+    keys.push_back(i % 5 == 4 ? keys[i / 2] : group << c.shift | (random() & c.restMask));
+  }
+  FilledArray<std::uint64_t> want = keys;
+  std::sort(want.begin(), want.end());
+  want.erase(std::unique(want.begin(), want.end()), want.end());
+  ThreadPool threads(c.threads);
+  sortUniqueGroupedKeys(keys, c.groups, c.shift, c.threads > 1 ? &threads : nullptr);
+  EXPECT_EQ(keys, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GroupedKeysTest,
+    ::testing::Values(GroupedCase{"empty", 0, 1, 32, 0xff, 1}, GroupedCase{"small", 1000, 50, 32, 0xff, 1},
+                      // Edges: the higher vertex below the lower's bits.
+                      GroupedCase{"edges_on_threads", 300000, 60000, 32, 0xffff, 4},
+                      // Triangles: two corners of 21 bits below the lowest.
+                      GroupedCase{"triangles_on_threads", 200000, 40000, 42, (std::uint64_t{1} << 42) - 1, 3},
+                      // Few groups, each with many keys and repeats.
+                      GroupedCase{"few_big_groups_on_threads", 200000, 3, 32, 0x3ff, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kelmo::test

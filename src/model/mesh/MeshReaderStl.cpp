@@ -85,10 +85,10 @@ std::optional<MeshWireResult> readBinaryStlWireframe(std::string_view bytes, con
   positions = {};
   if (stopped(0.5)) return cancelledRead();
 
-  // Each triangle's sides and itself as numbers in base (vertex count), so
-  // sorting the numbers sorts the index pairs and triples; the ones that are
-  // no line or cover nothing (two corners one vertex) are left out, as the
-  // builder leaves them.
+  // Each triangle's sides and itself packed into numbers, the lowest corner
+  // in the highest bits, so sorting the numbers sorts the index pairs and
+  // triples, grouped by that corner; the ones that are no line or cover
+  // nothing (two corners one vertex) are left out, as the builder leaves them.
   const std::uint64_t n = std::max<std::size_t>(weld.vertices.size(), 1);
   const bool packedTriangles = n <= (std::uint64_t{1} << 21);
   constexpr std::uint32_t kNone = WireframeBuilder::kNoVertex;
@@ -125,12 +125,12 @@ std::optional<MeshWireResult> readBinaryStlWireframe(std::string_view bytes, con
       Triangle c = cornersOf(t);
       for (std::size_t k = 0; k < 3; ++k) {
         const std::uint32_t a = c[k], b = c[k == 2 ? 0 : k + 1];
-        if (sideKept(a, b)) sideKeys[side++] = std::uint64_t{std::min(a, b)} * n + std::max(a, b);
+        if (sideKept(a, b)) sideKeys[side++] = std::uint64_t{std::min(a, b)} << 32 | std::max(a, b);
       }
       if (!faceKept(c)) continue;
       std::sort(c.begin(), c.end());
       if (packedTriangles) {
-        faceKeys[face++] = (c[0] * n + c[1]) * n + c[2];
+        faceKeys[face++] = std::uint64_t{c[0]} << 42 | std::uint64_t{c[1]} << 21 | c[2];
       } else {
         triangles[face++] = c;
       }
@@ -138,23 +138,25 @@ std::optional<MeshWireResult> readBinaryStlWireframe(std::string_view bytes, con
   });
   weld.ids = {};
   if (stopped(0.7)) return cancelledRead();
-  sortUniqueKeys(sideKeys, pool.get());
+  sortUniqueGroupedKeys(sideKeys, weld.vertices.size(), 32, pool.get());
   result.wire.edges.resize(sideKeys.size());
   forParts(sideKeys.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
-      result.wire.edges[i] = {static_cast<std::uint32_t>(sideKeys[i] / n),
-                              static_cast<std::uint32_t>(sideKeys[i] % n)};
+      result.wire.edges[i] = {static_cast<std::uint32_t>(sideKeys[i] >> 32),
+                              static_cast<std::uint32_t>(sideKeys[i] & 0xffffffffu)};
     }
   });
   sideKeys = {};
   if (packedTriangles) {
-    sortUniqueKeys(faceKeys, pool.get());
+    sortUniqueGroupedKeys(faceKeys, weld.vertices.size(), 42, pool.get());
     result.wire.triangles.resize(faceKeys.size());
     forParts(faceKeys.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
       for (std::size_t i = begin; i < end; ++i) {
         const std::uint64_t k = faceKeys[i];
-        result.wire.triangles[i] = {static_cast<std::uint32_t>(k / n / n),
-                                    static_cast<std::uint32_t>(k / n % n), static_cast<std::uint32_t>(k % n)};
+        constexpr std::uint64_t kCorner = (std::uint64_t{1} << 21) - 1;
+        result.wire.triangles[i] = {static_cast<std::uint32_t>(k >> 42),
+                                    static_cast<std::uint32_t>(k >> 21 & kCorner),
+                                    static_cast<std::uint32_t>(k & kCorner)};
       }
     });
   } else {

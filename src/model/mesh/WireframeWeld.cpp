@@ -324,6 +324,62 @@ FloatWeld weldFloatPositions(std::span<const FloatVertex> positions, ThreadPool*
   return weld;
 }
 
+void sortUniqueGroupedKeys(FilledArray<std::uint64_t>& keys, std::size_t groups, int shift,
+                           ThreadPool* pool) {
+  const std::size_t n = keys.size();
+  if (n < kSmall) {
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return;
+  }
+  const std::size_t parts = partsFor(pool, n);
+  const auto groupOf = [shift](std::uint64_t key) { return static_cast<std::size_t>(key >> shift); };
+  // Where each group's range starts, then (while scattering) where its next key goes.
+  std::vector<std::uint32_t> start(groups + 1, 0);
+  forParts(pool, parts, [&](std::size_t p) {
+    const Range r = partOf(n, parts, p);
+    for (std::size_t i = r.begin; i < r.end; ++i)
+      std::atomic_ref<std::uint32_t>(start[groupOf(keys[i]) + 1]).fetch_add(1, std::memory_order_relaxed);
+  });
+  for (std::size_t g = 0; g < groups; ++g) start[g + 1] += start[g];
+  std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+  FilledArray<std::uint64_t> grouped(n);
+  forParts(pool, parts, [&](std::size_t p) {
+    const Range r = partOf(n, parts, p);
+    for (std::size_t i = r.begin; i < r.end; ++i) {
+      const std::uint32_t at =
+          std::atomic_ref<std::uint32_t>(next[groupOf(keys[i])]).fetch_add(1, std::memory_order_relaxed);
+      grouped[at] = keys[i];
+    }
+  });
+  // Each group sorted and its repeats removed in place; next[g] becomes the
+  // number of distinct keys it keeps.
+  const std::size_t groupParts = std::min(groups, parts * 4);
+  forParts(pool, groupParts, [&](std::size_t p) {
+    const Range r = partOf(groups, groupParts, p);
+    for (std::size_t g = r.begin; g < r.end; ++g) {
+      std::uint64_t* first = grouped.data() + start[g];
+      std::uint64_t* last = grouped.data() + start[g + 1];
+      std::sort(first, last);
+      next[g] = static_cast<std::uint32_t>(std::unique(first, last) - first);
+    }
+  });
+  std::vector<std::size_t> keptBefore(groupParts + 1, 0);
+  for (std::size_t p = 0; p < groupParts; ++p) {
+    const Range r = partOf(groups, groupParts, p);
+    std::size_t kept = 0;
+    for (std::size_t g = r.begin; g < r.end; ++g) kept += next[g];
+    keptBefore[p + 1] = keptBefore[p] + kept;
+  }
+  forParts(pool, groupParts, [&](std::size_t p) {
+    const Range r = partOf(groups, groupParts, p);
+    std::uint64_t* into = keys.data() + keptBefore[p];
+    for (std::size_t g = r.begin; g < r.end; ++g)
+      into = std::copy_n(grouped.data() + start[g], next[g], into);
+  });
+  keys.resize(keptBefore[groupParts]);
+}
+
 void sortUniqueKeys(FilledArray<std::uint64_t>& keys, ThreadPool* pool) {
   const std::size_t n = keys.size();
   if (n < kSmall) {

@@ -46,4 +46,10 @@ FloatWeld weldFloatPositions(std::span<const FloatVertex> positions, ThreadPool*
 // Sorts ascending and removes repeats.
 void sortUniqueKeys(FilledArray<std::uint64_t>& keys, ThreadPool* pool);
 
+// The same for keys whose bits from shift up (the group) are below groups
+// and most groups small, as a mesh's edges and triangles are when grouped by
+// their lowest vertex: counted into one range per group and each range
+// sorted on its own, a few passes where the radix sort takes one per digit.
+void sortUniqueGroupedKeys(FilledArray<std::uint64_t>& keys, std::size_t groups, int shift, ThreadPool* pool);
+
 }  // namespace kelmo
