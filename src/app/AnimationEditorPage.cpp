@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "animation/AnimationTable.h"
+#include "animation/CellValue.h"
 #include "animation/TableColumns.h"
 #include "app/AnimateGridDelegate.h"
 #include "app/ButtonIcons.h"
@@ -196,6 +197,28 @@ void AnimationEditorPage::scrollToAddedRow() {
   grid_->doItemsLayout();                   // the scroll range with the new row, now rather than later
   QTableWidgetItem* first = grid_->item(n > 4 ? n - 1 : 0, 0);
   if (first != nullptr) grid_->scrollToItem(first, QAbstractItemView::PositionAtTop);
+}
+
+void AnimationEditorPage::insertLine() {
+  if (table_.dataRowCount() + 1 > kMaxAnimationRows) return;
+  const int selected = selectedDataRow();
+  table_.insertRow(selected);
+  showRows(selected, table_.rowCount() - 1);
+  table_.saved = false;
+}
+
+void AnimationEditorPage::addLine() {
+  if (table_.dataRowCount() + 1 > kMaxAnimationRows) return;
+  selectLastRowQuietly();
+  insertLine();
+  scrollToAddedRow();
+}
+
+void AnimationEditorPage::deleteLine() {
+  const int selected = selectedDataRow();
+  table_.deleteRow(selected);
+  showRows(selected, table_.rowCount() - 1);
+  table_.saved = false;
 }
 
 void AnimationEditorPage::arrange(int W, int H) {

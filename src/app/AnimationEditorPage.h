@@ -33,10 +33,12 @@ class AnimationEditorPage : public QWidget {
   // The data row the line buttons act on: the top of the selection, else
   // the current row, else the first.
   int selectedDataRow() const;
-  // Before Add Line: the last row's number cell made current, quietly.
-  void selectLastRowQuietly();
-  // After Add Line: the new row scrolled into view near the top.
-  void scrollToAddedRow();
+  // The line buttons: an empty row before the selected one, one after the
+  // last (scrolled into view near the top), the selected row removed. Each
+  // marks the table changed; none goes past the table's row limit.
+  void insertLine();
+  void addLine();
+  void deleteLine();
   // Places the controls for tab pages of width W and height H.
   void arrange(int W, int H);
 
@@ -61,6 +63,10 @@ class AnimationEditorPage : public QWidget {
 
  private:
   void showCell(int column, int row);
+  // Before Add Line: the last row's number cell made current, quietly.
+  void selectLastRowQuietly();
+  // After Add Line: the new row scrolled into view near the top.
+  void scrollToAddedRow();
 
   AnimationTable& table_;
   QGroupBox* box_ = nullptr;

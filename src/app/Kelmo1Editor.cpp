@@ -5,7 +5,6 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "animation/CellValue.h"
 #include "animation/FlightPath.h"
 #include "app/AnimationEditorPage.h"
 #include "app/Kelmo1.h"
@@ -55,28 +54,11 @@ void THauptformular::AnimateByFileClick() {
 
 // ---- rows ----
 
-void THauptformular::btnInsertLineClick() {
-  if (table_.dataRowCount() + 1 > kMaxAnimationRows) return;
-  const int selected = editorPage_->selectedDataRow();
-  table_.insertRow(selected);
-  editorPage_->showRows(selected, table_.rowCount() - 1);
-  FAnimationSaved = false;
-}
+void THauptformular::btnInsertLineClick() { editorPage_->insertLine(); }
 
-void THauptformular::btnAddLineClick() {
-  const int n = table_.dataRowCount();
-  if (n + 1 > kMaxAnimationRows) return;
-  editorPage_->selectLastRowQuietly();
-  btnInsertLineClick();
-  editorPage_->scrollToAddedRow();
-}
+void THauptformular::btnAddLineClick() { editorPage_->addLine(); }
 
-void THauptformular::btnDeleteLineClick() {
-  const int selected = editorPage_->selectedDataRow();
-  table_.deleteRow(selected);
-  editorPage_->showRows(selected, table_.rowCount() - 1);
-  FAnimationSaved = false;
-}
+void THauptformular::btnDeleteLineClick() { editorPage_->deleteLine(); }
 
 // ---- editing and preview ----
 
