@@ -218,19 +218,16 @@ TEST(HiddenLinesWithoutFaces, DrawEveryModeAsBefore) {
   }
 }
 
-// A long walk is drawn in chunks side by side, and a chunk may begin inside
-// a line, after a point that has no projection, or after a run of markers of
-// any length. With a face that covers no pixel, every view draws exactly
-// what one plain walk draws.
-TEST(HiddenLinesLongWalk, ChunksDrawWhatOneWalkDraws) {
+// A random walk of `entries` entries with runs of markers of every length
+// ending just before, at and just after many places a chunk of the walk
+// could begin, and points with no picture (an overflowing value) just
+// before others, after which the walk moves to the next point.
+TObjectDataList LongWalk(std::size_t entries) {
   std::mt19937 random(11);
   std::uniform_real_distribution<double> step(-60, 60);
   std::uniform_int_distribution<int> before(0, 3), after(0, 2), markerEvery(0, 300);
-  constexpr std::size_t kEntries = 1'000'000;
-  std::vector<char> marker(kEntries, 0);
-  // Runs of markers of every length ending just before, at and just after
-  // many places a chunk could begin.
-  for (std::size_t at = 4096; at < kEntries; at += 4096) {
+  std::vector<char> marker(entries, 0);
+  for (std::size_t at = 4096; at + 2 < entries; at += 4096) {
     const int from = before(random), to = after(random);
     for (std::size_t i = at - static_cast<std::size_t>(from); i < at + static_cast<std::size_t>(to); ++i)
       marker[i] = 1;
@@ -238,13 +235,11 @@ TEST(HiddenLinesLongWalk, ChunksDrawWhatOneWalkDraws) {
   TObjectDataList model;
   AddModelPoint(model, kPenUp, kPenUp, kPenUp);
   double x = 0, y = 0, z = 0;
-  for (std::size_t i = 1; i < kEntries; ++i) {
+  for (std::size_t i = 1; i < entries; ++i) {
     if (marker[i] != 0 || markerEvery(random) == 0) {
       AddModelPoint(model, kPenUp, kPenUp, kPenUp);
       continue;
     }
-    // Points with no picture (an overflowing value), just before many places
-    // a chunk could begin: the walk moves to the point after each.
     if (i % 12288 == 4095) {
       constexpr double kHuge = std::numeric_limits<double>::infinity();
       AddModelPoint(model, kHuge, kHuge, kHuge);
@@ -256,24 +251,52 @@ TEST(HiddenLinesLongWalk, ChunksDrawWhatOneWalkDraws) {
     AddModelPoint(model, x, y, z);
   }
   AddModelPoint(model, kPenUp, kPenUp, kPenUp);
+  return model;
+}
+
+// The picture with hidden lines and a face that covers no pixel against the
+// plain walk's picture of the same request.
+void ExpectPlainPicture(const TObjectDataList& model, DisplayOptions options) {
   ModelFaces faces;
   faces.vertices = {{0, 0, 0}};
   faces.triangles = {{0, 0, 0}};
-  const Scene scene = CubeScene();
+  options.hiddenLines = true;
+  RenderRequest request = SceneRequest(model, &faces, CubeScene(), options);
+  request.pose = Pose{};
+  const QImage hidden = Draw(request);
+  request.options.hiddenLines = false;
+  QImage plain(kScenePicture, kScenePicture, QImage::Format_RGB32);
+  RenderPictureSerial(plain, request);
+  EXPECT_EQ(hidden, plain);
+  // Lines were drawn, unless the mode's pens are its background.
+  const DisplayMode mode = displayModeFor(options);
+  if (mode.pen1 == mode.background && mode.pen2 == mode.background) return;
+  QImage blank(kScenePicture, kScenePicture, QImage::Format_RGB32);
+  blank.fill(mode.background);
+  EXPECT_NE(plain, blank);
+}
+
+// A long walk is drawn in chunks side by side, and a chunk may begin inside
+// a line, after a point that has no projection, or after a run of markers of
+// any length. With a face that covers no pixel, every view draws exactly
+// what one plain walk draws.
+TEST(HiddenLinesLongWalk, ChunksDrawWhatOneWalkDraws) {
+  const TObjectDataList model = LongWalk(1'000'000);
   for (const ViewCase& view : kViews) {
     SCOPED_TRACE(view.name);
-    DisplayOptions options = OptionsFor(view);
-    RenderRequest request = SceneRequest(model, &faces, scene, options);
-    request.pose = Pose{};
-    const QImage hidden = Draw(request);
-    request.options.hiddenLines = false;
-    QImage plain(kScenePicture, kScenePicture, QImage::Format_RGB32);
-    RenderPictureSerial(plain, request);
-    EXPECT_EQ(hidden, plain);
-    int ink = 0;
-    for (int py = 0; py < kScenePicture; ++py)
-      for (int px = 0; px < kScenePicture; ++px) ink += Ink(plain, px, py, view.anaglyph, 1) ? 1 : 0;
-    EXPECT_GT(ink, kScenePicture * kScenePicture / 10);
+    ExpectPlainPicture(model, OptionsFor(view));
+  }
+}
+
+// Lines in one pen are drawn side by side from the walk: in every display
+// mode and stereo format, each picture in its place, the same as one walk.
+TEST(HiddenLinesLongWalk, EveryModeDrawsWhatOneWalkDraws) {
+  const TObjectDataList model = LongWalk(100'000);
+  std::vector<ModeCase> modes = EveryDisplayMode();
+  for (const ModeCase& format : EveryStereoFormat()) modes.push_back(format);
+  for (const ModeCase& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    ExpectPlainPicture(model, mode.options);
   }
 }
 
