@@ -162,6 +162,13 @@ TEST_P(FitTest, CentreOfTheBoxAndFarthestDrawnVertexAt13000) {
     if (!list[i].isPenUp()) farthest = std::max(farthest, std::hypot(list[i].X, list[i].Y, list[i].Z));
   }
   EXPECT_NEAR(farthest, c.radius > 0 ? 13000 : 0, 1e-6);
+  // The vertices looked at in parts on threads (most parts empty here) give
+  // the same fit, bit for bit.
+  ThreadPool threads(3);
+  const MeshFit onThreads = fitOf(c.wire, &threads);
+  EXPECT_EQ(onThreads.centre, fit.centre);
+  EXPECT_EQ(onThreads.radius, fit.radius);
+  EXPECT_EQ(onThreads.halfScale, fit.halfScale);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,6 +19,7 @@
 #include "model/mesh/MeshReaderStl.h"
 #include "model/mesh/SafeIOSystem.h"
 #include "model/mesh/SceneWireframe.h"
+#include "parallel/ThreadPool.h"
 
 namespace kelmo {
 
@@ -214,7 +215,9 @@ MeshReadResult readMeshFile(const std::string& path, TObjectDataList& list, cons
     result.status = MeshReadResult::Status::NothingToDraw;
     return result;
   }
-  result.fit = fitOf(read.wire);
+  // Big meshes are looked at on the program's threads.
+  result.fit =
+      fitOf(read.wire, read.wire.vertices.size() >= (std::size_t{1} << 17) ? &ThreadPool::shared() : nullptr);
   result.edges = read.wire.edges.size();
   appendPolylines(read.wire, result.fit, list);
   result.faces = facesOf(read.wire, result.fit);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 
 #include "model/mesh/WireframeWeld.h"
 #include "parallel/ThreadPool.h"
@@ -155,31 +156,59 @@ ModelFaces facesOf(const Wireframe& wire, const MeshFit& fit) {
   return faces;
 }
 
-MeshFit fitOf(const Wireframe& wire) {
+MeshFit fitOf(const Wireframe& wire, ThreadPool* pool) {
   MeshFit fit;
   if (wire.edges.empty()) return fit;
   // Only vertices on an edge are drawn, so only they count.
-  std::vector<bool> used(wire.vertices.size(), false);
-  for (const Edge& e : wire.edges) used[e.first] = used[e.second] = true;
-  Vertex lo{INFINITY, INFINITY, INFINITY};
-  Vertex hi{-INFINITY, -INFINITY, -INFINITY};
-  for (std::size_t i = 0; i < wire.vertices.size(); ++i) {
-    if (!used[i]) continue;
-    for (int c = 0; c < 3; ++c) {
-      lo[c] = std::min(lo[c], wire.vertices[i][c]);
-      hi[c] = std::max(hi[c], wire.vertices[i][c]);
+  std::vector<std::uint8_t> used(wire.vertices.size(), 0);
+  for (const Edge& e : wire.edges) used[e.first] = used[e.second] = 1;
+  // Least, greatest and farthest are the same whatever parts they are
+  // found in, so the fit does not depend on the threads.
+  const std::size_t n = wire.vertices.size();
+  const std::size_t parts = pool != nullptr ? static_cast<std::size_t>(pool->threads()) * 2 : 1;
+  const auto forParts = [&](const std::function<void(std::size_t, std::size_t, std::size_t)>& range) {
+    const auto part = [&](std::size_t p) { range(p, n * p / parts, n * (p + 1) / parts); };
+    if (pool != nullptr) {
+      pool->run(parts, part);
+    } else {
+      part(0);
+    }
+  };
+  std::vector<Vertex> los(parts, Vertex{INFINITY, INFINITY, INFINITY});
+  std::vector<Vertex> his(parts, Vertex{-INFINITY, -INFINITY, -INFINITY});
+  forParts([&](std::size_t p, std::size_t begin, std::size_t end) {
+    Vertex& lo = los[p];
+    Vertex& hi = his[p];
+    for (std::size_t i = begin; i < end; ++i) {
+      if (used[i] == 0) continue;
+      for (std::size_t c = 0; c < 3; ++c) {
+        lo[c] = std::min(lo[c], wire.vertices[i][c]);
+        hi[c] = std::max(hi[c], wire.vertices[i][c]);
+      }
+    }
+  });
+  Vertex lo = los[0], hi = his[0];
+  for (std::size_t p = 1; p < parts; ++p) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      lo[c] = std::min(lo[c], los[p][c]);
+      hi[c] = std::max(hi[c], his[p][c]);
     }
   }
   // Halves first, so extents near the largest double do not overflow.
   for (int c = 0; c < 3; ++c) fit.centre[c] = lo[c] / 2 + hi[c] / 2;
   // Half distances stay finite for any finite coordinates.
-  double halfRadius = 0;
-  for (std::size_t i = 0; i < wire.vertices.size(); ++i) {
-    if (!used[i]) continue;
-    const Vertex& v = wire.vertices[i];
-    halfRadius = std::max(halfRadius, std::hypot(v[0] / 2 - fit.centre[0] / 2, v[1] / 2 - fit.centre[1] / 2,
-                                                 v[2] / 2 - fit.centre[2] / 2));
-  }
+  std::vector<double> farthest(parts, 0);
+  forParts([&](std::size_t p, std::size_t begin, std::size_t end) {
+    double far = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      if (used[i] == 0) continue;
+      const Vertex& v = wire.vertices[i];
+      far = std::max(far, std::hypot(v[0] / 2 - fit.centre[0] / 2, v[1] / 2 - fit.centre[1] / 2,
+                                     v[2] / 2 - fit.centre[2] / 2));
+    }
+    farthest[p] = far;
+  });
+  const double halfRadius = *std::max_element(farthest.begin(), farthest.end());
   fit.radius = 2 * halfRadius;
   if (halfRadius > 0) fit.halfScale = kMeshFitRadius / halfRadius;
   return fit;

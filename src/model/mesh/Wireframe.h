@@ -98,7 +98,8 @@ struct MeshFit {
   // radius, so never a pen-up marker.
   double place(double value, int c) const { return (value / 2 - centre[c] / 2) * halfScale; }
 };
-MeshFit fitOf(const Wireframe& wire);
+// The vertices are looked at in parts on pool when one is given.
+MeshFit fitOf(const Wireframe& wire, ThreadPool* pool = nullptr);
 
 // The triangles on the vertices after the fit, so their corners are exactly
 // the points the edges are drawn at.
