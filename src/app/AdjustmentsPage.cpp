@@ -67,20 +67,20 @@ void arrangeGroup(QGroupBox* box, int W, int left, int width, int top, int heigh
 AdjustmentsPage::AdjustmentsPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("RegisterPage0"));
   c_.RadioGrpDim =
-      named(new TRadioGroup(QStringLiteral("&Dimensionen"),
-                            {QStringLiteral("&2-dimensional"), QStringLiteral("&3-dimensional")}, this),
+      named(new RadioGroup(QStringLiteral("&Dimensionen"),
+                           {QStringLiteral("&2-dimensional"), QStringLiteral("&3-dimensional")}, this),
             "RadioGrpDim");
   c_.RadioGrpDim->setGeometry(13, 32, 158, 80);
   c_.RadioGrpPersp =
-      named(new TRadioGroup(QStringLiteral("&Perspektive"),
-                            {QStringLiteral("Pro&jektion"), QStringLiteral("&Fluchtpunkt")}, this),
+      named(new RadioGroup(QStringLiteral("&Perspektive"),
+                           {QStringLiteral("Pro&jektion"), QStringLiteral("&Fluchtpunkt")}, this),
             "RadioGrpPersp");
   c_.RadioGrpPersp->setGeometry(13, 116, 158, 80);
   c_.RadioGrpBrille =
-      named(new TRadioGroup(QStringLiteral("&Brillentyp"),
-                            {QStringLiteral("Pris&menbrille"), QStringLiteral("&Rot-Grün-Brille"),
-                             QStringLiteral("Rot-&Blau-Brille")},
-                            this),
+      named(new RadioGroup(QStringLiteral("&Brillentyp"),
+                           {QStringLiteral("Pris&menbrille"), QStringLiteral("&Rot-Grün-Brille"),
+                            QStringLiteral("Rot-&Blau-Brille")},
+                           this),
             "RadioGrpBrille");
   c_.RadioGrpBrille->setGeometry(13, 200, 158, 105);
 
@@ -217,7 +217,7 @@ struct EditSetting {
 };
 struct ChoiceSetting {
   int SettingsValues::*value;
-  TRadioGroup* AdjustmentsPage::Controls::*group;
+  RadioGroup* AdjustmentsPage::Controls::*group;
 };
 using C = AdjustmentsPage::Controls;
 using V = SettingsValues;

@@ -16,7 +16,7 @@ class QSpinBox;
 
 namespace kelmo {
 
-class TRadioGroup;
+class RadioGroup;
 struct Captions;
 struct SettingsValues;
 
@@ -26,9 +26,9 @@ class AdjustmentsPage : public QWidget {
  public:
   // The controls, which the page keeps to itself.
   struct Controls {
-    TRadioGroup* RadioGrpDim = nullptr;
-    TRadioGroup* RadioGrpPersp = nullptr;
-    TRadioGroup* RadioGrpBrille = nullptr;
+    RadioGroup* RadioGrpDim = nullptr;
+    RadioGroup* RadioGrpPersp = nullptr;
+    RadioGroup* RadioGrpBrille = nullptr;
     QGroupBox* GroupBoxOrientierung = nullptr;
     QLabel* RollLabel = nullptr;
     QLabel* StampfLabel = nullptr;
@@ -71,9 +71,9 @@ class AdjustmentsPage : public QWidget {
   void recordSettings(SettingsValues& values) const;
 
   // The controls under their names, for the window to wire and tests to reach.
-  TRadioGroup* RadioGrpDim() const { return c_.RadioGrpDim; }
-  TRadioGroup* RadioGrpPersp() const { return c_.RadioGrpPersp; }
-  TRadioGroup* RadioGrpBrille() const { return c_.RadioGrpBrille; }
+  RadioGroup* RadioGrpDim() const { return c_.RadioGrpDim; }
+  RadioGroup* RadioGrpPersp() const { return c_.RadioGrpPersp; }
+  RadioGroup* RadioGrpBrille() const { return c_.RadioGrpBrille; }
   QGroupBox* GroupBoxOrientierung() const { return c_.GroupBoxOrientierung; }
   QLabel* RollLabel() const { return c_.RollLabel; }
   QLabel* StampfLabel() const { return c_.StampfLabel; }

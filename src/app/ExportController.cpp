@@ -71,8 +71,8 @@ void ExportController::exportPicture() {
   const QString caption = QString::fromLatin1(kMessageCaption);
   const DialogCaptions& texts = dialogCaptionsFor(window_.language());
   const QString folder = window_.folder();
-  TExportDialog dialog(
-      TExportDialog::Purpose::Picture, texts,
+  ExportDialog dialog(
+      ExportDialog::Purpose::Picture, texts,
       [this, &texts, &folder](const QString& current) {
         return host_.saveFileName(
             FileDialogRequest{current, texts.pictureFilter, texts.exportPictureTitle, folder});
@@ -117,8 +117,8 @@ void ExportController::exportAnimation() {
   const std::vector<Pose>& poses = *chosen;
 
   const QString folder = window_.folder();
-  TExportDialog dialog(
-      TExportDialog::Purpose::Animation, texts,
+  ExportDialog dialog(
+      ExportDialog::Purpose::Animation, texts,
       [this, &texts, &folder](const QString& current) {
         return host_.saveFileName(
             FileDialogRequest{current, texts.animationFilter, texts.exportAnimationTitle, folder});
@@ -214,9 +214,9 @@ ExportOutcome ExportController::runAnimationExport(AnimationExportRequest reques
   const DialogCaptions& texts = dialogCaptionsFor(window_.language());
   const int total = static_cast<int>(request.poses.size());
   ExportJob job(std::move(request), model_.points(), model_.faces());
-  TExportProgressDialog progress(total, texts, window_.parent);
-  QObject::connect(&job, &ExportJob::progressed, &progress, &TExportProgressDialog::showProgress);
-  QObject::connect(&progress, &TExportProgressDialog::canceled, &job, &ExportJob::cancel);
+  ExportProgressDialog progress(total, texts, window_.parent);
+  QObject::connect(&job, &ExportJob::progressed, &progress, &ExportProgressDialog::showProgress);
+  QObject::connect(&progress, &ExportProgressDialog::canceled, &job, &ExportJob::cancel);
   QEventLoop loop;
   QObject::connect(&job, &ExportJob::finished, &loop, &QEventLoop::quit);
   if (observer) observer(job);

@@ -38,14 +38,14 @@ constexpr KindEntry kAnimationKinds[] = {{&DialogCaptions::kindFrames, "png"},
                                          {&DialogCaptions::kindWebm, "webm"},
                                          {&DialogCaptions::kindGif, "gif"}};
 
-std::span<const KindEntry> KindsOf(TExportDialog::Purpose purpose) {
-  if (purpose == TExportDialog::Purpose::Picture) return kPictureKinds;
+std::span<const KindEntry> KindsOf(ExportDialog::Purpose purpose) {
+  if (purpose == ExportDialog::Purpose::Picture) return kPictureKinds;
   return kAnimationKinds;
 }
 
 }  // namespace
 
-QString WithKindExtension(TExportDialog::Purpose purpose, int kind, const QString& fileName) {
+QString WithKindExtension(ExportDialog::Purpose purpose, int kind, const QString& fileName) {
   const auto kinds = KindsOf(purpose);
   if (kind < 0 || kind >= static_cast<int>(kinds.size())) return fileName;
   const QString extension = QLatin1String(kinds[static_cast<std::size_t>(kind)].extension);
@@ -53,8 +53,8 @@ QString WithKindExtension(TExportDialog::Purpose purpose, int kind, const QStrin
   QString stem = fileName.left(fileName.size() - (info.suffix().isEmpty() ? 0 : info.suffix().size() + 1));
   if (stem.isEmpty())
     stem =
-        purpose == TExportDialog::Purpose::Picture ? QStringLiteral("picture") : QStringLiteral("animation");
-  const bool frames = purpose == TExportDialog::Purpose::Animation && kind == 0;
+        purpose == ExportDialog::Purpose::Picture ? QStringLiteral("picture") : QStringLiteral("animation");
+  const bool frames = purpose == ExportDialog::Purpose::Animation && kind == 0;
   if (frames && !LooksLikeFramePattern(stem)) stem += QStringLiteral("-{frame:4}");
   if (!frames && LooksLikeFramePattern(stem)) {
     // A video is one file: the placeholder and what joins it go.
@@ -64,9 +64,9 @@ QString WithKindExtension(TExportDialog::Purpose purpose, int kind, const QStrin
   return stem + QLatin1Char('.') + extension;
 }
 
-TExportDialog::TExportDialog(Purpose purpose, const DialogCaptions& captions,
-                             std::function<std::optional<QString>(const QString&)> browse, QWidget* parent,
-                             Language language)
+ExportDialog::ExportDialog(Purpose purpose, const DialogCaptions& captions,
+                           std::function<std::optional<QString>(const QString&)> browse, QWidget* parent,
+                           Language language)
     : QDialog(parent), purpose_(purpose), browse_(std::move(browse)) {
   const bool picture = purpose == Purpose::Picture;
   setObjectName(picture ? QStringLiteral("ExportPictureDialog") : QStringLiteral("ExportAnimationDialog"));
@@ -134,8 +134,8 @@ TExportDialog::TExportDialog(Purpose purpose, const DialogCaptions& captions,
 
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(Kind, &QComboBox::activated, this, &TExportDialog::kindChosen);
-  connect(FileName, &QLineEdit::textEdited, this, &TExportDialog::kindOfName);
+  connect(Kind, &QComboBox::activated, this, &ExportDialog::kindChosen);
+  connect(FileName, &QLineEdit::textEdited, this, &ExportDialog::kindOfName);
   connect(Browse, &QPushButton::clicked, this, [this] {
     if (!browse_) return;
     if (const auto name = browse_(FileName->text())) {
@@ -145,11 +145,11 @@ TExportDialog::TExportDialog(Purpose purpose, const DialogCaptions& captions,
   });
 }
 
-void TExportDialog::kindChosen(int index) {
+void ExportDialog::kindChosen(int index) {
   FileName->setText(WithKindExtension(purpose_, index, FileName->text()));
 }
 
-void TExportDialog::kindOfName(const QString& name) {
+void ExportDialog::kindOfName(const QString& name) {
   const QString suffix = QFileInfo(name.trimmed()).suffix().toLower();
   const auto kinds = KindsOf(purpose_);
   for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -161,7 +161,7 @@ void TExportDialog::kindOfName(const QString& name) {
   }
 }
 
-void TExportDialog::setValues(const QString& fileName, QSize size, int fps) {
+void ExportDialog::setValues(const QString& fileName, QSize size, int fps) {
   FileName->setText(fileName);
   PictureWidth->setValue(size.width());
   PictureHeight->setValue(size.height());
@@ -169,9 +169,9 @@ void TExportDialog::setValues(const QString& fileName, QSize size, int fps) {
   kindOfName(fileName);
 }
 
-QString TExportDialog::fileName() const { return FileName->text().trimmed(); }
+QString ExportDialog::fileName() const { return FileName->text().trimmed(); }
 
-QString TExportDialog::targetName(const QString& folder) const {
+QString ExportDialog::targetName(const QString& folder) const {
   QString name = fileName();
   if (name.isEmpty()) return name;
   name = QDir(folder).absoluteFilePath(name);
@@ -183,16 +183,16 @@ QString TExportDialog::targetName(const QString& folder) const {
   return known ? name : WithKindExtension(purpose_, Kind->currentIndex(), name);
 }
 
-QSize TExportDialog::pictureSize() const { return {PictureWidth->value(), PictureHeight->value()}; }
+QSize ExportDialog::pictureSize() const { return {PictureWidth->value(), PictureHeight->value()}; }
 
-int TExportDialog::fps() const { return FramesPerSecond != nullptr ? FramesPerSecond->value() : 25; }
+int ExportDialog::fps() const { return FramesPerSecond != nullptr ? FramesPerSecond->value() : 25; }
 
-std::optional<DisplayModeId> TExportDialog::stereoFormat() const {
+std::optional<DisplayModeId> ExportDialog::stereoFormat() const {
   if (StereoFormat->currentIndex() <= 0) return std::nullopt;
   return static_cast<DisplayModeId>(StereoFormat->currentData().toInt());
 }
 
-TExportProgressDialog::TExportProgressDialog(int total, const DialogCaptions& captions, QWidget* parent)
+ExportProgressDialog::ExportProgressDialog(int total, const DialogCaptions& captions, QWidget* parent)
     : QDialog(parent), frameOfTimeLeft_(captions.frameOfTimeLeft) {
   setObjectName(QStringLiteral("ExportProgress"));
   setWindowTitle(captions.exportAnimationTitle);
@@ -208,10 +208,10 @@ TExportProgressDialog::TExportProgressDialog(int total, const DialogCaptions& ca
   layout->addWidget(Status);
   layout->addWidget(Bar);
   layout->addWidget(Cancel, 0, Qt::AlignRight);
-  connect(Cancel, &QPushButton::clicked, this, &TExportProgressDialog::canceled);
+  connect(Cancel, &QPushButton::clicked, this, &ExportProgressDialog::canceled);
 }
 
-void TExportProgressDialog::showProgress(int done, int total, double secondsLeft) {
+void ExportProgressDialog::showProgress(int done, int total, double secondsLeft) {
   const int s = static_cast<int>(std::lround(secondsLeft));
   const QString left = s >= 60
                            ? QStringLiteral("%1 min %2 s").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'))
@@ -220,6 +220,6 @@ void TExportProgressDialog::showProgress(int done, int total, double secondsLeft
   Bar->setValue(done);
 }
 
-void TExportProgressDialog::reject() { emit canceled(); }
+void ExportProgressDialog::reject() { emit canceled(); }
 
 }  // namespace kelmo

@@ -25,16 +25,16 @@ namespace kelmo {
 
 struct DialogCaptions;
 
-class TExportDialog : public QDialog {
+class ExportDialog : public QDialog {
   Q_OBJECT
  public:
   enum class Purpose { Picture, Animation };
   // `browse` asks for a file name, starting from the one typed so far; the
   // texts come from `captions`.
   // `language` names the stereo formats offered.
-  TExportDialog(Purpose purpose, const DialogCaptions& captions,
-                std::function<std::optional<QString>(const QString&)> browse, QWidget* parent = nullptr,
-                Language language = Language::English);
+  ExportDialog(Purpose purpose, const DialogCaptions& captions,
+               std::function<std::optional<QString>(const QString&)> browse, QWidget* parent = nullptr,
+               Language language = Language::English);
 
   QLineEdit* FileName = nullptr;
   QPushButton* Browse = nullptr;
@@ -65,10 +65,10 @@ class TExportDialog : public QDialog {
 // Frame i of N, the time left and Cancel while an animation is written. It
 // is window-modal but, unlike QProgressDialog, never runs the event loop
 // from inside an update, so progress reports arrive in order.
-class TExportProgressDialog : public QDialog {
+class ExportProgressDialog : public QDialog {
   Q_OBJECT
  public:
-  TExportProgressDialog(int total, const DialogCaptions& captions, QWidget* parent = nullptr);
+  ExportProgressDialog(int total, const DialogCaptions& captions, QWidget* parent = nullptr);
 
   QLabel* Status = nullptr;
   QProgressBar* Bar = nullptr;
@@ -89,6 +89,6 @@ class TExportProgressDialog : public QDialog {
 // The name with the extension of `kind` (index into the kind list of the
 // purpose): "{frame:4}.png" is added for numbered frames when the name has
 // no placeholder yet.
-QString WithKindExtension(TExportDialog::Purpose purpose, int kind, const QString& fileName);
+QString WithKindExtension(ExportDialog::Purpose purpose, int kind, const QString& fileName);
 
 }  // namespace kelmo

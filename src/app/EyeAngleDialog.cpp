@@ -11,7 +11,7 @@
 
 namespace kelmo {
 
-TEyeAngleDialog::TEyeAngleDialog(double eyeAngle, const DialogCaptions& captions, QWidget* parent)
+EyeAngleDialog::EyeAngleDialog(double eyeAngle, const DialogCaptions& captions, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("EyeAngleDialog"));
   setWindowTitle(captions.eyeAngleTitle);
@@ -33,6 +33,6 @@ TEyeAngleDialog::TEyeAngleDialog(double eyeAngle, const DialogCaptions& captions
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-double TEyeAngleDialog::enteredAngle() const { return eyeAngleInTenths(SpinEyeAngle->value()); }
+double EyeAngleDialog::enteredAngle() const { return eyeAngleInTenths(SpinEyeAngle->value()); }
 
 }  // namespace kelmo

@@ -9,10 +9,10 @@ namespace kelmo {
 
 struct DialogCaptions;
 
-class TEyeAngleDialog : public QDialog {
+class EyeAngleDialog : public QDialog {
   Q_OBJECT
  public:
-  TEyeAngleDialog(double eyeAngle, const DialogCaptions& captions, QWidget* parent = nullptr);
+  EyeAngleDialog(double eyeAngle, const DialogCaptions& captions, QWidget* parent = nullptr);
 
   QDoubleSpinBox* SpinEyeAngle = nullptr;
 

@@ -54,7 +54,7 @@ namespace kelmo {
 
 class TBildflaeche;
 class ExportJob;
-class TRadioGroup;
+class RadioGroup;
 class TAboutBox;
 class TBtnRightDlg;
 class IniFile;

@@ -113,7 +113,7 @@ void THauptformular::connectHandlers() {
   bindCheckable(menus_->MenuReverseEyes(), &THauptformular::MenuReverseEyesClick);
   connect(menus_, &MainMenus::recentModelChosen, this, [this](const QString& path) { openModelFile(path); });
 
-  connect(adjustmentsPage_->RadioGrpDim(), &TRadioGroup::clicked, this, [this] { RadioGrpDimClick(); });
+  connect(adjustmentsPage_->RadioGrpDim(), &RadioGroup::clicked, this, [this] { RadioGrpDimClick(); });
 
   // A click on the tabs: the user picking a tab, by mouse or keyboard, also
   // the tab already shown; never a page change made by the program.

@@ -21,7 +21,7 @@ void THauptformular::MenuReverseEyesClick() {
 
 // OK keeps the angle entered; Cancel the one before.
 void THauptformular::MenuEyeAngleClick() {
-  TEyeAngleDialog dialog(FEyeAngle, dialogCaptionsFor(language_), this);
+  EyeAngleDialog dialog(FEyeAngle, dialogCaptionsFor(language_), this);
   if (host_.execDialog(dialog) != QDialog::Accepted) return;
   FEyeAngle = dialog.enteredAngle();
   redrawViewingPage();

@@ -7,7 +7,7 @@
 
 namespace kelmo {
 
-TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
   for (int i = 0; i < items.size(); ++i) {
     auto* button = new QRadioButton(items[i], this);
@@ -18,9 +18,9 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
   placeItems();
 }
 
-int TRadioGroup::itemIndex() const { return group_->checkedId(); }
+int RadioGroup::itemIndex() const { return group_->checkedId(); }
 
-void TRadioGroup::setItemIndex(int index) {
+void RadioGroup::setItemIndex(int index) {
   index = std::clamp(index, -1, count() - 1);
   if (index < 0) {
     // An exclusive group cannot uncheck its last button directly.
@@ -32,22 +32,22 @@ void TRadioGroup::setItemIndex(int index) {
   buttons_[index]->setChecked(true);
 }
 
-void TRadioGroup::setItemText(int index, const QString& text) {
+void RadioGroup::setItemText(int index, const QString& text) {
   if (auto* b = buttons_.value(index)) b->setText(text);
 }
 
-QString TRadioGroup::itemText(int index) const {
+QString RadioGroup::itemText(int index) const {
   auto* b = buttons_.value(index);
   return b ? b->text() : QString();
 }
 
-void TRadioGroup::resizeEvent(QResizeEvent* event) {
+void RadioGroup::resizeEvent(QResizeEvent* event) {
   QGroupBox::resizeEvent(event);
   placeItems();
 }
 
 // Items share the inner height evenly.
-void TRadioGroup::placeItems() {
+void RadioGroup::placeItems() {
   const int top = 18;
   const int n = std::max(1, count());
   const int rowHeight = std::max(16, (height() - top - 4) / n);

@@ -8,10 +8,10 @@ class QRadioButton;
 
 namespace kelmo {
 
-class TRadioGroup : public QGroupBox {
+class RadioGroup : public QGroupBox {
   Q_OBJECT
  public:
-  TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
+  RadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
 
   int itemIndex() const;
   // Out-of-range indices are limited to -1 .. count-1.

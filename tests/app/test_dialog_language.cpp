@@ -79,10 +79,10 @@ class DialogLanguageTest : public KelmoWindowTest {
 
   // Opens the dialog of `purpose`, reads it, presses Browse (answered with
   // Cancel) and closes it with Cancel.
-  DialogView openExportDialog(TExportDialog::Purpose purpose) {
+  DialogView openExportDialog(ExportDialog::Purpose purpose) {
     DialogView view;
     host.dialogScripts.push_back([&](QDialog& dialog) {
-      auto& d = dynamic_cast<TExportDialog&>(dialog);
+      auto& d = dynamic_cast<ExportDialog&>(dialog);
       view.title = d.windowTitle();
       view.labels = rowLabels(d);
       if (auto* hint = d.findChild<QLabel*>(QStringLiteral("FramePatternHint"))) view.hint = hint->text();
@@ -94,7 +94,7 @@ class DialogLanguageTest : public KelmoWindowTest {
         view.browse = host.events.back().request;
       return int(QDialog::Rejected);
     });
-    if (purpose == TExportDialog::Purpose::Picture) {
+    if (purpose == ExportDialog::Purpose::Picture) {
       main().MenueDateiExportBildClick();
     } else {
       main().MenueDateiExportAnimationClick();
@@ -123,7 +123,7 @@ TEST_F(DialogLanguageTest, ExportDialogsAndTheirProgressSpeakTheMenusLanguage) {
     main().ApplyLanguage(QString::fromLatin1(l.name));
     const DialogCaptions& c = dialogCaptionsFor(l.language);
 
-    const DialogView picture = openExportDialog(TExportDialog::Purpose::Picture);
+    const DialogView picture = openExportDialog(ExportDialog::Purpose::Picture);
     EXPECT_EQ(picture.title, c.exportPictureTitle);
     EXPECT_EQ(picture.labels, (QStringList{c.fileLabel, c.kindLabel, c.sizeLabel, c.stereoFormatLabel}));
     EXPECT_EQ(sorted(picture.buttons), sorted({c.browseButton, c.okButton, c.cancelButton}));
@@ -138,7 +138,7 @@ TEST_F(DialogLanguageTest, ExportDialogsAndTheirProgressSpeakTheMenusLanguage) {
     }
     previousPicture = picture;
 
-    const DialogView animation = openExportDialog(TExportDialog::Purpose::Animation);
+    const DialogView animation = openExportDialog(ExportDialog::Purpose::Animation);
     EXPECT_EQ(animation.title, c.exportAnimationTitle);
     EXPECT_EQ(animation.labels, (QStringList{c.filePatternLabel, c.kindLabel, c.sizeLabel,
                                              c.framesPerSecondLabel, c.stereoFormatLabel}));
@@ -152,12 +152,12 @@ TEST_F(DialogLanguageTest, ExportDialogsAndTheirProgressSpeakTheMenusLanguage) {
     // The progress window, and the message of an export cancelled at once.
     const QString clip = path(QStringLiteral("clip.gif"));
     host.dialogScripts.push_back([&](QDialog& dialog) {
-      dynamic_cast<TExportDialog&>(dialog).setValues(clip, QSize(32, 24), 25);
+      dynamic_cast<ExportDialog&>(dialog).setValues(clip, QSize(32, 24), 25);
       return int(QDialog::Accepted);
     });
     QString title, first, cancel, later;
     WindowAccess::exportObserver(main()) = [&](ExportJob& job) {
-      auto* progress = main().findChild<TExportProgressDialog*>(QStringLiteral("ExportProgress"));
+      auto* progress = main().findChild<ExportProgressDialog*>(QStringLiteral("ExportProgress"));
       ASSERT_NE(progress, nullptr);
       title = progress->windowTitle();
       first = progress->Status->text();

@@ -31,7 +31,7 @@ class ExportTest : public KelmoWindowTest {
   // Answers the next export dialog with this file, size and frame rate.
   void scriptDialog(const QString& file, QSize size = {}, int fps = 25) {
     host.dialogScripts.push_back([=](QDialog& dialog) {
-      auto& d = dynamic_cast<TExportDialog&>(dialog);
+      auto& d = dynamic_cast<ExportDialog&>(dialog);
       d.FileName->setText(file);
       if (size.isValid()) {
         d.PictureWidth->setValue(size.width());
@@ -125,7 +125,7 @@ TEST_F(ExportTest, FromAnotherPageTheDialogOffersTheViewPicturesSize) {
   start();
   QSize offered;
   host.dialogScripts.push_back([&](QDialog& dialog) {
-    const auto& d = dynamic_cast<TExportDialog&>(dialog);
+    const auto& d = dynamic_cast<ExportDialog&>(dialog);
     offered = QSize(d.PictureWidth->value(), d.PictureHeight->value());
     return int(QDialog::Rejected);
   });
@@ -178,7 +178,7 @@ TEST_F(ExportTest, CancelInTheProgressDialogLeavesNothingAndSaysSo) {
   scriptDialog(path(QStringLiteral("clip.mp4")), QSize(1280, 720));
   WindowAccess::exportObserver(main()) = [&](ExportJob& job) {
     QObject::connect(&job, &ExportJob::progressed, [&](int, int, double) {
-      if (auto* progress = main().findChild<TExportProgressDialog*>(QStringLiteral("ExportProgress")))
+      if (auto* progress = main().findChild<ExportProgressDialog*>(QStringLiteral("ExportProgress")))
         progress->Cancel->click();
     });
   };
@@ -241,7 +241,7 @@ TEST_F(ExportTest, AnExportThatCannotRunSaysWhyAndWritesNothing) {
     QString shownAgain;
     if (dialog) {
       host.dialogScripts.push_back([&shownAgain](QDialog& d) {
-        shownAgain = dynamic_cast<TExportDialog&>(d).FileName->text();
+        shownAgain = dynamic_cast<ExportDialog&>(d).FileName->text();
         return int(QDialog::Rejected);
       });
     }
@@ -260,7 +260,7 @@ TEST_F(ExportTest, AnExportThatCannotRunSaysWhyAndWritesNothing) {
 }
 
 TEST(ExportDialogTest, PickingAKindPutsItsExtensionOnTheName) {
-  using P = TExportDialog::Purpose;
+  using P = ExportDialog::Purpose;
   const struct {
     P purpose;
     int kind;

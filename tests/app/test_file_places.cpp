@@ -50,14 +50,14 @@ class FilePlacesTest : public KelmoWindowTest {
   // Answers the next export dialog: types `name`, accepts.
   void typeAndAccept(const QString& name) {
     host.dialogScripts.push_back([name](QDialog& dialog) {
-      dynamic_cast<TExportDialog&>(dialog).FileName->setText(name);
+      dynamic_cast<ExportDialog&>(dialog).FileName->setText(name);
       return int(QDialog::Accepted);
     });
   }
   // The next export dialog is looked at and closed: what its name box shows.
   void recordName(QString* shown) {
     host.dialogScripts.push_back([shown](QDialog& dialog) {
-      *shown = dynamic_cast<TExportDialog&>(dialog).FileName->text();
+      *shown = dynamic_cast<ExportDialog&>(dialog).FileName->text();
       return int(QDialog::Rejected);
     });
   }
@@ -191,7 +191,7 @@ TEST_F(FilePlacesTest, AnExportAsksBeforeItReplacesAFile) {
 }
 
 TEST(ExportDialogKindTest, TheKindFollowsTheNameAndTheNameTheKind) {
-  using P = TExportDialog::Purpose;
+  using P = ExportDialog::Purpose;
   const DialogCaptions& texts = dialogCaptionsFor(Language::English);
   const struct {
     P purpose;
@@ -207,7 +207,7 @@ TEST(ExportDialogKindTest, TheKindFollowsTheNameAndTheNameTheKind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    TExportDialog dialog(c.purpose, texts, nullptr);
+    ExportDialog dialog(c.purpose, texts, nullptr);
     dialog.Kind->setCurrentIndex(1);
     dialog.FileName->setText(QString::fromLatin1(c.typed));
     emit dialog.FileName->textEdited(dialog.FileName->text());
@@ -227,14 +227,14 @@ TEST(ExportDialogKindTest, TheKindFollowsTheNameAndTheNameTheKind) {
               {P::Animation, 0, "turn", "/f/turn-{frame:4}.png"}};
   for (const auto& c : bare) {
     SCOPED_TRACE(c.typed);
-    TExportDialog dialog(c.purpose, texts, nullptr);
+    ExportDialog dialog(c.purpose, texts, nullptr);
     dialog.Kind->setCurrentIndex(c.kind);
     dialog.FileName->setText(QString::fromLatin1(c.typed));
     EXPECT_EQ(dialog.targetName(QStringLiteral("/f")), QString::fromLatin1(c.target));
   }
 
   // A file picked in the browser picks its kind too.
-  TExportDialog dialog(P::Picture, texts, [](const QString&) { return QStringLiteral("/g/plan.pdf"); });
+  ExportDialog dialog(P::Picture, texts, [](const QString&) { return QStringLiteral("/g/plan.pdf"); });
   dialog.Browse->click();
   EXPECT_EQ(dialog.FileName->text(), QStringLiteral("/g/plan.pdf"));
   EXPECT_EQ(dialog.Kind->currentIndex(), 2);

@@ -24,7 +24,7 @@ WindowTexts textsOf(THauptformular& w) {
   for (QAction* a :
        {w.menus().MenueOptionenDeutsch(), w.menus().MenueOptionenEnglish(), w.menus().MenueOptionenSpanish()})
     t.checks.push_back(a->isChecked());
-  for (TRadioGroup* g :
+  for (RadioGroup* g :
        {w.adjustments().RadioGrpDim(), w.adjustments().RadioGrpPersp(), w.adjustments().RadioGrpBrille()})
     t.selections.push_back(g->itemIndex());
   t.selections.push_back(w.adjustments().AnimateByInkr()->isChecked());

@@ -55,7 +55,7 @@ class SettingsIntoControls : public SettingsTest, public ::testing::WithParamInt
   int valueOf(const char* control) {
     const QString name = QString::fromLatin1(control);
     if (auto* spin = main().findChild<QSpinBox*>(name)) return spin->value();
-    if (auto* group = main().findChild<TRadioGroup*>(name)) return group->itemIndex();
+    if (auto* group = main().findChild<RadioGroup*>(name)) return group->itemIndex();
     if (name == QStringLiteral("FFrameDelay")) return main().FFrameDelay;
     ADD_FAILURE() << "no control " << control;
     return 0;

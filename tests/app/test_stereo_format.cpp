@@ -154,7 +154,7 @@ TEST_F(StereoFormatTest, ChoicesRedrawTheViewingPageAtOnce) {
   EXPECT_EQ(main().FDrawSurface->picture(), rendered(WindowAccess::displayOptions(main())));
   EXPECT_NE(main().FDrawSurface->picture(), rendered(chosen)) << "the reversed pair";
   host.dialogScripts.push_back([](QDialog& dialog) {
-    dynamic_cast<TEyeAngleDialog&>(dialog).SpinEyeAngle->setValue(8.0);
+    dynamic_cast<EyeAngleDialog&>(dialog).SpinEyeAngle->setValue(8.0);
     return int(QDialog::Accepted);
   });
   main().menus().MenuEyeAngle()->trigger();
@@ -173,7 +173,7 @@ TEST_F(StereoFormatTest, EyeAngleDialogSetsTheAngleOfTheNextPicture) {
   double shownAtStart = -1;
   for (const auto& c : cases) {
     host.dialogScripts.push_back([&](QDialog& dialog) {
-      auto& eye = dynamic_cast<TEyeAngleDialog&>(dialog);
+      auto& eye = dynamic_cast<EyeAngleDialog&>(dialog);
       shownAtStart = eye.SpinEyeAngle->value();
       eye.SpinEyeAngle->setValue(c.entered);
       return c.ok ? int(QDialog::Accepted) : int(QDialog::Rejected);
@@ -202,7 +202,7 @@ TEST_F(StereoFormatTest, ChoicesSurviveARestartAndAreWrittenOnlyWhenSet) {
   formatItem(DisplayModeId::Checkerboard)->trigger();
   main().menus().MenuReverseEyes()->trigger();
   host.dialogScripts.push_back([](QDialog& dialog) {
-    dynamic_cast<TEyeAngleDialog&>(dialog).SpinEyeAngle->setValue(4.2);
+    dynamic_cast<EyeAngleDialog&>(dialog).SpinEyeAngle->setValue(4.2);
     return int(QDialog::Accepted);
   });
   main().menus().MenuEyeAngle()->trigger();
@@ -220,7 +220,7 @@ TEST_F(StereoFormatTest, ChoicesSurviveARestartAndAreWrittenOnlyWhenSet) {
   main().menus().MenuFormatAsGlasses()->trigger();
   main().menus().MenuReverseEyes()->trigger();
   host.dialogScripts.push_back([](QDialog& dialog) {
-    dynamic_cast<TEyeAngleDialog&>(dialog).SpinEyeAngle->setValue(3.0);
+    dynamic_cast<EyeAngleDialog&>(dialog).SpinEyeAngle->setValue(3.0);
     return int(QDialog::Accepted);
   });
   main().menus().MenuEyeAngle()->trigger();
@@ -239,7 +239,7 @@ TEST_F(StereoFormatTest, ExportPictureWritesTheFormatPicked) {
   const QImage screen = main().FDrawSurface->picture();
   const auto exportAs = [&](const QString& name, std::optional<DisplayModeId> format, bool refused = false) {
     host.dialogScripts.push_back([=, this](QDialog& dialog) {
-      auto& d = dynamic_cast<TExportDialog&>(dialog);
+      auto& d = dynamic_cast<ExportDialog&>(dialog);
       d.FileName->setText(path(name));
       EXPECT_EQ(d.StereoFormat->currentIndex(), 0) << "what the view shows, by default";
       EXPECT_EQ(d.StereoFormat->count(), static_cast<int>(main().menus().MenuFormats().size()) + 1);
