@@ -216,7 +216,7 @@ template <PenMode M>
 void DrawBand(const RasterTarget& picture, const RasterTarget& band, const PictureOutput& out,
               std::size_t bandIndex, std::uint32_t colour) {
   for (const Segment& s : out.whole[bandIndex])
-    raster_detail::DrawLineT<M>(picture, s.x0, s.y0, s.x1, s.y1, colour);
+    raster_detail::DrawInsideLine<M>(picture, s.x0, s.y0, s.x1, s.y1, colour);
   const std::int64_t rowEnd = std::int64_t{band.top} + band.height;
   for (const CutSegment& c : out.cut[bandIndex]) {
     if (c.first >= 0) {

@@ -89,21 +89,10 @@ inline bool Inside(std::int64_t v, int limit, int first = 0) {
          static_cast<std::uint64_t>(limit);
 }
 
+// A line with both ends inside t: no clipping, and every difference fits easily.
 template <PenMode M>
-inline void DrawLineT(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t x1,
-                      std::int64_t y1, std::uint32_t colour) {
-  if (!(Inside(x0, t.width) && Inside(x1, t.width) && Inside(y0, t.height, t.top) &&
-        Inside(y1, t.height, t.top))) {
-    // Every pixel of a line lies between its ends, so one with both ends
-    // beside the same edge sets none; most lines outside are such.
-    const std::int64_t bottom = std::int64_t{t.top} + t.height;
-    if ((x0 < 0 && x1 < 0) || (x0 >= t.width && x1 >= t.width) || (y0 < t.top && y1 < t.top) ||
-        (y0 >= bottom && y1 >= bottom))
-      return;
-    DrawClippedLine<M>(t, x0, y0, x1, y1, colour);
-    return;
-  }
-  // Both ends inside: no clipping, and every difference fits easily.
+inline void DrawInsideLine(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                           std::int64_t y1, std::uint32_t colour) {
   const std::int64_t dx = x1 - x0;
   const std::int64_t dy = y1 - y0;
   const std::int64_t ax = dx < 0 ? -dx : dx;
@@ -123,6 +112,23 @@ inline void DrawLineT(const RasterTarget& t, std::int64_t x0, std::int64_t y0, s
   } else {
     Run<M, std::int64_t>(t.bits, at, majorStep, minorStep, n, 2 * m, 2 * n, n, colour);
   }
+}
+
+template <PenMode M>
+inline void DrawLineT(const RasterTarget& t, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                      std::int64_t y1, std::uint32_t colour) {
+  if (!(Inside(x0, t.width) && Inside(x1, t.width) && Inside(y0, t.height, t.top) &&
+        Inside(y1, t.height, t.top))) {
+    // Every pixel of a line lies between its ends, so one with both ends
+    // beside the same edge sets none; most lines outside are such.
+    const std::int64_t bottom = std::int64_t{t.top} + t.height;
+    if ((x0 < 0 && x1 < 0) || (x0 >= t.width && x1 >= t.width) || (y0 < t.top && y1 < t.top) ||
+        (y0 >= bottom && y1 >= bottom))
+      return;
+    DrawClippedLine<M>(t, x0, y0, x1, y1, colour);
+    return;
+  }
+  DrawInsideLine<M>(t, x0, y0, x1, y1, colour);
 }
 
 // The steps [first, last] of the line from (x0, y0) to (x1, y1) that set a
