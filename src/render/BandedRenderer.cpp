@@ -95,6 +95,10 @@ constexpr int kCacheBandBytes = 512 * 1024;  // half the L2 of a core
 struct BinGeometry {
   int width, height, bandRows;
   bool compact;
+  // ceil(2^32 / bandRows): the top 32 bits of row * bandScale are the
+  // quotient row / bandRows for every row below 2^16 (a compact picture's),
+  // without a division for every segment.
+  std::uint64_t bandScale;
 };
 
 bool Near(std::int64_t v) { return v > -kNear && v < kNear; }
@@ -149,7 +153,7 @@ inline void Bin(PictureOutput& out, std::int64_t x0, std::int64_t y0, std::int64
   const std::int64_t low = std::min(y0, y1), high = std::max(y0, y1);
   const bool inside = x0 >= 0 && x0 < g.width && x1 >= 0 && x1 < g.width && low >= 0 && high < g.height;
   if (inside && high - low < g.bandRows && g.compact) [[likely]] {
-    const auto band = static_cast<std::uint32_t>(low) / static_cast<std::uint32_t>(g.bandRows);
+    const auto band = static_cast<std::size_t>((static_cast<std::uint64_t>(low) * g.bandScale) >> 32);
     out.whole[band].push_back({static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0),
                                static_cast<std::uint16_t>(x1), static_cast<std::uint16_t>(y1)});
     return;
@@ -392,7 +396,9 @@ void DrawBanded(const RasterTarget& target, const Pass* passes, int passCount, s
   const int bandRows = BandRows(layout, target.width, target.height, threads);
   const auto bandCount = static_cast<std::size_t>((target.height + bandRows - 1) / bandRows);
   const BinGeometry geometry{target.width, target.height, bandRows,
-                             target.width <= kCompactLimit && target.height <= kCompactLimit};
+                             target.width <= kCompactLimit && target.height <= kCompactLimit,
+                             ((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(bandRows) - 1) /
+                                 static_cast<std::uint64_t>(bandRows)};
   const std::size_t windowSteps = layout.windowSteps > 0 ? layout.windowSteps : kWindowSteps;
   const std::vector<Job> jobs = MakeJobs(MakeChunks(points, count, ChunkEntries(layout, count, threads)),
                                          count, passCount, windowSteps);
