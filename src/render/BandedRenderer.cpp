@@ -147,17 +147,20 @@ void BinRest(PictureOutput& out, Point64 a, Point64 b, bool inside, const BinGeo
 // so the common case is kept small enough to be inlined.
 inline void Bin(PictureOutput& out, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                 const BinGeometry& g) {
-  if ((x0 < 0 && x1 < 0) || (x0 >= g.width && x1 >= g.width) || (y0 < 0 && y1 < 0) ||
-      (y0 >= g.height && y1 >= g.height))
-    return;
+  using raster_detail::Inside;
+  // Most segments pass the test of the four ends, so it comes first.
+  const bool inside =
+      Inside(x0, g.width) && Inside(x1, g.width) && Inside(y0, g.height) && Inside(y1, g.height);
   const std::int64_t low = std::min(y0, y1), high = std::max(y0, y1);
-  const bool inside = x0 >= 0 && x0 < g.width && x1 >= 0 && x1 < g.width && low >= 0 && high < g.height;
   if (inside && high - low < g.bandRows && g.compact) [[likely]] {
     const auto band = static_cast<std::size_t>((static_cast<std::uint64_t>(low) * g.bandScale) >> 32);
     out.whole[band].push_back({static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0),
                                static_cast<std::uint16_t>(x1), static_cast<std::uint16_t>(y1)});
     return;
   }
+  if ((x0 < 0 && x1 < 0) || (x0 >= g.width && x1 >= g.width) || (y0 < 0 && y1 < 0) ||
+      (y0 >= g.height && y1 >= g.height))
+    return;
   BinRest(out, {x0, y0}, {x1, y1}, inside, g);
 }
 
