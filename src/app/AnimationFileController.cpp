@@ -59,7 +59,7 @@ void AnimationFileController::load() {
   w_.editor.showFileName();
   const DialogCaptions& texts = dialogCaptionsFor(w_.language());
   const auto tell = [&](const AnimationFileProblem& problem) {
-    host_.messageBox(AnimationFileProblemText(problem, texts), caption, MessageButtons::Ok,
+    host_.messageBox(animationFileProblemText(problem, texts), caption, MessageButtons::Ok,
                      MessageIcon::Exclamation);
   };
   using Code = AnimationFileProblem::Code;
@@ -113,7 +113,7 @@ bool AnimationFileController::save() {
   // The user picked the name: a link there is followed, as everywhere.
   FileProblem problem;
   if (!writeFileSafely(QFile::encodeName(*name).toStdString(), bytes, LinkPolicy::Follow, problem)) {
-    host_.messageBox(FileProblemText(problem, w_.language()), caption, MessageButtons::Ok,
+    host_.messageBox(fileProblemText(problem, w_.language()), caption, MessageButtons::Ok,
                      MessageIcon::Exclamation);
     return false;
   }

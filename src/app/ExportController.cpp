@@ -85,7 +85,7 @@ void ExportController::exportPicture() {
     if (host_.execDialog(dialog) != QDialog::Accepted) return;
     const QString path = dialog.targetName(folder);
     if (path.isEmpty()) return;
-    const std::optional<PictureFormat> format = PictureFormatOf(path);
+    const std::optional<PictureFormat> format = pictureFormatOf(path);
     if (!format || !mayReplace(path, 1)) continue;
     choices_.picture = path;
 
@@ -100,7 +100,7 @@ void ExportController::exportPicture() {
       host_.messageBox(texts.pictureWritten.arg(path), caption, MessageButtons::Ok, MessageIcon::Information);
       return;
     }
-    host_.messageBox(ExportProblemText(outcome.problem, texts), caption, MessageButtons::Ok,
+    host_.messageBox(exportProblemText(outcome.problem, texts), caption, MessageButtons::Ok,
                      outcome.cancelled ? MessageIcon::Information : MessageIcon::Exclamation);
     if (outcome.cancelled) return;
   }
@@ -144,8 +144,8 @@ void ExportController::exportAnimation() {
     request.size = choices_.animationSize;
     request.fps = choices_.fps;
     request.output = output;
-    if (const ExportProblem problem = ExportRequestProblem(request); !problem.empty()) {
-      host_.messageBox(ExportProblemText(problem, texts), caption, MessageButtons::Ok,
+    if (const ExportProblem problem = exportRequestProblem(request); !problem.empty()) {
+      host_.messageBox(exportProblemText(problem, texts), caption, MessageButtons::Ok,
                        MessageIcon::Exclamation);
       continue;
     }
@@ -156,7 +156,7 @@ void ExportController::exportAnimation() {
                        MessageIcon::Information);
       return;
     }
-    host_.messageBox(ExportProblemText(outcome.problem, texts), caption, MessageButtons::Ok,
+    host_.messageBox(exportProblemText(outcome.problem, texts), caption, MessageButtons::Ok,
                      outcome.cancelled ? MessageIcon::Information : MessageIcon::Exclamation);
     if (outcome.cancelled) return;
   }
@@ -177,7 +177,7 @@ ExportOutcome ExportController::runPictureExport(RenderRequest request, QSize si
   job.run<ExportOutcome>(
       [request, points, faces, size, path, format](const JobControl& control) {
         ExportOutcome o;
-        o.ok = WritePicture(request, size, path, format, &o.problem, &control.cancelFlag());
+        o.ok = writePicture(request, size, path, format, &o.problem, &control.cancelFlag());
         o.cancelled = !o.ok && control.cancelled();
         return o;
       },

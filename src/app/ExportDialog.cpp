@@ -55,8 +55,8 @@ QString WithKindExtension(ExportDialog::Purpose purpose, int kind, const QString
     stem =
         purpose == ExportDialog::Purpose::Picture ? QStringLiteral("picture") : QStringLiteral("animation");
   const bool frames = purpose == ExportDialog::Purpose::Animation && kind == 0;
-  if (frames && !LooksLikeFramePattern(stem)) stem += QStringLiteral("-{frame:4}");
-  if (!frames && LooksLikeFramePattern(stem)) {
+  if (frames && !looksLikeFramePattern(stem)) stem += QStringLiteral("-{frame:4}");
+  if (!frames && looksLikeFramePattern(stem)) {
     // A video is one file: the placeholder and what joins it go.
     stem.remove(QRegularExpression(QStringLiteral("-?\\{frame(:\\d+)?\\}")));
     if (stem.isEmpty()) stem = QStringLiteral("animation");
@@ -154,7 +154,7 @@ void ExportDialog::kindOfName(const QString& name) {
   const auto kinds = KindsOf(purpose_);
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const bool frames = purpose_ == Purpose::Animation && i == 0;
-    if (suffix == QLatin1String(kinds[i].extension) && frames == LooksLikeFramePattern(name)) {
+    if (suffix == QLatin1String(kinds[i].extension) && frames == looksLikeFramePattern(name)) {
       Kind->setCurrentIndex(static_cast<int>(i));
       break;
     }

@@ -77,7 +77,7 @@ void THauptformular::MenueDateiSpeichernClick() {
   if (!name) return;
   FileProblem problem;
   if (!savePictureBmp(FDrawSurface->picture(), *name, problem)) {
-    host_.messageBox(FileProblemText(problem, language_), QString::fromLatin1(kMessageCaption),
+    host_.messageBox(fileProblemText(problem, language_), QString::fromLatin1(kMessageCaption),
                      MessageButtons::Ok, MessageIcon::Exclamation);
   }
 }

@@ -23,7 +23,7 @@ void THauptformular::WriteSettings() {
   IniFile file = settingsFile();
   FileProblem problem;
   if (!writeSettings(file, settings_->recorded(), problem)) {
-    host_.messageBox(SettingsNotSavedText(problem, language_), QString::fromLatin1(kMessageCaption),
+    host_.messageBox(settingsNotSavedText(problem, language_), QString::fromLatin1(kMessageCaption),
                      MessageButtons::Ok, MessageIcon::Exclamation);
   }
 }

@@ -107,12 +107,12 @@ bool ModelOpenController::finish(OpenedModel opened, const std::string& file, co
     } else if (opened.failure != Failure::OutOfMemory) {
       model_.replace(TObjectDataList());
     }
-    host_.messageBox(StartModelFailureText(opened, shown, dialogCaptionsFor(window_.language())), caption,
+    host_.messageBox(startModelFailureText(opened, shown, dialogCaptionsFor(window_.language())), caption,
                      MessageButtons::Ok, MessageIcon::Stop);
     return false;
   }
   if (opened.status == OpenedModel::Status::Failed) {
-    host_.messageBox(OpenFailureText(opened, shown, dialogCaptionsFor(window_.language())), caption,
+    host_.messageBox(openFailureText(opened, shown, dialogCaptionsFor(window_.language())), caption,
                      MessageButtons::Ok, MessageIcon::Stop);
     return false;
   }
@@ -120,7 +120,7 @@ bool ModelOpenController::finish(OpenedModel opened, const std::string& file, co
   if (origin == Origin::SettingsAtStart) return true;
   window_.named(shown, origin);
   if (opened.leftOut.any())
-    host_.messageBox(LeftOutText(opened, shown, dialogCaptionsFor(window_.language())), caption,
+    host_.messageBox(leftOutText(opened, shown, dialogCaptionsFor(window_.language())), caption,
                      MessageButtons::Ok, MessageIcon::Exclamation);
   if (origin == Origin::CommandLineAtStart) return true;
 
@@ -128,7 +128,7 @@ bool ModelOpenController::finish(OpenedModel opened, const std::string& file, co
   menus_.showRecentModels(recentModels_);
   FileProblem problem;
   if (!writeRecentModels(host_.recentModelsPath(), recentModels_, problem)) {
-    host_.messageBox(FileProblemText(problem, window_.language()), caption, MessageButtons::Ok,
+    host_.messageBox(fileProblemText(problem, window_.language()), caption, MessageButtons::Ok,
                      MessageIcon::Exclamation);
   }
 

@@ -108,7 +108,7 @@ void PictureController::render(QWidget* target, const Pose& pose, bool dragPictu
   }
   cursor.reset();
   if (!ok) {
-    host_.messageBox(FileProblemText(problem, w_.language()), QString::fromLatin1(kMessageCaption),
+    host_.messageBox(fileProblemText(problem, w_.language()), QString::fromLatin1(kMessageCaption),
                      MessageButtons::Ok, MessageIcon::Exclamation);
   }
 }

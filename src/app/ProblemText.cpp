@@ -39,7 +39,7 @@ QString ReasonText(const ExportProblem& p, const DialogCaptions& c) {
 
 }  // namespace
 
-QString ExportProblemText(const ExportProblem& p, const DialogCaptions& c) {
+QString exportProblemText(const ExportProblem& p, const DialogCaptions& c) {
   using Code = ExportProblem::Code;
   const auto [a, b, n] = p.numbers;
   switch (p.code) {
@@ -77,7 +77,7 @@ QString ExportProblemText(const ExportProblem& p, const DialogCaptions& c) {
   return p.detail;
 }
 
-QString OpenFailureText(const OpenedModel& m, const QString& shownName, const DialogCaptions& c) {
+QString openFailureText(const OpenedModel& m, const QString& shownName, const DialogCaptions& c) {
   using Failure = OpenedModel::Failure;
   const QString reason = QString::fromStdString(m.reason);
   switch (m.failure) {
@@ -111,7 +111,7 @@ QString OpenFailureText(const OpenedModel& m, const QString& shownName, const Di
   return QString::fromStdString(m.message);
 }
 
-QString LeftOutText(const OpenedModel& m, const QString& shownName, const DialogCaptions& c) {
+QString leftOutText(const OpenedModel& m, const QString& shownName, const DialogCaptions& c) {
   QStringList sentences;
   const MeshLeftOut& left = m.leftOut;
   if (left.badIndexFaces > 0)
@@ -124,7 +124,7 @@ QString LeftOutText(const OpenedModel& m, const QString& shownName, const Dialog
   return sentences.join(QLatin1Char(' '));
 }
 
-QString StartModelFailureText(const OpenedModel& m, const QString& shownName, const DialogCaptions& c) {
+QString startModelFailureText(const OpenedModel& m, const QString& shownName, const DialogCaptions& c) {
   using Failure = OpenedModel::Failure;
   switch (m.failure) {
     case Failure::OutOfMemory:
@@ -136,7 +136,7 @@ QString StartModelFailureText(const OpenedModel& m, const QString& shownName, co
   }
 }
 
-QString ReadReasonText(const FileContent& read, const DialogCaptions& c) {
+QString readReasonText(const FileContent& read, const DialogCaptions& c) {
   constexpr std::size_t kMegabyte = std::size_t{1} << 20;
   switch (read.status) {
     case ReadStatus::Ok:
@@ -156,13 +156,13 @@ QString ReadReasonText(const FileContent& read, const DialogCaptions& c) {
   return {};
 }
 
-QString AnimationFileProblemText(const AnimationFileProblem& p, const DialogCaptions& c) {
+QString animationFileProblemText(const AnimationFileProblem& p, const DialogCaptions& c) {
   using Code = AnimationFileProblem::Code;
   switch (p.code) {
     case Code::NotFound:
       return c.animationNotFound;
     case Code::CannotRead:
-      return c.animationCannotRead.arg(p.file, ReadReasonText(p.read, c));
+      return c.animationCannotRead.arg(p.file, readReasonText(p.read, c));
     case Code::BadDataSet:
       return c.animationBadDataSet;
     case Code::TooManyDataSets:

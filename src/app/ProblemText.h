@@ -13,19 +13,19 @@
 
 namespace kelmo {
 
-QString ExportProblemText(const ExportProblem& problem, const DialogCaptions& captions);
+QString exportProblemText(const ExportProblem& problem, const DialogCaptions& captions);
 
 // shownName is the file as the user gave it.
-QString OpenFailureText(const OpenedModel& opened, const QString& shownName, const DialogCaptions& captions);
+QString openFailureText(const OpenedModel& opened, const QString& shownName, const DialogCaptions& captions);
 // What an opened file holds that is not drawn; empty when everything is.
-QString LeftOutText(const OpenedModel& opened, const QString& shownName, const DialogCaptions& captions);
+QString leftOutText(const OpenedModel& opened, const QString& shownName, const DialogCaptions& captions);
 // The settings' model failing at start, in the words of its own messages.
-QString StartModelFailureText(const OpenedModel& opened, const QString& shownName,
+QString startModelFailureText(const OpenedModel& opened, const QString& shownName,
                               const DialogCaptions& captions);
 
 // Why a file could not be read into memory (readWholeFile), as a phrase
 // without a final full stop; the system's own words where it gave them.
-QString ReadReasonText(const FileContent& read, const DialogCaptions& captions);
+QString readReasonText(const FileContent& read, const DialogCaptions& captions);
 
 // What reading an animation file tells the user: a failure, or a part of
 // the file that was not read.
@@ -44,6 +44,6 @@ struct AnimationFileProblem {
   FileContent read;  // CannotRead: its status and limit, no bytes
   int limit;         // TooManyDataSets
 };
-QString AnimationFileProblemText(const AnimationFileProblem& problem, const DialogCaptions& captions);
+QString animationFileProblemText(const AnimationFileProblem& problem, const DialogCaptions& captions);
 
 }  // namespace kelmo

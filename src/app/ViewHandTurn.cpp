@@ -116,7 +116,7 @@ bool ViewHandTurn::move(const QMouseEvent& event) {
     return true;
   }
   const QPoint motion = event.position().toPoint() - pressPoint_;
-  const ViewAngles pose = DragPose(atPress_, dragKind_, motion.x(), motion.y(),
+  const ViewAngles pose = dragPose(atPress_, dragKind_, motion.x(), motion.y(),
                                    window_.viewing().Panel1()->contentsRect().width());
   if (pose != spinAngles()) {
     dragMoved_ = true;
@@ -141,7 +141,7 @@ bool ViewHandTurn::wheel(const QWheelEvent& event) {
   const int notches = wheel_.add(event.angleDelta().y());
   if (notches == 0) return true;
   ViewAngles pose = spinAngles();
-  pose.zoomPercent = SteppedZoom(pose.zoomPercent, notches, zoomStepsOf(window_.adjustments().Zoom()));
+  pose.zoomPercent = steppedZoom(pose.zoomPercent, notches, zoomStepsOf(window_.adjustments().Zoom()));
   if (pose != spinAngles()) show(pose, !dragging_);
   return true;
 }
@@ -151,9 +151,9 @@ bool ViewHandTurn::key(const QKeyEvent& event) {
   if (!handKey) return false;
   if (!turningAllowed() || dragging_) return true;
   const Increments increments = window_.increments();
-  const KeySteps steps{KeyStep(increments.roll), KeyStep(increments.pitch), KeyStep(increments.yaw)};
+  const KeySteps steps{keyStep(increments.roll), keyStep(increments.pitch), keyStep(increments.yaw)};
   const ViewAngles pose =
-      KeyPose(spinAngles(), *handKey, steps, zoomStepsOf(window_.adjustments().Zoom()), home_);
+      keyPose(spinAngles(), *handKey, steps, zoomStepsOf(window_.adjustments().Zoom()), home_);
   if (pose != spinAngles()) show(pose, true);
   return true;
 }

@@ -42,10 +42,10 @@ int main(int argc, char** argv) {
     }
   }
   int qtArgc = argc > 0 ? 1 : 0;
-  if (kelmo::WantsOutputRun(action.line)) {
+  if (kelmo::wantsOutputRun(action.line)) {
     // No window and no display: Qt Core only.
     const QCoreApplication app(qtArgc, argv);
-    return kelmo::RunOutputCommand(action.line);
+    return kelmo::runOutputCommand(action.line);
   }
   QApplication app(qtArgc, argv);
   const QString model = action.line.model ? QFile::decodeName(action.line.model->c_str()) : QString();

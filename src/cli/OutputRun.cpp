@@ -81,14 +81,14 @@ void PrintCancelled(std::FILE* to, const QString& output) {
 
 }  // namespace
 
-bool WantsOutputRun(const CommandLine& line) {
+bool wantsOutputRun(const CommandLine& line) {
   const auto options = commandLineOptions();
   return line.has("--output") || std::any_of(options.begin(), options.end(), [&](const OptionSpec& o) {
            return o.outputOnly && line.has(o.name);
          });
 }
 
-PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
+PlanResult planOutput(const CommandLine& line, const SettingsValues& settings) {
   auto usage = [](std::string why) { return PlanResult{std::nullopt, std::move(why)}; };
   if (!line.has("--output")) {
     for (const OptionSpec& o : commandLineOptions())
@@ -207,10 +207,10 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
   // A mistyped pattern is bad usage however the name is meant, and
   // numbered frames only come from an animation.
   ExportProblem problem;
-  const bool pattern = LooksLikeFramePattern(plan.output);
+  const bool pattern = looksLikeFramePattern(plan.output);
   if (pattern && !FramePattern::parse(plan.output, &problem))
     return usage(EnglishText(problem).toStdString());
-  if (pattern && !PictureFormatOf(plan.output)) {
+  if (pattern && !pictureFormatOf(plan.output)) {
     problem.code = ExportProblem::Code::PatternExtension;
     problem.file = plan.output;
     return usage(EnglishText(problem).toStdString());
@@ -220,7 +220,7 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
   if (!plan.animation) {
     for (std::string_view name : {"--fps", "--frame-range"})
       if (line.has(name)) return usage(std::string(name) + " needs --animation or --increments");
-    const auto format = PictureFormatOf(plan.output);
+    const auto format = pictureFormatOf(plan.output);
     if (!format)
       return usage("cannot tell the picture format of '" + plan.output.toStdString() +
                    "': use .png, .bmp, .svg, .pdf or .ps, or give --animation or --increments");
@@ -276,7 +276,7 @@ PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings) {
   return PlanResult{std::move(plan), {}};
 }
 
-RunEnd RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progress,
+RunEnd runOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progress,
                      const std::atomic<bool>& cancel) {
   OpenOptions options;
   options.stop = &cancel;
@@ -299,7 +299,7 @@ RunEnd RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progr
   const QSize size(plan.view.picture.width, plan.view.picture.height);
   if (!plan.animation) {
     ExportProblem problem;
-    if (WritePicture(request, size, plan.output, *PictureFormatOf(plan.output), &problem, &cancel))
+    if (writePicture(request, size, plan.output, *pictureFormatOf(plan.output), &problem, &cancel))
       return RunEnd::Done;
     PrintLine(errors, EnglishText(problem));
     return problem.code == ExportProblem::Code::Cancelled ? RunEnd::Cancelled : RunEnd::Failed;
@@ -354,16 +354,16 @@ RunEnd RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progr
   return outcome.cancelled ? RunEnd::Cancelled : RunEnd::Failed;
 }
 
-int RunOutputCommand(const CommandLine& line) {
+int runOutputCommand(const CommandLine& line) {
   // From here on a stop signal cancels: the work stops and removes what it
   // began, and the exit status says which signal it was.
   catchStopSignals();
-  const PlanResult planned = PlanOutput(line, StoredSettings(line));
+  const PlanResult planned = planOutput(line, StoredSettings(line));
   if (!planned.plan) {
     std::fputs(usageErrorText("kelmo", planned.usageError).c_str(), stderr);
     return kExitUsage;
   }
-  switch (RunOutputPlan(*planned.plan, stderr, ::isatty(STDERR_FILENO) ? stderr : nullptr, stopRequested())) {
+  switch (runOutputPlan(*planned.plan, stderr, ::isatty(STDERR_FILENO) ? stderr : nullptr, stopRequested())) {
     case RunEnd::Done:
       return 0;
     case RunEnd::Failed:

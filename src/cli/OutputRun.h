@@ -38,24 +38,24 @@ struct PlanResult {
 };
 
 // True when the command line asks for a run without a window: --output or
-// any option that only such a run takes (PlanOutput then says what is missing).
-bool WantsOutputRun(const CommandLine& line);
+// any option that only such a run takes (planOutput then says what is missing).
+bool wantsOutputRun(const CommandLine& line);
 
 // `settings` are the values read from the settings file (readSettings).
-PlanResult PlanOutput(const CommandLine& line, const SettingsValues& settings);
+PlanResult planOutput(const CommandLine& line, const SettingsValues& settings);
 
 enum class RunEnd { Done, Failed, Cancelled };
 
 // Runs the plan: reads the model (and animation file) and writes the output.
 // Progress goes to `progress` when given; a failure or cancel is one line on
 // `errors`. A cancel stops the model's read or the export and leaves no file.
-RunEnd RunOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progress,
+RunEnd runOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progress,
                      const std::atomic<bool>& cancel);
 
 // The whole run as main() calls it: settings from their file, the plan, the
 // run with the stop signals as a cancel and progress shown on a terminal.
 // Returns the exit status: 0 done, 1 failed, 2 bad usage, 128 + the number
 // of the stop signal that cancelled it.
-int RunOutputCommand(const CommandLine& line);
+int runOutputCommand(const CommandLine& line);
 
 }  // namespace kelmo

@@ -38,10 +38,10 @@ struct Output {
 
 Output OutputOf(const QString& name, ExportProblem* problem) {
   Output out;
-  if (LooksLikeFramePattern(name)) {
+  if (looksLikeFramePattern(name)) {
     out.pattern = FramePattern::parse(name, problem);
     if (!out.pattern) return out;
-    out.pictures = PictureFormatOf(name);
+    out.pictures = pictureFormatOf(name);
     if (!out.pictures) {
       problem->code = ExportProblem::Code::PatternExtension;
       problem->file = name;
@@ -65,7 +65,7 @@ struct FrameSlot {
 
 }  // namespace
 
-ExportProblem ExportRequestProblem(const AnimationExportRequest& request) {
+ExportProblem exportRequestProblem(const AnimationExportRequest& request) {
   using Code = ExportProblem::Code;
   ExportProblem problem;
   auto fail = [&problem](Code code, std::array<int, 3> numbers) {
@@ -86,20 +86,20 @@ ExportProblem ExportRequestProblem(const AnimationExportRequest& request) {
   const Output output = OutputOf(request.output, &problem);
   if (!problem.empty()) return problem;
   if (output.pictures) {
-    problem = VectorFileProblem(request.view, *output.pictures, request.output);
+    problem = vectorFileProblem(request.view, *output.pictures, request.output);
     if (!problem.empty()) return problem;
   }
   if (output.video) {
     using Reason = ExportProblem::Reason;
     if (*output.video != VideoFormat::Gif && (width % 2 != 0 || height % 2 != 0))
-      return CannotWriteProblem(request.output, Reason::VideoNeedsEvenSize);
-    if (width < 2 || height < 2) return CannotWriteProblem(request.output, Reason::VideoTooSmall);
-    if (const char* missing = MissingVideoEncoder(*output.video))
-      return CannotWriteProblem(request.output, Reason::NoEncoder, QString::fromLatin1(missing));
+      return cannotWriteProblem(request.output, Reason::VideoNeedsEvenSize);
+    if (width < 2 || height < 2) return cannotWriteProblem(request.output, Reason::VideoTooSmall);
+    if (const char* missing = missingVideoEncoder(*output.video))
+      return cannotWriteProblem(request.output, Reason::NoEncoder, QString::fromLatin1(missing));
   }
-  if (!CheckTargetFolder(request.output, &problem) || !output.pattern) return problem;
+  if (!checkTargetFolder(request.output, &problem) || !output.pattern) return problem;
   for (int frame = request.firstFrame; frame <= last; ++frame)
-    if (!CheckTargetName(output.pattern->fileName(frame), &problem)) break;
+    if (!checkTargetName(output.pattern->fileName(frame), &problem)) break;
   return problem;
 }
 
@@ -114,7 +114,7 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
     outcome.message = EnglishText(outcome.problem);
     return outcome;
   };
-  if (ExportProblem problem = ExportRequestProblem(request); !problem.empty()) return failed(problem);
+  if (ExportProblem problem = exportRequestProblem(request); !problem.empty()) return failed(problem);
   ExportProblem ignored;
   const Output output = OutputOf(request.output, &ignored);
   const int first = request.firstFrame;
@@ -131,7 +131,7 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
     QString reason;
     encoder = VideoEncoder::open(videoFile->path(), *output.video, request.size.width(),
                                  request.size.height(), request.fps, &reason);
-    if (!encoder) return failed(CannotWriteProblem(request.output, ExportProblem::Reason::System, reason));
+    if (!encoder) return failed(cannotWriteProblem(request.output, ExportProblem::Reason::System, reason));
   } else {
     folder = std::make_unique<TemporaryFolder>(QFileInfo(request.output).absolutePath());
     ExportProblem problem;
@@ -191,10 +191,10 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
           const VectorPicture picture =
               TraceVectorPicture(frame, request.size.width(), request.size.height());
           drawn = SecondsSince(drawStart);
-          bytes = *output.pictures == PictureFormat::Svg ? SvgDocument(picture) : PdfDocument(picture);
+          bytes = *output.pictures == PictureFormat::Svg ? svgDocument(picture) : pdfDocument(picture);
         }
         if (!encoded) {
-          slot.problem = CannotWriteProblem(targets[i], ExportProblem::Reason::CannotEncode);
+          slot.problem = cannotWriteProblem(targets[i], ExportProblem::Reason::CannotEncode);
         } else if (format != PictureFormat::PostScript) {
           folder->writeFrame(targets[i], bytes, &slot.problem);
         }
@@ -245,7 +245,7 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
       const bool added = encoder->addFrame(std::move(slot.video), &reason);
       encodeSeconds += SecondsSince(encodeStart);
       if (!added) {
-        problem = CannotWriteProblem(request.output, ExportProblem::Reason::System, reason);
+        problem = cannotWriteProblem(request.output, ExportProblem::Reason::System, reason);
         break;
       }
     }
@@ -276,7 +276,7 @@ ExportOutcome ExportAnimation(const AnimationExportRequest& request,
     const bool finished = encoder->finish(&reason);
     encodeSeconds += SecondsSince(encodeStart);
     encoder.reset();
-    if (!finished) return failed(CannotWriteProblem(request.output, ExportProblem::Reason::System, reason));
+    if (!finished) return failed(cannotWriteProblem(request.output, ExportProblem::Reason::System, reason));
   }
   // A cancel that came while the last frames were written or the video's
   // end encoded still leaves nothing in place.

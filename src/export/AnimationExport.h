@@ -49,7 +49,7 @@ struct ExportOutcome {
 
 // Checks the output name and range before anything is drawn; an empty
 // result means the request can run.
-ExportProblem ExportRequestProblem(const AnimationExportRequest& request);
+ExportProblem exportRequestProblem(const AnimationExportRequest& request);
 
 // Runs the export on the calling thread and its workers. `progress` is
 // called on the calling thread after each frame; `cancel` is polled between

@@ -6,7 +6,7 @@
 namespace kelmo {
 namespace {
 
-QString EnglishReason(const ExportProblem& p) {
+QString englishReason(const ExportProblem& p) {
   using Reason = ExportProblem::Reason;
   switch (p.reason) {
     case Reason::None:
@@ -47,7 +47,7 @@ QString ShownPath(const QString& path) {
   return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-ExportProblem CannotWriteProblem(const QString& path, ExportProblem::Reason reason, QString detail) {
+ExportProblem cannotWriteProblem(const QString& path, ExportProblem::Reason reason, QString detail) {
   ExportProblem p;
   p.code = ExportProblem::Code::CannotWrite;
   p.reason = reason;
@@ -98,7 +98,7 @@ QString EnglishText(const ExportProblem& p) {
                  "file.")
           .arg(p.file, QStringLiteral("%0Nd"));
     case Code::CannotWrite:
-      return QStringLiteral("Cannot write \"%1\": %2.").arg(p.file, EnglishReason(p));
+      return QStringLiteral("Cannot write \"%1\": %2.").arg(p.file, englishReason(p));
     case Code::CouldNotWrite:
       return QStringLiteral("Could not write \"%1\": %2.").arg(p.file, p.detail);
     case Code::Cancelled:

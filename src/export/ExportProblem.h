@@ -56,7 +56,7 @@ struct ExportProblem {
 QString ShownPath(const QString& path);
 
 // CannotWrite for `path`, named by ShownPath.
-ExportProblem CannotWriteProblem(const QString& path, ExportProblem::Reason reason, QString detail = {});
+ExportProblem cannotWriteProblem(const QString& path, ExportProblem::Reason reason, QString detail = {});
 
 QString EnglishText(const ExportProblem& problem);
 

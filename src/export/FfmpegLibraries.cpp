@@ -51,7 +51,7 @@ Loaded Load() {
 
 }  // namespace
 
-const FfmpegFunctions* LoadFfmpeg(std::string* reason) {
+const FfmpegFunctions* loadFfmpeg(std::string* reason) {
   static const Loaded loaded = Load();
   if (!loaded.complete && reason != nullptr) *reason = loaded.reason;
   return loaded.complete ? &loaded.functions : nullptr;

@@ -57,6 +57,6 @@ struct FfmpegFunctions {
 
 // Opens the libraries once (thread-safe); null when one of them or one of
 // the functions is missing, with the loader's reason in *reason.
-const FfmpegFunctions* LoadFfmpeg(std::string* reason = nullptr);
+const FfmpegFunctions* loadFfmpeg(std::string* reason = nullptr);
 
 }  // namespace kelmo

@@ -35,7 +35,7 @@ int DigitsOf(QStringView spec, bool zeroRequired) {
 
 }  // namespace
 
-bool LooksLikeFramePattern(const QString& text) { return FindPlaceholder(text, 0) >= 0; }
+bool looksLikeFramePattern(const QString& text) { return FindPlaceholder(text, 0) >= 0; }
 
 std::optional<FramePattern> FramePattern::parse(const QString& text, ExportProblem* problem) {
   const qsizetype at = FindPlaceholder(text, 0);

@@ -26,6 +26,6 @@ class FramePattern {
 
 // True when the name holds something that looks like a placeholder, so it
 // is meant as a frame pattern even where parse() rejects it.
-bool LooksLikeFramePattern(const QString& text);
+bool looksLikeFramePattern(const QString& text);
 
 }  // namespace kelmo

@@ -21,7 +21,7 @@ namespace {
 bool FailWithSystemReason(const QString& path, ExportProblem* problem) {
   if (problem != nullptr)
     *problem =
-        CannotWriteProblem(path, ExportProblem::Reason::System, QString::fromLocal8Bit(std::strerror(errno)));
+        cannotWriteProblem(path, ExportProblem::Reason::System, QString::fromLocal8Bit(std::strerror(errno)));
   return false;
 }
 
@@ -39,7 +39,7 @@ bool Rename(const QString& from, const QString& to) {
 
 }  // namespace
 
-bool CheckTargetFolder(const QString& target, ExportProblem* problem) {
+bool checkTargetFolder(const QString& target, ExportProblem* problem) {
   const QFileInfo folder(QFileInfo(target).absolutePath());
   using Reason = ExportProblem::Reason;
   Reason reason = Reason::None;
@@ -50,16 +50,16 @@ bool CheckTargetFolder(const QString& target, ExportProblem* problem) {
   } else if (::access(QFile::encodeName(folder.filePath()).constData(), W_OK | X_OK) != 0) {
     reason = Reason::FolderNotWritable;
   } else {
-    return CheckTargetName(target, problem);
+    return checkTargetName(target, problem);
   }
   if (problem != nullptr) {
-    *problem = CannotWriteProblem(target, reason);
+    *problem = cannotWriteProblem(target, reason);
     problem->folder = ShownPath(folder.filePath());
   }
   return false;
 }
 
-bool CheckTargetName(const QString& target, ExportProblem* problem) {
+bool checkTargetName(const QString& target, ExportProblem* problem) {
   // The name itself, not what a link there points at.
   struct stat info {};
   if (::lstat(QFile::encodeName(target).constData(), &info) != 0 || S_ISREG(info.st_mode) ||
@@ -68,7 +68,7 @@ bool CheckTargetName(const QString& target, ExportProblem* problem) {
   // Writing into a FIFO or device may block or reach hardware, and renaming
   // over it would swap it for a plain file: neither is an export's to do.
   if (problem != nullptr)
-    *problem = CannotWriteProblem(target, S_ISDIR(info.st_mode) ? ExportProblem::Reason::IsFolder
+    *problem = cannotWriteProblem(target, S_ISDIR(info.st_mode) ? ExportProblem::Reason::IsFolder
                                                                 : ExportProblem::Reason::NotRegularFile);
   return false;
 }
@@ -149,7 +149,7 @@ bool TemporaryFolder::writeFrame(const QString& target, const QByteArray& bytes,
     if (n == 0) {
       ::close(fd);
       if (problem != nullptr)
-        *problem = CannotWriteProblem(target, ExportProblem::Reason::NothingMoreWritten);
+        *problem = cannotWriteProblem(target, ExportProblem::Reason::NothingMoreWritten);
       return false;
     }
     at += n;

@@ -15,11 +15,11 @@ namespace kelmo {
 // folder, FIFO, device or socket stands under the target's name; on failure
 // *problem names the target and the reason. A symbolic link there is no
 // obstacle: every output replaces the link itself, never what it points at.
-bool CheckTargetFolder(const QString& target, ExportProblem* problem);
+bool checkTargetFolder(const QString& target, ExportProblem* problem);
 
-// The same for one more file of the same folder, once CheckTargetFolder
+// The same for one more file of the same folder, once checkTargetFolder
 // passed: what stands under its name.
-bool CheckTargetName(const QString& target, ExportProblem* problem);
+bool checkTargetName(const QString& target, ExportProblem* problem);
 
 class TemporaryFile {
  public:

@@ -18,7 +18,7 @@ constexpr int kPngQuality = 85;  // Qt's scale: zlib level (100 - 85) * 9 / 91 =
 
 }  // namespace
 
-std::optional<PictureFormat> PictureFormatOf(const QString& path) {
+std::optional<PictureFormat> pictureFormatOf(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix == QLatin1String("png")) return PictureFormat::Png;
   if (suffix == QLatin1String("bmp")) return PictureFormat::Bmp;
@@ -28,11 +28,11 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path) {
   return std::nullopt;
 }
 
-ExportProblem VectorFileProblem(const RenderRequest& request, PictureFormat format, const QString& path) {
+ExportProblem vectorFileProblem(const RenderRequest& request, PictureFormat format, const QString& path) {
   if (format != PictureFormat::Svg && format != PictureFormat::Pdf) return {};
   const DisplayModeRow& mode = displayModeOf(request.options);
   if (drawsAsVectors(mode.layout)) return {};
-  return CannotWriteProblem(path, ExportProblem::Reason::Interleaved, QString::fromLatin1(mode.name));
+  return cannotWriteProblem(path, ExportProblem::Reason::Interleaved, QString::fromLatin1(mode.name));
 }
 
 QImage RenderedImage(const RenderRequest& request, QSize size) {
@@ -84,31 +84,31 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, ExportProblem* pro
 
 }  // namespace
 
-bool WriteFileBytes(const QString& path, const QByteArray& bytes, ExportProblem* problem) {
+bool writeFileBytes(const QString& path, const QByteArray& bytes, ExportProblem* problem) {
   return WriteBytes(path, bytes, problem, nullptr);
 }
 
-bool WritePicture(const RenderRequest& request, QSize size, const QString& path, PictureFormat format,
+bool writePicture(const RenderRequest& request, QSize size, const QString& path, PictureFormat format,
                   ExportProblem* problem, const std::atomic<bool>* cancel) {
-  if (ExportProblem refused = VectorFileProblem(request, format, path); !refused.empty()) {
+  if (ExportProblem refused = vectorFileProblem(request, format, path); !refused.empty()) {
     if (problem != nullptr) *problem = refused;
     return false;
   }
-  if (!CheckTargetFolder(path, problem)) return false;
+  if (!checkTargetFolder(path, problem)) return false;
   QByteArray bytes;
   switch (format) {
     case PictureFormat::Png:
     case PictureFormat::Bmp:
       if (!EncodeImage(RenderedImage(request, size), format, &bytes)) {
-        if (problem != nullptr) *problem = CannotWriteProblem(path, ExportProblem::Reason::CannotEncode);
+        if (problem != nullptr) *problem = cannotWriteProblem(path, ExportProblem::Reason::CannotEncode);
         return false;
       }
       break;
     case PictureFormat::Svg:
-      bytes = SvgDocument(TraceVectorPicture(request, size.width(), size.height()));
+      bytes = svgDocument(TraceVectorPicture(request, size.width(), size.height()));
       break;
     case PictureFormat::Pdf:
-      bytes = PdfDocument(TraceVectorPicture(request, size.width(), size.height()));
+      bytes = pdfDocument(TraceVectorPicture(request, size.width(), size.height()));
       break;
     case PictureFormat::PostScript: {
       PostScriptWriter writer(path);

@@ -15,12 +15,12 @@ namespace kelmo {
 enum class PictureFormat { Png, Bmp, Svg, Pdf, PostScript };
 
 // By the file name's extension (.png, .bmp, .svg, .pdf, .ps; any letter case).
-std::optional<PictureFormat> PictureFormatOf(const QString& path);
+std::optional<PictureFormat> pictureFormatOf(const QString& path);
 
 // SVG and PDF hold lines; a format woven pixel by pixel from the two pictures
 // has none, and writing it to such a file is refused with this problem
 // (empty when the format and the file agree).
-ExportProblem VectorFileProblem(const RenderRequest& request, PictureFormat format, const QString& path);
+ExportProblem vectorFileProblem(const RenderRequest& request, PictureFormat format, const QString& path);
 
 // The raster picture of `request` on a surface of `size`.
 QImage RenderedImage(const RenderRequest& request, QSize size);
@@ -31,11 +31,11 @@ QImage RenderedImage(const RenderRequest& request, QSize size);
 // the renderer writes. On failure *problem names the file and the reason.
 // Once *cancel is set the file is given up, nothing is put in place and
 // *problem says the export was cancelled.
-bool WritePicture(const RenderRequest& request, QSize size, const QString& path, PictureFormat format,
+bool writePicture(const RenderRequest& request, QSize size, const QString& path, PictureFormat format,
                   ExportProblem* problem, const std::atomic<bool>* cancel = nullptr);
 
 // Writes the whole file through a temporary file beside it.
-bool WriteFileBytes(const QString& path, const QByteArray& bytes, ExportProblem* problem);
+bool writeFileBytes(const QString& path, const QByteArray& bytes, ExportProblem* problem);
 
 // The encoded bytes of an already drawn raster picture (PNG or BMP).
 bool EncodeImage(const QImage& image, PictureFormat format, QByteArray* bytes);

@@ -46,7 +46,7 @@ void AppendPdfColour(std::string& out, QRgb c, const char* op) {
 
 }  // namespace
 
-QByteArray SvgDocument(const VectorPicture& picture) {
+QByteArray svgDocument(const VectorPicture& picture) {
   const std::string w = std::to_string(picture.width), h = std::to_string(picture.height);
   std::string out;
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -73,7 +73,7 @@ QByteArray SvgDocument(const VectorPicture& picture) {
     if (!clip.empty()) out += " clip-path=\"url(#" + clip + ")\"";
     if (layer.merge) out += " style=\"mix-blend-mode:lighten\"";
     out += ">\n";
-    for (const QPolygonF& line : VisibleLines(layer.polylines, KeptBox(picture))) {
+    for (const QPolygonF& line : visibleLines(layer.polylines, KeptBox(picture))) {
       out += "<polyline points=\"";
       for (qsizetype i = 0; i < line.size(); ++i) {
         if (i > 0) out += ' ';
@@ -89,7 +89,7 @@ QByteArray SvgDocument(const VectorPicture& picture) {
   return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-QByteArray PdfDocument(const VectorPicture& picture) {
+QByteArray pdfDocument(const VectorPicture& picture) {
   // The page content: background, then the layers in page coordinates
   // flipped so that y runs down as in the picture.
   std::string content;
@@ -109,7 +109,7 @@ QByteArray PdfDocument(const VectorPicture& picture) {
     if (layer.merge) content += "/Lighten gs\n";
     AppendPdfColour(content, layer.pen, "RG");
     qsizetype inPath = 0;
-    for (const QPolygonF& line : VisibleLines(layer.polylines, KeptBox(picture))) {
+    for (const QPolygonF& line : visibleLines(layer.polylines, KeptBox(picture))) {
       for (qsizetype i = 0; i < line.size(); ++i) {
         AppendNumber(content, line[i].x());
         content += ' ';

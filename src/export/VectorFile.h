@@ -9,7 +9,7 @@
 
 namespace kelmo {
 
-QByteArray SvgDocument(const VectorPicture& picture);
-QByteArray PdfDocument(const VectorPicture& picture);
+QByteArray svgDocument(const VectorPicture& picture);
+QByteArray pdfDocument(const VectorPicture& picture);
 
 }  // namespace kelmo

@@ -21,9 +21,9 @@ std::optional<VideoFormat> VideoFormatOf(const QString& path) {
 
 namespace {
 
-// Only reached once LoadFfmpeg() succeeded: every FFmpeg object below was
+// Only reached once loadFfmpeg() succeeded: every FFmpeg object below was
 // made through it.
-const FfmpegFunctions& Ff() { return *LoadFfmpeg(); }
+const FfmpegFunctions& Ff() { return *loadFfmpeg(); }
 
 }  // namespace
 
@@ -126,8 +126,8 @@ void ToEightColours(const QImage& image, AVFrame* frame) {
 
 }  // namespace
 
-const char* MissingVideoEncoder(VideoFormat format) {
-  if (LoadFfmpeg() == nullptr) return ContainerOf(format);
+const char* missingVideoEncoder(VideoFormat format) {
+  if (loadFfmpeg() == nullptr) return ContainerOf(format);
   const Codec codec = CodecFor(format);
   return codec.encoder == nullptr ? codec.container : nullptr;
 }
@@ -144,7 +144,7 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const QString& path, VideoForma
   };
   if (width < 2 || height < 2 || fps < 1) return fail(QStringLiteral("the size or frame rate is too small"));
   std::string reason;
-  if (LoadFfmpeg(&reason) == nullptr)
+  if (loadFfmpeg(&reason) == nullptr)
     return fail(
         QStringLiteral("FFmpeg's libraries cannot be loaded (%1)").arg(QString::fromLocal8Bit(reason)));
   const Codec codec = CodecFor(format);

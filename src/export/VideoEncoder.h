@@ -15,7 +15,7 @@ enum class VideoFormat { Mp4, WebM, Gif };
 std::optional<VideoFormat> VideoFormatOf(const QString& path);
 
 // The container ("mp4") when this FFmpeg has no encoder for `format`, else null.
-const char* MissingVideoEncoder(VideoFormat format);
+const char* missingVideoEncoder(VideoFormat format);
 
 // A picture in the encoder's own pixels, made on any thread.
 class VideoFrame {

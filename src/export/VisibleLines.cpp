@@ -33,7 +33,7 @@ std::optional<std::pair<QPointF, QPointF>> ClipSegment(QPointF a, QPointF b, con
 
 }  // namespace
 
-std::vector<QPolygonF> VisibleLines(const std::vector<QPolygonF>& lines, const QRectF& box) {
+std::vector<QPolygonF> visibleLines(const std::vector<QPolygonF>& lines, const QRectF& box) {
   std::vector<QPolygonF> out;
   for (const QPolygonF& line : lines) {
     bool open = false;  // the last output polyline ends where this segment starts

@@ -10,6 +10,6 @@
 
 namespace kelmo {
 
-std::vector<QPolygonF> VisibleLines(const std::vector<QPolygonF>& lines, const QRectF& box);
+std::vector<QPolygonF> visibleLines(const std::vector<QPolygonF>& lines, const QRectF& box);
 
 }  // namespace kelmo

@@ -2,7 +2,7 @@
 
 namespace kelmo {
 
-std::string EnglishReason(const FileProblem& p) {
+std::string englishReason(const FileProblem& p) {
   using Reason = FileProblem::Reason;
   switch (p.reason) {
     case Reason::Unknown:
@@ -35,7 +35,7 @@ std::string EnglishReason(const FileProblem& p) {
 
 std::string EnglishText(const FileProblem& p) {
   using Code = FileProblem::Code;
-  std::string reason = EnglishReason(p);
+  std::string reason = englishReason(p);
   switch (p.code) {
     case Code::None:
       return {};

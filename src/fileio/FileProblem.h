@@ -36,7 +36,7 @@ struct FileProblem {
 };
 
 // The reason alone, without a final full stop.
-std::string EnglishReason(const FileProblem& problem);
+std::string englishReason(const FileProblem& problem);
 std::string EnglishText(const FileProblem& problem);
 
 }  // namespace kelmo

@@ -39,7 +39,7 @@ class SafeFileWriter {
   bool commit();
 
   // The system's or our own reason, without a final full stop.
-  std::string reason() const { return EnglishReason(problem()); }
+  std::string reason() const { return englishReason(problem()); }
   // CouldNotWrite for the path given; empty while nothing has failed.
   FileProblem problem() const;
 

@@ -22,13 +22,13 @@ std::int64_t degreesFor(std::int64_t pixels, int width) {
 
 }  // namespace
 
-int WrapAngle(std::int64_t degrees) {
+int wrapAngle(std::int64_t degrees) {
   if (degrees > kTurn) degrees = (degrees - 1) % kTurn + 1;
   if (degrees < -kTurn) degrees = (degrees + 1) % kTurn - 1;
   return static_cast<int>(degrees);
 }
 
-ViewAngles DragPose(const ViewAngles& atPress, DragKind kind, std::int64_t dx, std::int64_t dy,
+ViewAngles dragPose(const ViewAngles& atPress, DragKind kind, std::int64_t dx, std::int64_t dy,
                     int pictureWidth) {
   if (pictureWidth <= 0) return atPress;
   // Motion beyond a few turns' worth of pixels cannot come from one drag;
@@ -38,10 +38,10 @@ ViewAngles DragPose(const ViewAngles& atPress, DragKind kind, std::int64_t dx, s
   dy = std::clamp(dy, -limit, limit);
   ViewAngles pose = atPress;
   if (kind == DragKind::Turn) {
-    pose.yaw = WrapAngle(atPress.yaw + degreesFor(dx, pictureWidth));
-    pose.pitch = WrapAngle(atPress.pitch + degreesFor(dy, pictureWidth));
+    pose.yaw = wrapAngle(atPress.yaw + degreesFor(dx, pictureWidth));
+    pose.pitch = wrapAngle(atPress.pitch + degreesFor(dy, pictureWidth));
   } else {
-    pose.roll = WrapAngle(atPress.roll - degreesFor(dx, pictureWidth));
+    pose.roll = wrapAngle(atPress.roll - degreesFor(dx, pictureWidth));
   }
   return pose;
 }
@@ -56,45 +56,45 @@ int WheelNotches::add(int angleDelta) {
   return notches;
 }
 
-int SteppedZoom(int zoom, int notches, const ZoomSteps& steps) {
+int steppedZoom(int zoom, int notches, const ZoomSteps& steps) {
   const std::int64_t wanted = std::int64_t{zoom} + std::int64_t{notches} * steps.step;
   return static_cast<int>(std::clamp<std::int64_t>(wanted, steps.minimum, steps.maximum));
 }
 
-int KeyStep(double increment) {
+int keyStep(double increment) {
   if (!std::isfinite(increment)) return 5;
   const double size = std::min(std::fabs(increment), 360.0);
   const int step = static_cast<int>(std::lround(size));
   return step == 0 ? 5 : step;
 }
 
-ViewAngles KeyPose(const ViewAngles& now, HandKey key, const KeySteps& steps, const ZoomSteps& zoom,
+ViewAngles keyPose(const ViewAngles& now, HandKey key, const KeySteps& steps, const ZoomSteps& zoom,
                    const ViewAngles& home) {
   ViewAngles pose = now;
   switch (key) {
     case HandKey::Left:
-      pose.yaw = WrapAngle(std::int64_t{now.yaw} - steps.yaw);
+      pose.yaw = wrapAngle(std::int64_t{now.yaw} - steps.yaw);
       break;
     case HandKey::Right:
-      pose.yaw = WrapAngle(std::int64_t{now.yaw} + steps.yaw);
+      pose.yaw = wrapAngle(std::int64_t{now.yaw} + steps.yaw);
       break;
     case HandKey::Up:
-      pose.pitch = WrapAngle(std::int64_t{now.pitch} - steps.pitch);
+      pose.pitch = wrapAngle(std::int64_t{now.pitch} - steps.pitch);
       break;
     case HandKey::Down:
-      pose.pitch = WrapAngle(std::int64_t{now.pitch} + steps.pitch);
+      pose.pitch = wrapAngle(std::int64_t{now.pitch} + steps.pitch);
       break;
     case HandKey::PageUp:
-      pose.roll = WrapAngle(std::int64_t{now.roll} - steps.roll);
+      pose.roll = wrapAngle(std::int64_t{now.roll} - steps.roll);
       break;
     case HandKey::PageDown:
-      pose.roll = WrapAngle(std::int64_t{now.roll} + steps.roll);
+      pose.roll = wrapAngle(std::int64_t{now.roll} + steps.roll);
       break;
     case HandKey::ZoomIn:
-      pose.zoomPercent = SteppedZoom(now.zoomPercent, 1, zoom);
+      pose.zoomPercent = steppedZoom(now.zoomPercent, 1, zoom);
       break;
     case HandKey::ZoomOut:
-      pose.zoomPercent = SteppedZoom(now.zoomPercent, -1, zoom);
+      pose.zoomPercent = steppedZoom(now.zoomPercent, -1, zoom);
       break;
     case HandKey::Home:
       pose = home;

@@ -18,7 +18,7 @@ struct ZoomSteps {
 // The angle controls' range is -360..360. An angle outside it is brought
 // back by whole turns, so it shows the same orientation: 365 -> 5, -370 -> -10;
 // the ends themselves stay.
-int WrapAngle(std::int64_t degrees);
+int wrapAngle(std::int64_t degrees);
 
 enum class DragKind {
   Turn,  // left button: horizontal motion yaw, vertical motion pitch
@@ -33,7 +33,7 @@ enum class DragKind {
 // right (yaw up), dragging down brings it down (pitch up), and a roll drag to
 // the right turns the picture clockwise (roll down). A picture without width
 // leaves the pose as it is.
-ViewAngles DragPose(const ViewAngles& atPress, DragKind kind, std::int64_t dx, std::int64_t dy,
+ViewAngles dragPose(const ViewAngles& atPress, DragKind kind, std::int64_t dx, std::int64_t dy,
                     int pictureWidth);
 
 // Collects wheel motion, which comes in eighths of a degree, 120 to a notch
@@ -50,13 +50,13 @@ class WheelNotches {
 
 // The zoom after `notches` wheel notches or key presses: one control step
 // each, held inside the control's range.
-int SteppedZoom(int zoom, int notches, const ZoomSteps& steps);
+int steppedZoom(int zoom, int notches, const ZoomSteps& steps);
 
 enum class HandKey { Left, Right, Up, Down, PageUp, PageDown, ZoomIn, ZoomOut, Home };
 
 // Degrees per key press from an increment angle of the settings page: its
 // size rounded to whole degrees, or 5 where that is 0; at most one turn.
-int KeyStep(double increment);
+int keyStep(double increment);
 
 struct KeySteps {
   int roll = 5;
@@ -67,7 +67,7 @@ struct KeySteps {
 // One key press on the picture. The arrows turn as a drag in their direction
 // does, Page Up and Page Down roll (Page Up as a roll drag to the right),
 // ZoomIn and ZoomOut step the zoom, and Home goes back to `home`.
-ViewAngles KeyPose(const ViewAngles& now, HandKey key, const KeySteps& steps, const ZoomSteps& zoom,
+ViewAngles keyPose(const ViewAngles& now, HandKey key, const KeySteps& steps, const ZoomSteps& zoom,
                    const ViewAngles& home);
 
 }  // namespace kelmo

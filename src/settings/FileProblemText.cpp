@@ -57,8 +57,8 @@ QString reasonText(const FileProblem& p, const FileWords& w) {
     case Reason::Unknown:
       break;
     case Reason::System:
-      // The system's own words, as EnglishReason() gives them.
-      if (!p.detail.empty()) return QString::fromStdString(EnglishReason(p));
+      // The system's own words, as englishReason() gives them.
+      if (!p.detail.empty()) return QString::fromStdString(englishReason(p));
       break;
     case Reason::FolderInTheWay:
       return w.folderInTheWay;
@@ -82,7 +82,7 @@ QString reasonText(const FileProblem& p, const FileWords& w) {
 
 }  // namespace
 
-QString FileProblemText(const FileProblem& p, Language language) {
+QString fileProblemText(const FileProblem& p, Language language) {
   if (language == Language::English || p.code == Code::None) return QString::fromStdString(EnglishText(p));
   const FileWords& w = wordsFor(language);
   const QString path = QString::fromStdString(p.path);
@@ -100,8 +100,8 @@ QString FileProblemText(const FileProblem& p, Language language) {
   return reason;
 }
 
-QString SettingsNotSavedText(const FileProblem& p, Language language) {
-  const QString sentence = FileProblemText(p, language);
+QString settingsNotSavedText(const FileProblem& p, Language language) {
+  const QString sentence = fileProblemText(p, language);
   if (language == Language::English) return QStringLiteral("The settings were not saved. %1").arg(sentence);
   return wordsFor(language).settingsNotSaved.arg(sentence);
 }

@@ -9,9 +9,9 @@
 
 namespace kelmo {
 
-QString FileProblemText(const FileProblem& problem, Language language);
+QString fileProblemText(const FileProblem& problem, Language language);
 
 // The failure of writing the settings at exit, which says so first.
-QString SettingsNotSavedText(const FileProblem& problem, Language language);
+QString settingsNotSavedText(const FileProblem& problem, Language language);
 
 }  // namespace kelmo

@@ -233,10 +233,10 @@ TEST_F(DialogLanguageTest, OpeningAModelSpeaksTheMenusLanguage) {
 // what the command line prints, in the other languages something else that
 // still names the same file.
 void expectSaidInEveryLanguage(const ExportProblem& problem) {
-  const QString english = ExportProblemText(problem, dialogCaptionsFor(Language::English));
+  const QString english = exportProblemText(problem, dialogCaptionsFor(Language::English));
   EXPECT_EQ(english, EnglishText(problem));
   for (const Language other : {Language::Deutsch, Language::Spanish}) {
-    const QString text = ExportProblemText(problem, dialogCaptionsFor(other));
+    const QString text = exportProblemText(problem, dialogCaptionsFor(other));
     EXPECT_NE(text, english);
     EXPECT_TRUE(text.contains(problem.file)) << text.toStdString();
     EXPECT_TRUE(text.contains(problem.folder)) << text.toStdString();
@@ -285,7 +285,7 @@ TEST(ProblemTextTest, ExportProblemsInEnglishAreTheCommandLinesSentences) {
     r.size = c.size;
     r.fps = c.fps;
     r.output = at + QString::fromLatin1(c.output);
-    const ExportProblem problem = ExportRequestProblem(r);
+    const ExportProblem problem = exportRequestProblem(r);
     EXPECT_EQ(problem.code, c.code);
     EXPECT_EQ(problem.reason, c.reason);
     expectSaidInEveryLanguage(problem);
@@ -293,7 +293,7 @@ TEST(ProblemTextTest, ExportProblemsInEnglishAreTheCommandLinesSentences) {
 
   // A picture into a folder that is not there fails before anything is drawn.
   ExportProblem picture;
-  EXPECT_FALSE(WritePicture(RenderRequest{}, QSize(8, 8), at + QStringLiteral("none/p.png"),
+  EXPECT_FALSE(writePicture(RenderRequest{}, QSize(8, 8), at + QStringLiteral("none/p.png"),
                             PictureFormat::Png, &picture));
   EXPECT_EQ(picture.reason, Reason::FolderMissing);
   expectSaidInEveryLanguage(picture);
@@ -324,9 +324,9 @@ TEST(ProblemTextTest, OpenFailuresInEnglishAreTheCommandLinesSentences) {
     SCOPED_TRACE(m.message);
     ASSERT_EQ(m.status, OpenedModel::Status::Failed);
     EXPECT_EQ(m.failure, failure);
-    EXPECT_EQ(OpenFailureText(m, file, dialogCaptionsFor(Language::English)).toStdString(), m.message);
+    EXPECT_EQ(openFailureText(m, file, dialogCaptionsFor(Language::English)).toStdString(), m.message);
     for (const Language other : {Language::Deutsch, Language::Spanish}) {
-      const QString text = OpenFailureText(m, file, dialogCaptionsFor(other));
+      const QString text = openFailureText(m, file, dialogCaptionsFor(other));
       EXPECT_NE(text.toStdString(), m.message);
       EXPECT_TRUE(text.contains(file)) << text.toStdString();
     }
@@ -347,9 +347,9 @@ TEST(ProblemTextTest, WhatWasLeftOutInEnglishIsTheCommandLinesSentence) {
   EXPECT_EQ(m.notice, "Faces of " + name +
                           " left out: 1, because they name vertices the file does not have. Faces of " +
                           name + " left out: 1 of 3, because the mesh reader did not read them.");
-  EXPECT_EQ(LeftOutText(m, file, dialogCaptionsFor(Language::English)).toStdString(), m.notice);
+  EXPECT_EQ(leftOutText(m, file, dialogCaptionsFor(Language::English)).toStdString(), m.notice);
   for (const Language other : {Language::Deutsch, Language::Spanish}) {
-    const QString text = LeftOutText(m, file, dialogCaptionsFor(other));
+    const QString text = leftOutText(m, file, dialogCaptionsFor(other));
     EXPECT_NE(text.toStdString(), m.notice);
     EXPECT_EQ(text.count(file), 2) << text.toStdString();
   }
@@ -391,10 +391,10 @@ TEST(ProblemTextTest, ReadingFailuresInEnglishAreTheWindowsSentences) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.english);
-    const QString english = AnimationFileProblemText(c.problem, dialogCaptionsFor(Language::English));
+    const QString english = animationFileProblemText(c.problem, dialogCaptionsFor(Language::English));
     EXPECT_EQ(english, QString::fromUtf8(c.english));
     for (const Language other : {Language::Deutsch, Language::Spanish}) {
-      const QString text = AnimationFileProblemText(c.problem, dialogCaptionsFor(other));
+      const QString text = animationFileProblemText(c.problem, dialogCaptionsFor(other));
       EXPECT_NE(text, english);
       EXPECT_TRUE(text.contains(c.kept)) << text.toStdString();
       EXPECT_TRUE(text.contains(c.problem.file)) << text.toStdString();
@@ -408,9 +408,9 @@ TEST(ProblemTextTest, ReadingFailuresInEnglishAreTheWindowsSentences) {
   FileContent special;
   special.status = ReadStatus::NotRegular;
   for (const FileContent& read : {tooLarge, tooLargeBytes, noMemory, missing, special}) {
-    EXPECT_EQ(ReadReasonText(read, dialogCaptionsFor(Language::English)).toStdString(), read.reason());
+    EXPECT_EQ(readReasonText(read, dialogCaptionsFor(Language::English)).toStdString(), read.reason());
   }
-  EXPECT_EQ(ReadReasonText(missing, dialogCaptionsFor(Language::Deutsch)).toStdString(), missing.reason());
+  EXPECT_EQ(readReasonText(missing, dialogCaptionsFor(Language::Deutsch)).toStdString(), missing.reason());
 
   using Failure = OpenedModel::Failure;
   OpenedModel bad;
@@ -429,10 +429,10 @@ TEST(ProblemTextTest, ReadingFailuresInEnglishAreTheWindowsSentences) {
   for (const auto& [opened, english] : starts) {
     SCOPED_TRACE(english);
     const QString shown = QStringLiteral("ship.dat");
-    EXPECT_EQ(StartModelFailureText(*opened, shown, dialogCaptionsFor(Language::English)),
+    EXPECT_EQ(startModelFailureText(*opened, shown, dialogCaptionsFor(Language::English)),
               QString::fromUtf8(english));
     for (const Language other : {Language::Deutsch, Language::Spanish})
-      EXPECT_NE(StartModelFailureText(*opened, shown, dialogCaptionsFor(other)), QString::fromUtf8(english));
+      EXPECT_NE(startModelFailureText(*opened, shown, dialogCaptionsFor(other)), QString::fromUtf8(english));
   }
 }
 

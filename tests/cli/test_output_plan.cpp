@@ -32,7 +32,7 @@ SettingsValues Stored() {
 }
 
 TEST(OutputPlanTest, OptionsLeftOutComeFromTheSettingsAsTheControlsShowThem) {
-  const PlanResult r = PlanOutput(Parsed({"--output", "out.png"}), Stored());
+  const PlanResult r = planOutput(Parsed({"--output", "out.png"}), Stored());
   ASSERT_TRUE(r.plan) << r.usageError;
   const OutputPlan& p = *r.plan;
   EXPECT_EQ(p.model, QStringLiteral("Stored.dat"));
@@ -102,7 +102,7 @@ TEST(OutputPlanTest, OptionsGivenReplaceTheSettings) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const PlanResult r = PlanOutput(Parsed(c.args), Stored());
+    const PlanResult r = planOutput(Parsed(c.args), Stored());
     ASSERT_TRUE(r.plan) << r.usageError;
     EXPECT_EQ(r.plan->view.options, c.options);
     EXPECT_EQ(r.plan->view.pose, stillPose(c.angles));
@@ -111,7 +111,7 @@ TEST(OutputPlanTest, OptionsGivenReplaceTheSettings) {
 
 TEST(OutputPlanTest, IncrementsGiveTheViewPagesFramesAndTheRangeIsKept) {
   const PlanResult r =
-      PlanOutput(Parsed({"--output", "f{frame:3}.png", "--increments", "1.5,0,-7.2", "--frames", "12",
+      planOutput(Parsed({"--output", "f{frame:3}.png", "--increments", "1.5,0,-7.2", "--frames", "12",
                          "--frame-range", "4-9", "--fps", "30", "--size", "320x200"}),
                  Stored());
   ASSERT_TRUE(r.plan) << r.usageError;
@@ -123,11 +123,11 @@ TEST(OutputPlanTest, IncrementsGiveTheViewPagesFramesAndTheRangeIsKept) {
   EXPECT_EQ(r.plan->fps, 30);
   EXPECT_EQ(r.plan->view.picture, (PictureSize{320, 200}));
 
-  const PlanResult stored = PlanOutput(Parsed({"--output", "clip.gif", "--increments", "0,0,5"}), Stored());
+  const PlanResult stored = planOutput(Parsed({"--output", "clip.gif", "--increments", "0,0,5"}), Stored());
   ASSERT_TRUE(stored.plan);
   EXPECT_EQ(stored.plan->poses.size(), 30U) << "the frame count comes from the settings";
   const PlanResult plus =
-      PlanOutput(Parsed({"--output", "f{frame}.png", "--increments", "+1,0,-.5", "--frames", "+3",
+      planOutput(Parsed({"--output", "f{frame}.png", "--increments", "+1,0,-.5", "--frames", "+3",
                          "--frame-range", "+1-+2", "--fps", "+10", "--size", "+64x+48"}),
                  Stored());
   ASSERT_TRUE(plus.plan) << plus.usageError;
@@ -137,7 +137,7 @@ TEST(OutputPlanTest, IncrementsGiveTheViewPagesFramesAndTheRangeIsKept) {
   EXPECT_EQ(plus.plan->fps, 10);
   EXPECT_EQ(plus.plan->view.picture, (PictureSize{64, 48}));
 
-  const PlanResult table = PlanOutput(Parsed({"--output", "clip.webm", "--animation", "fly.ani"}), Stored());
+  const PlanResult table = planOutput(Parsed({"--output", "clip.webm", "--animation", "fly.ani"}), Stored());
   ASSERT_TRUE(table.plan);
   EXPECT_EQ(table.plan->animationFile, QStringLiteral("fly.ani"));
 }
@@ -186,7 +186,7 @@ TEST(OutputPlanTest, OptionsThatDoNotFitAreUsageErrors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);
-    const PlanResult r = PlanOutput(Parsed(c.args), Stored());
+    const PlanResult r = planOutput(Parsed(c.args), Stored());
     EXPECT_FALSE(r.plan.has_value());
     EXPECT_NE(r.usageError.find(c.says), std::string::npos) << r.usageError;
   }

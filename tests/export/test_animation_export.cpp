@@ -118,7 +118,7 @@ TEST(AnimationExportTest, EveryPictureFormatMakesFramesThatAreItsSinglePictures)
     const QString single = dir.filePath(QStringLiteral("single/one.") + QFileInfo(third).suffix());
     QDir(dir.path()).mkdir(QStringLiteral("single"));
     ExportProblem problem;
-    ASSERT_TRUE(WritePicture(pose3, r.size, single, *PictureFormatOf(single), &problem))
+    ASSERT_TRUE(writePicture(pose3, r.size, single, *pictureFormatOf(single), &problem))
         << EnglishText(problem).toStdString();
     QFile frame(third), picture(single);
     ASSERT_TRUE(frame.open(QIODevice::ReadOnly) && picture.open(QIODevice::ReadOnly));
@@ -231,7 +231,7 @@ TEST(AnimationExportTest, RequestsAtTheLimitsRunAndOnePastThemAreRefused) {
     AnimationExportRequest r = TwelveFrames(dir.filePath(QStringLiteral("f{frame}.png")));
     r.size = c.size;
     r.fps = c.fps;
-    EXPECT_EQ(ExportRequestProblem(r).code, c.code);
+    EXPECT_EQ(exportRequestProblem(r).code, c.code);
   }
 }
 

@@ -61,7 +61,7 @@ TEST(FramePatternTest, RefusesMalformedPlaceholdersWithAReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
     ExportProblem problem;
-    EXPECT_TRUE(LooksLikeFramePattern(QString::fromUtf8(c.pattern)));
+    EXPECT_TRUE(looksLikeFramePattern(QString::fromUtf8(c.pattern)));
     EXPECT_FALSE(FramePattern::parse(QString::fromUtf8(c.pattern), &problem).has_value());
     EXPECT_EQ(problem.code, c.code);
     const QString error = EnglishText(problem);
@@ -72,9 +72,9 @@ TEST(FramePatternTest, RefusesMalformedPlaceholdersWithAReason) {
 
 TEST(FramePatternTest, ANameWithoutPlaceholderIsNoPattern) {
   ExportProblem problem;
-  EXPECT_FALSE(LooksLikeFramePattern(QStringLiteral("clip.mp4")));
-  EXPECT_FALSE(LooksLikeFramePattern(QStringLiteral("100%.png")));
-  EXPECT_FALSE(LooksLikeFramePattern(QStringLiteral("%x%1.png")));
+  EXPECT_FALSE(looksLikeFramePattern(QStringLiteral("clip.mp4")));
+  EXPECT_FALSE(looksLikeFramePattern(QStringLiteral("100%.png")));
+  EXPECT_FALSE(looksLikeFramePattern(QStringLiteral("%x%1.png")));
   EXPECT_FALSE(FramePattern::parse(QStringLiteral("clip.mp4"), &problem).has_value());
   EXPECT_TRUE(problem.empty());
 }

@@ -68,7 +68,7 @@ TEST_P(HiddenVector, ReadersShowOnlyTheSeenParts) {
     const QString path = dir.filePath(QStringLiteral("hidden.") + QLatin1String(kind));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(svg ? SvgDocument(picture) : PdfDocument(picture));
+    file.write(svg ? svgDocument(picture) : pdfDocument(picture));
     file.close();
     const QImage read = svg ? SvgAsImage(path, dir.path()) : PdfAsImage(path, dir.path());
     ASSERT_FALSE(read.isNull());

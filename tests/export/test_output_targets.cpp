@@ -27,7 +27,7 @@ QString Write(const QString& output, bool frames) {
   const RenderRequest view = DefaultRequest(ModeNamed("red-green"), 64, 48);
   if (!frames) {
     ExportProblem problem;
-    return WritePicture(view, QSize(64, 48), output, *PictureFormatOf(output), &problem)
+    return writePicture(view, QSize(64, 48), output, *pictureFormatOf(output), &problem)
                ? QString()
                : EnglishText(problem);
   }

@@ -40,8 +40,8 @@ TEST(PictureExportTest, ACancelledPictureLeavesTheOldFileAndNothingElse) {
     old.write("the picture before");
     old.close();
     ExportProblem problem;
-    EXPECT_FALSE(WritePicture(test::DefaultRequest(test::ModeNamed("prism"), 96, 64), {96, 64}, path,
-                              *PictureFormatOf(path), &problem, &cancelled));
+    EXPECT_FALSE(writePicture(test::DefaultRequest(test::ModeNamed("prism"), 96, 64), {96, 64}, path,
+                              *pictureFormatOf(path), &problem, &cancelled));
     EXPECT_EQ(problem.code, ExportProblem::Code::Cancelled);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("the picture before"));

@@ -84,7 +84,7 @@ TEST_P(VectorReadersTest, ReadersShowTheRasterPictureInItsColours) {
     SCOPED_TRACE(kind);
     const QString path = dir.filePath(QStringLiteral("picture.") + QLatin1String(kind));
     ExportProblem problem;
-    ASSERT_TRUE(WritePicture(request, QSize(w, h), path, *PictureFormatOf(path), &problem))
+    ASSERT_TRUE(writePicture(request, QSize(w, h), path, *pictureFormatOf(path), &problem))
         << EnglishText(problem).toStdString();
     const QImage read = QLatin1String(kind) == QLatin1String("svg") ? SvgAsImage(path, dir.path())
                                                                     : PdfAsImage(path, dir.path());
@@ -147,7 +147,7 @@ TEST(VectorFileTest, PairHalvesAreClippedToThemselves) {
     for (const char* kind : {"svg", "pdf"}) {
       SCOPED_TRACE(std::string(mode) + " " + kind);
       const QString path = dir.filePath(QStringLiteral("zoomed.") + QLatin1String(kind));
-      ASSERT_TRUE(WritePicture(request, QSize(w, h), path, *PictureFormatOf(path), nullptr));
+      ASSERT_TRUE(writePicture(request, QSize(w, h), path, *pictureFormatOf(path), nullptr));
       const QImage read = QLatin1String(kind) == QLatin1String("svg") ? SvgAsImage(path, dir.path())
                                                                       : PdfAsImage(path, dir.path());
       ASSERT_EQ(read.size(), QSize(w, h));
@@ -166,8 +166,8 @@ TEST(VectorFileTest, InterleavedFormatsAreRefused) {
       SCOPED_TRACE(std::string(mode) + " " + kind);
       const QString path = dir.filePath(QStringLiteral("woven.") + QLatin1String(kind));
       ExportProblem problem;
-      EXPECT_FALSE(WritePicture(DefaultRequest(ModeNamed(mode), 64, 48), QSize(64, 48), path,
-                                *PictureFormatOf(path), &problem));
+      EXPECT_FALSE(writePicture(DefaultRequest(ModeNamed(mode), 64, 48), QSize(64, 48), path,
+                                *pictureFormatOf(path), &problem));
       EXPECT_EQ(problem.reason, ExportProblem::Reason::Interleaved);
       EXPECT_EQ(
           EnglishText(problem).toStdString(),
@@ -197,7 +197,7 @@ TEST(VectorFileTest, CoincidingAnaglyphLinesShowTheSumOfTheirColours) {
     const QString path = dir.filePath(QStringLiteral("overlap.") + QLatin1String(kind));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(svg ? SvgDocument(picture) : PdfDocument(picture));
+    file.write(svg ? svgDocument(picture) : pdfDocument(picture));
     file.close();
     const QImage read = svg ? SvgAsImage(path, dir.path()) : PdfAsImage(path, dir.path());
     ASSERT_FALSE(read.isNull());

@@ -33,7 +33,7 @@ TEST(VisibleLinesTest, KeepsWhatLiesInTheBoxAndCutsTheRestAtItsEdge) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Points(VisibleLines({c.line}, box)), c.kept);
+    EXPECT_EQ(Points(visibleLines({c.line}, box)), c.kept);
   }
 }
 

@@ -27,8 +27,8 @@ TEST(HandTurnTest, WrapAngleKeepsTheOrientationInsideTheControlRange) {
                         {719, 359},  {720, 360}, {721, 1},   {-360, -360}, {-361, -1},
                         {-370, -10}, {-721, -1}, {1085, 5},  {-1085, -5},  {3600001, 1}};
   for (const Case& c : cases) {
-    EXPECT_EQ(WrapAngle(c.in), c.out) << c.in;
-    EXPECT_EQ((WrapAngle(c.in) - c.in) % 360, 0) << c.in;
+    EXPECT_EQ(wrapAngle(c.in), c.out) << c.in;
+    EXPECT_EQ((wrapAngle(c.in) - c.in) % 360, 0) << c.in;
   }
 }
 
@@ -58,19 +58,19 @@ TEST(HandTurnTest, DragAcrossTheWidthIsOneTurn) {
       {DragKind::Turn, 100, 100, -5, start},
   };
   for (const Case& c : cases) {
-    const ViewAngles got = DragPose(start, c.kind, c.dx, c.dy, c.width);
+    const ViewAngles got = dragPose(start, c.kind, c.dx, c.dy, c.width);
     EXPECT_EQ(got, c.expected) << c.dx << "," << c.dy << " on " << c.width;
   }
 }
 
 TEST(HandTurnTest, DragFromTheRangeEndsWrapsInsteadOfStopping) {
   // Yaw at the control's top: another 10 degrees right is 10, not a stop at 360.
-  EXPECT_EQ(DragPose({0, 0, 360, 100}, DragKind::Turn, 10, 0, 360).yaw, 10);
-  EXPECT_EQ(DragPose({0, -355, 0, 100}, DragKind::Turn, 0, -10, 360).pitch, -5);
-  EXPECT_EQ(DragPose({360, 0, 0, 100}, DragKind::Roll, -20, 0, 360).roll, 20);
+  EXPECT_EQ(dragPose({0, 0, 360, 100}, DragKind::Turn, 10, 0, 360).yaw, 10);
+  EXPECT_EQ(dragPose({0, -355, 0, 100}, DragKind::Turn, 0, -10, 360).pitch, -5);
+  EXPECT_EQ(dragPose({360, 0, 0, 100}, DragKind::Roll, -20, 0, 360).roll, 20);
   // Absurd motion stays finite and in range.
   const std::int64_t huge = std::numeric_limits<std::int64_t>::max();
-  const ViewAngles far = DragPose({0, 0, 0, 100}, DragKind::Turn, huge, -huge, 1);
+  const ViewAngles far = dragPose({0, 0, 0, 100}, DragKind::Turn, huge, -huge, 1);
   EXPECT_LE(far.yaw, 360);
   EXPECT_GE(far.yaw, -360);
   EXPECT_LE(far.pitch, 360);
@@ -89,15 +89,15 @@ TEST(HandTurnTest, AtTheUsualStartPoseTheNearSideFollowsThePointer) {
   // The model's -x end is the one nearer the viewer at this pose.
   const TModelPoint nose{-10000, 0, 0};
   ASSERT_LT(shown(start, nose).d, 0);
-  EXPECT_GT(shown(DragPose(start, DragKind::Turn, 20, 0, 720), nose).sx, shown(start, nose).sx);
-  EXPECT_LT(shown(DragPose(start, DragKind::Turn, -20, 0, 720), nose).sx, shown(start, nose).sx);
-  EXPECT_GT(shown(DragPose(start, DragKind::Turn, 0, 20, 720), nose).sy, shown(start, nose).sy);
+  EXPECT_GT(shown(dragPose(start, DragKind::Turn, 20, 0, 720), nose).sx, shown(start, nose).sx);
+  EXPECT_LT(shown(dragPose(start, DragKind::Turn, -20, 0, 720), nose).sx, shown(start, nose).sx);
+  EXPECT_GT(shown(dragPose(start, DragKind::Turn, 0, 20, 720), nose).sy, shown(start, nose).sy);
 
   // A roll drag to the right turns clockwise: the right wing tip goes down.
   const TModelPoint rightTip{0, -10000, 0};
   ASSERT_GT(shown(start, rightTip).sx, 500);
-  EXPECT_GT(shown(DragPose(start, DragKind::Roll, 20, 0, 720), rightTip).sy, shown(start, rightTip).sy);
-  EXPECT_GT(shown(KeyPose(start, HandKey::PageUp, {}, {}, start), rightTip).sy, shown(start, rightTip).sy);
+  EXPECT_GT(shown(dragPose(start, DragKind::Roll, 20, 0, 720), rightTip).sy, shown(start, rightTip).sy);
+  EXPECT_GT(shown(keyPose(start, HandKey::PageUp, {}, {}, start), rightTip).sy, shown(start, rightTip).sy);
 }
 
 TEST(HandTurnTest, WheelHandsOutWholeNotches) {
@@ -131,8 +131,8 @@ TEST(HandTurnTest, ZoomStepsStayInTheControlRange) {
   const Case cases[] = {{100, 1, 105},       {100, -1, 95},        {100, 3, 115}, {298, 1, 300},
                         {300, 1, 300},       {4, -1, 1},           {1, -1, 1},    {1, 1, 6},
                         {100, 1000000, 300}, {100, -2000000000, 1}};
-  for (const Case& c : cases) EXPECT_EQ(SteppedZoom(c.zoom, c.notches, steps), c.expected) << c.zoom;
-  EXPECT_EQ(SteppedZoom(50, 1, ZoomSteps{10, 60, 20}), 60);
+  for (const Case& c : cases) EXPECT_EQ(steppedZoom(c.zoom, c.notches, steps), c.expected) << c.zoom;
+  EXPECT_EQ(steppedZoom(50, 1, ZoomSteps{10, 60, 20}), 60);
 }
 
 TEST(HandTurnTest, KeyStepComesFromTheIncrementAngle) {
@@ -149,7 +149,7 @@ TEST(HandTurnTest, KeyStepComesFromTheIncrementAngle) {
                         {1000, 360},
                         {std::numeric_limits<double>::infinity(), 5},
                         {std::numeric_limits<double>::quiet_NaN(), 5}};
-  for (const Case& c : cases) EXPECT_EQ(KeyStep(c.increment), c.step) << c.increment;
+  for (const Case& c : cases) EXPECT_EQ(keyStep(c.increment), c.step) << c.increment;
 }
 
 TEST(HandTurnTest, KeysTurnLikeDragsInTheirDirection) {
@@ -171,10 +171,10 @@ TEST(HandTurnTest, KeysTurnLikeDragsInTheirDirection) {
       {HandKey::ZoomOut, {10, -10, 140, 95}},
       {HandKey::Home, home},
   };
-  for (const Case& c : cases) EXPECT_EQ(KeyPose(now, c.key, steps, {}, home), c.expected) << int(c.key);
+  for (const Case& c : cases) EXPECT_EQ(keyPose(now, c.key, steps, {}, home), c.expected) << int(c.key);
   // Keys wrap as drags do.
-  EXPECT_EQ(KeyPose({0, 0, 358, 100}, HandKey::Right, steps, {}, home).yaw, 5);
-  EXPECT_EQ(KeyPose({-358, 0, 0, 100}, HandKey::PageUp, steps, {}, home).roll, -1);
+  EXPECT_EQ(keyPose({0, 0, 358, 100}, HandKey::Right, steps, {}, home).yaw, 5);
+  EXPECT_EQ(keyPose({-358, 0, 0, 100}, HandKey::PageUp, steps, {}, home).roll, -1);
 }
 
 }  // namespace

@@ -28,13 +28,13 @@ TEST(FileProblemText, EnglishIsTheCommandLinesSentence) {
   for (const Code code : kCodes) {
     for (const Reason reason : kReasons) {
       const FileProblem p = problemOf(code, reason);
-      EXPECT_EQ(FileProblemText(p, Language::English).toStdString(), EnglishText(p));
+      EXPECT_EQ(fileProblemText(p, Language::English).toStdString(), EnglishText(p));
     }
   }
   const FileProblem p = problemOf(Code::CouldNotWrite, Reason::System);
-  EXPECT_EQ(SettingsNotSavedText(p, Language::English).toStdString(),
+  EXPECT_EQ(settingsNotSavedText(p, Language::English).toStdString(),
             "The settings were not saved. Could not write \"/home/u/%1 ship.ps\": No space left on device.");
-  EXPECT_TRUE(FileProblemText(FileProblem{}, Language::Deutsch).isEmpty());
+  EXPECT_TRUE(fileProblemText(FileProblem{}, Language::Deutsch).isEmpty());
 }
 
 class FileProblemTranslation : public ::testing::TestWithParam<Language> {};
@@ -45,7 +45,7 @@ TEST_P(FileProblemTranslation, EveryReasonInItsOwnWordsWithTheFileAndTheSystemsW
     std::set<QString> sentences;
     for (const Reason reason : kReasons) {
       const FileProblem p = problemOf(code, reason);
-      const QString text = FileProblemText(p, language);
+      const QString text = fileProblemText(p, language);
       SCOPED_TRACE(text.toStdString());
       EXPECT_TRUE(text.contains(QStringLiteral("\u201e/home/u/%1 ship.ps\u201c")) ||
                   text.contains(QStringLiteral("\u00ab/home/u/%1 ship.ps\u00bb")));
@@ -53,14 +53,14 @@ TEST_P(FileProblemTranslation, EveryReasonInItsOwnWordsWithTheFileAndTheSystemsW
       const bool systemWords = reason == Reason::System || reason == Reason::OldFileUnreadable;
       EXPECT_EQ(text.contains(QStringLiteral("No space left on device")), systemWords);
       if (reason != Reason::System) {
-        EXPECT_FALSE(text.contains(QString::fromStdString(EnglishReason(p)))) << "left in English";
+        EXPECT_FALSE(text.contains(QString::fromStdString(englishReason(p)))) << "left in English";
       }
       sentences.insert(text);
     }
     EXPECT_EQ(sentences.size(), std::size(kReasons)) << "two reasons read alike";
   }
-  const QString settings = SettingsNotSavedText(problemOf(Code::CouldNotWrite, Reason::NoFolder), language);
-  EXPECT_TRUE(settings.endsWith(FileProblemText(problemOf(Code::CouldNotWrite, Reason::NoFolder), language)));
+  const QString settings = settingsNotSavedText(problemOf(Code::CouldNotWrite, Reason::NoFolder), language);
+  EXPECT_TRUE(settings.endsWith(fileProblemText(problemOf(Code::CouldNotWrite, Reason::NoFolder), language)));
   EXPECT_FALSE(settings.startsWith(QStringLiteral("The settings")));
 }
 
