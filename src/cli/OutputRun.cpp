@@ -280,6 +280,8 @@ RunEnd runOutputPlan(const OutputPlan& plan, std::FILE* errors, std::FILE* progr
                      const std::atomic<bool>& cancel) {
   OpenOptions options;
   options.stop = &cancel;
+  // A mesh's faces are drawn through only for hidden lines and depth cue.
+  options.reader.faces = plan.view.options.hiddenLines || plan.view.options.depthCue;
   const OpenedModel model = openModel(
       QFile::encodeName(plan.model).toStdString(), plan.model.toStdString(),
       [&cancel](double) { return !cancel.load(); }, options);

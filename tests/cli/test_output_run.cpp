@@ -135,6 +135,38 @@ TEST(OutputRunTest, ThePngOfEachModeIsTheRenderersPicturePixelForPixel) {
   }
 }
 
+// A mesh's faces come over from the reader when the picture draws through
+// them: a cube with hidden lines or depth cue is drawn otherwise than
+// without, which it could not be without its faces.
+TEST(OutputRunTest, HiddenLinesAndDepthCueOfAMeshDrawThroughItsFaces) {
+  QTemporaryDir dir;
+  {
+    QFile cube(dir.filePath(QStringLiteral("cube.obj")));
+    ASSERT_TRUE(cube.open(QIODevice::WriteOnly));
+    cube.write(
+        "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+        "f 1 2 3 4\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n");
+  }
+  const auto picture = [&](const QString& option) {
+    QStringList args{QStringLiteral("cube.obj"), QStringLiteral("--output"), QStringLiteral("c.png"),
+                     QStringLiteral("--size"),   QStringLiteral("200x200"),  QStringLiteral("--roll"),
+                     QStringLiteral("20"),       QStringLiteral("--pitch"),  QStringLiteral("-30"),
+                     QStringLiteral("--yaw"),    QStringLiteral("40")};
+    if (!option.isEmpty()) args << option;
+    const ProgramRun run = Kelmo(dir, args);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    return QImage(dir.filePath(QStringLiteral("c.png"))).convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage plain = picture({});
+  ASSERT_FALSE(plain.isNull());
+  for (const QString& option : {QStringLiteral("--hidden-lines"), QStringLiteral("--depth-cue")}) {
+    SCOPED_TRACE(option.toStdString());
+    const QImage drawn = picture(option);
+    ASSERT_EQ(drawn.size(), plain.size());
+    EXPECT_NE(drawn, plain);
+  }
+}
+
 TEST(OutputRunTest, ValuesLeftOutComeFromTheSettingsFile) {
   QTemporaryDir dir;
   QDir(dir.path()).mkpath(QStringLiteral("config/kelmo"));

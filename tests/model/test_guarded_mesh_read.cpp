@@ -214,14 +214,59 @@ TEST_F(RealReaderTest, HugeVertexCountMeetsTheCeiling) {
 }
 
 // Files the library opens on its own obey our rules: a FIFO named as the
-// material library is left out instead of blocking the reading.
+// material library is left out instead of blocking the reading. (The line
+// statement leaves the file to the library; our own OBJ reader never opens
+// material files.)
 TEST_F(RealReaderTest, FifoMaterialLibraryIsPassedOver) {
   ASSERT_EQ(::mkfifo((dir_ / "fifo.mtl").c_str(), 0600), 0);
   TObjectDataList list;
   const MeshReadResult r = readMeshGuarded(
-      write("m.obj", "mtllib fifo.mtl\nv 0 0 0\nv 4 0 0\nv 0 4 0\nf 1 2 3\n"), list, {}, reader(10));
+      write("m.obj", "mtllib fifo.mtl\nv 0 0 0\nv 4 0 0\nv 0 4 0\nf 1 2 3\nl 1 2\n"), list, {}, reader(10));
   EXPECT_EQ(r.status, Status::Ok) << r.detail;
   EXPECT_FALSE(list.empty());
+}
+
+// A picture that draws no faces has the reader leave them out; the points
+// are the same either way.
+TEST_F(RealReaderTest, FacesComeBackOnlyWhenAsked) {
+  const std::string file = write("m.obj", "v 0 0 0\nv 4 0 0\nv 0 4 0\nv 4 4 0\nf 1 2 4 3\n");
+  TObjectDataList withFaces, withoutFaces;
+  const MeshReadResult full = readMeshGuarded(file, withFaces, {}, reader(10));
+  MeshReaderCommand noFaces = reader(10);
+  noFaces.faces = false;
+  const MeshReadResult bare = readMeshGuarded(file, withoutFaces, {}, noFaces);
+  ASSERT_EQ(full.status, Status::Ok) << full.detail;
+  ASSERT_EQ(bare.status, Status::Ok) << bare.detail;
+  EXPECT_EQ(full.faces.triangles.size(), 2u);
+  EXPECT_TRUE(bare.faces.vertices.empty());
+  EXPECT_TRUE(bare.faces.triangles.empty());
+  ASSERT_EQ(withoutFaces.Count(), withFaces.Count());
+  for (std::size_t i = 0; i < withFaces.Count(); ++i) {
+    EXPECT_EQ(withoutFaces[i].X, withFaces[i].X);
+    EXPECT_EQ(withoutFaces[i].Y, withFaces[i].Y);
+    EXPECT_EQ(withoutFaces[i].Z, withFaces[i].Z);
+  }
+}
+
+// The reader's command line, both ways, and what it refuses.
+TEST(MeshReaderArgumentsTest, RoundTripAndRefusals) {
+  for (const bool faces : {true, false}) {
+    const MeshReaderArguments a{{123, 4.5}, 42, "a b.obj", faces};
+    const std::optional<MeshReaderArguments> back = parseMeshReaderArguments(meshReaderArguments(a));
+    ASSERT_TRUE(back.has_value()) << faces;
+    EXPECT_EQ(back->limits.memoryBytes, 123u);
+    EXPECT_EQ(back->limits.seconds, 4.5);
+    EXPECT_EQ(back->parent, 42);
+    EXPECT_EQ(back->file, "a b.obj");
+    EXPECT_EQ(back->faces, faces);
+  }
+  using Args = std::vector<std::string>;
+  for (const Args& bad : {Args{"--memory", "1", "--seconds", "1", "--parent", "1"},
+                          Args{"--memory", "1", "--seconds", "1", "--parent", "1", "--faces", "m.obj"},
+                          Args{"--memory", "1", "--seconds", "1", "--parent", "1", "--no-faces", ""},
+                          Args{"--memory", "x", "--seconds", "1", "--parent", "1", "m.obj"}}) {
+    EXPECT_FALSE(parseMeshReaderArguments(bad).has_value()) << bad[6];
+  }
 }
 
 // The transport refuses bytes that do not add up, and leaves the list as it was.

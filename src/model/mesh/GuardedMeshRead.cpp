@@ -119,7 +119,7 @@ MeshReadResult readMeshGuarded(const std::string& path, TObjectDataList& list, c
   ::posix_spawnattr_setflags(&attributes,
                              POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
-  std::vector<std::string> args = meshReaderArguments({command.limits, ::getpid(), path});
+  std::vector<std::string> args = meshReaderArguments({command.limits, ::getpid(), path, command.faces});
   args.insert(args.begin(), command.program);
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);

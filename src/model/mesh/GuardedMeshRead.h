@@ -13,6 +13,9 @@ namespace kelmo {
 struct MeshReaderCommand {
   std::string program;  // the reader's executable
   MeshReaderLimits limits;
+  // Whether the faces come back too: only hidden lines and depth cue draw
+  // through them, and a picture that uses neither need not carry them over.
+  bool faces = true;
 };
 
 // kelmo-mesh-reader beside the running program (a build folder), else in the

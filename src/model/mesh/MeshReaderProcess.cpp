@@ -43,20 +43,25 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 #endif
 
 std::vector<std::string> meshReaderArguments(const MeshReaderArguments& a) {
-  return {"--memory",  std::to_string(a.limits.memoryBytes),
-          "--seconds", std::to_string(a.limits.seconds),
-          "--parent",  std::to_string(a.parent),
-          a.file};
+  std::vector<std::string> args = {"--memory",  std::to_string(a.limits.memoryBytes),
+                                   "--seconds", std::to_string(a.limits.seconds),
+                                   "--parent",  std::to_string(a.parent)};
+  if (!a.faces) args.emplace_back("--no-faces");
+  args.push_back(a.file);
+  return args;
 }
 
 std::optional<MeshReaderArguments> parseMeshReaderArguments(const std::vector<std::string>& args) {
-  if (args.size() != 7 || args[0] != "--memory" || args[2] != "--seconds" || args[4] != "--parent")
+  const bool noFaces = args.size() == 8 && args[6] == "--no-faces";
+  if ((args.size() != 7 && !noFaces) || args[0] != "--memory" || args[2] != "--seconds" ||
+      args[4] != "--parent")
     return std::nullopt;
   MeshReaderArguments a;
   if (!parseNumber(args[1], a.limits.memoryBytes) || !parseNumber(args[3], a.limits.seconds) ||
-      !parseNumber(args[5], a.parent) || args[6].empty())
+      !parseNumber(args[5], a.parent) || args.back().empty())
     return std::nullopt;
-  a.file = args[6];
+  a.file = args.back();
+  a.faces = !noFaces;
   return a;
 }
 
@@ -103,6 +108,7 @@ int runMeshReader(int argc, char** argv, const MeshReadFunction& read) {
     result = MeshReadResult();
     result.status = MeshReadResult::Status::OutOfMemory;
   }
+  if (!args->faces) result.faces = ModelFaces();
   if (!writeMeshResult(kMeshResultFd, result, points)) return 1;
   // The viewer takes the result as soon as the progress pipe closes, while
   // this process still gives its memory back.

@@ -3,8 +3,9 @@
 // GuardedMeshRead.h): how it is started, where it reports progress and
 // leaves its result.
 //
-//   kelmo-mesh-reader --memory BYTES --seconds S --parent PID FILE
+//   kelmo-mesh-reader --memory BYTES --seconds S --parent PID [--no-faces] FILE
 //
+// (--no-faces: the result leaves the faces out)
 // with the result's memfd as descriptor 3 and the write end of the progress
 // pipe as 4. Progress is one byte per step, the fraction done in 255ths.
 // Exit status 0: a result is in descriptor 3, whatever it says; the
@@ -26,6 +27,7 @@ struct MeshReaderArguments {
   MeshReaderLimits limits;
   pid_t parent = 0;
   std::string file;
+  bool faces = true;
 };
 
 // The arguments after the program's name, and back.
