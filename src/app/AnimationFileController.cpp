@@ -22,9 +22,9 @@ AnimationFileController::AnimationFileController(Host& host, Window window)
 
 bool AnimationFileController::askSave() {
   if (!w_.table.loaded || w_.table.saved) return true;
-  const MessageAnswer answer = host_.messageBox(
-      QStringLiteral("Current animation is not saved. Save before proceding?"),
-      QString::fromLatin1(kMessageCaption), MessageButtons::YesNoCancel, MessageIcon::Question);
+  const MessageAnswer answer = host_.messageBox(dialogCaptionsFor(w_.language()).animationNotSaved,
+                                                QString::fromLatin1(kMessageCaption),
+                                                MessageButtons::YesNoCancel, MessageIcon::Question);
   switch (answer) {
     case MessageAnswer::Yes:
       // A Yes whose save wrote nothing must not let the caller discard the table.
@@ -101,7 +101,7 @@ bool AnimationFileController::save() {
   if (!name) return false;
 
   if (QFileInfo::exists(*name) &&
-      host_.messageBox(QStringLiteral("Filename already exists. Overwrite?"), caption, MessageButtons::YesNo,
+      host_.messageBox(dialogCaptionsFor(w_.language()).animationFileExists, caption, MessageButtons::YesNo,
                        MessageIcon::Question) != MessageAnswer::Yes) {
     return false;
   }

@@ -108,6 +108,8 @@ const DialogCaptions& englishDialogs() {
       .animationTooMany =
           QStringLiteral("Animation file holds more than %1 data sets; only the first %1 were read."),
       .animationTooFew = QStringLiteral("Animation file contains too few valid data sets!"),
+      .animationNotSaved = QStringLiteral("Current animation is not saved. Save before proceding?"),
+      .animationFileExists = QStringLiteral("Filename already exists. Overwrite?"),
       .largerThanMegabytes = QStringLiteral("it is larger than %1 MB"),
       .largerThanBytes = QStringLiteral("it is larger than %1 bytes"),
       .notEnoughMemoryToRead = QStringLiteral("there is not enough memory to read it"),
@@ -228,6 +230,9 @@ const DialogCaptions& germanDialogs() {
           "Die Animationsdatei enth\u00e4lt mehr als %1 Datens\u00e4tze; nur die ersten %1 wurden gelesen."),
       .animationTooFew =
           QStringLiteral("Die Animationsdatei enth\u00e4lt zu wenige g\u00fcltige Datens\u00e4tze!"),
+      .animationNotSaved =
+          QStringLiteral("Die aktuelle Animation ist nicht gespeichert. Vor dem Fortfahren speichern?"),
+      .animationFileExists = QStringLiteral("Die Datei gibt es schon. \u00dcberschreiben?"),
       .largerThanMegabytes = QStringLiteral("sie ist gr\u00f6\u00dfer als %1 MB"),
       .largerThanBytes = QStringLiteral("sie ist gr\u00f6\u00dfer als %1 Byte"),
       .notEnoughMemoryToRead = QStringLiteral("es ist nicht genug Speicher frei, um sie zu lesen"),
@@ -354,6 +359,9 @@ const DialogCaptions& spanishDialogs() {
                                          "datos; solo se leyeron los %1 primeros."),
       .animationTooFew = QStringLiteral(
           "\u00a1El fichero de animaci\u00f3n tiene muy pocos conjuntos de datos v\u00e1lidos!"),
+      .animationNotSaved =
+          QStringLiteral("La animaci\u00f3n actual no est\u00e1 guardada. \u00bfGuardarla antes de seguir?"),
+      .animationFileExists = QStringLiteral("El fichero ya existe. \u00bfSobrescribirlo?"),
       .largerThanMegabytes = QStringLiteral("ocupa m\u00e1s de %1 MB"),
       .largerThanBytes = QStringLiteral("ocupa m\u00e1s de %1 bytes"),
       .notEnoughMemoryToRead = QStringLiteral("no hay memoria suficiente para leerlo"),

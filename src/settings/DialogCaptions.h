@@ -48,6 +48,8 @@ struct DialogCaptions {
   // Reading an animation file: the file as %1 and why as %2; the limit of
   // the table as %1.
   QString animationNotFound, animationCannotRead, animationBadDataSet, animationTooMany, animationTooFew;
+  // The questions before a changed table is dropped and before a file is replaced.
+  QString animationNotSaved, animationFileExists;
   // Why a file could not be read into memory: the limit as %1.
   QString largerThanMegabytes, largerThanBytes, notEnoughMemoryToRead;
 };

@@ -220,6 +220,27 @@ TEST_F(AnimationFileTest, ReadingFailuresSpeakTheWindowsLanguage) {
   }
 }
 
+// The two questions of the table's files in a German and a Spanish window.
+TEST_F(AnimationFileTest, QuestionsSpeakTheWindowsLanguage) {
+  writeFile(QStringLiteral("taken.ani"), "# FLIGHTPATHALIGN no\r\n");
+  for (const auto& [name, language] :
+       {std::pair{"Deutsch", Language::Deutsch}, {"Spanish", Language::Spanish}}) {
+    SCOPED_TRACE(name);
+    main().ApplyLanguage(QString::fromLatin1(name));
+    host.events.clear();
+    host.messageAnswers.push_back(MessageAnswer::No);
+    EXPECT_FALSE(save(QStringLiteral("taken.ani")));
+    main().FAnimationLoaded = true;
+    main().FAnimationSaved = false;
+    host.messageAnswers.push_back(MessageAnswer::Cancel);
+    main().NewAnimation();
+    const DialogCaptions& c = dialogCaptionsFor(language);
+    EXPECT_EQ(host.messageTexts(), (std::vector<QString>{c.animationFileExists, c.animationNotSaved}));
+    EXPECT_NE(c.animationFileExists, kOverwrite);
+    EXPECT_FALSE(main().FAnimationSaved) << "Cancel keeps the table";
+  }
+}
+
 TEST_F(AnimationFileTest, OverwriteQuestionGuardsAnExistingFile) {
   writeFile(QStringLiteral("old.ani"), "precious");
   main().editor().AnimateFileName()->setText(QStringLiteral("before"));

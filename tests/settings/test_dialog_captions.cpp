@@ -104,6 +104,8 @@ const NamedField kFields[] = {
     KELMO_FIELD(animationBadDataSet),
     KELMO_FIELD(animationTooMany),
     KELMO_FIELD(animationTooFew),
+    KELMO_FIELD(animationNotSaved),
+    KELMO_FIELD(animationFileExists),
     KELMO_FIELD(largerThanMegabytes),
     KELMO_FIELD(largerThanBytes),
     KELMO_FIELD(notEnoughMemoryToRead),
