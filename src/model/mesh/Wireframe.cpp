@@ -239,6 +239,22 @@ Adjacency adjacencyOf(const Wireframe& wire) {
   return adj;
 }
 
+// The walk fills the list on one thread; for a big mesh it took a page
+// fault every 170 points of fresh memory. The reserved room's pages are
+// touched on the program's threads first (as unset points, dropped again:
+// the room stays reserved).
+void faultInOnThreads(TObjectDataList& list, std::size_t room) {
+  constexpr std::size_t kPage = 4096, kPiece = std::size_t{4} << 20;
+  const std::size_t size = room * sizeof(TModelPoint);
+  if (size < 2 * kPiece) return;
+  const std::size_t before = list.Count();
+  char* bytes = reinterpret_cast<char*>(list.appendUnset(room));
+  ThreadPool::shared().run((size + kPiece - 1) / kPiece, [&](std::size_t p) {
+    for (std::size_t at = p * kPiece; at < std::min(size, (p + 1) * kPiece); at += kPage) bytes[at] = 0;
+  });
+  list.truncate(before);
+}
+
 }  // namespace
 
 void appendPolylines(const Wireframe& wire, const MeshFit& fit, TObjectDataList& list) {
@@ -248,7 +264,9 @@ void appendPolylines(const Wireframe& wire, const MeshFit& fit, TObjectDataList&
   std::vector<std::uint8_t> drawn(wire.edges.size(), 0);  // bytes: no bit masking in the walk
   // One point per edge and a marker and a start per polyline; chains are
   // mostly long, so a half more is room enough to grow rarely.
-  list.reserve(list.Count() + wire.edges.size() + wire.edges.size() / 2 + 2);
+  const std::size_t room = wire.edges.size() + wire.edges.size() / 2 + 2;
+  list.reserve(list.Count() + room);
+  faultInOnThreads(list, room);
   std::vector<std::uint32_t> next(adj.start.begin(), adj.start.end() - 1);  // first edge not yet looked at
   auto add = [&](std::uint32_t v) {
     const Vertex& p = wire.vertices[v];
