@@ -75,7 +75,7 @@ inline bool CentresWithin(const ScreenCorner& a, const ScreenCorner& b, const Sc
   bounds.y0 = std::max(top, -f[1]);
   bounds.x1 = std::min(width - 1, f[2]);
   bounds.y1 = std::min(bottom - 1, f[3]);
-  return bounds.x0 <= bounds.x1 && bounds.y0 <= bounds.y1;
+  return (bounds.x0 <= bounds.x1) & (bounds.y0 <= bounds.y1);
 }
 
 // One triangle's edge functions and nearness plane. Edge functions are

@@ -148,61 +148,80 @@ void SortFaceChunk(Scratch& s, const ModelFaces& faces, std::size_t c, int width
   const ScreenCorner* corners = s.corners.data();
   auto& pixels = s.facePixels[c];
   auto& whole = s.triangles[c];
+  if (cornerCount == 0) return;
   const int shift = BandShift(bandRows);
-  for (std::size_t t = c * kTriangleChunk; t < end; ++t) {
-    const auto& tri = faces.triangles[t];
-    if (tri[0] >= cornerCount || tri[1] >= cornerCount || tri[2] >= cornerCount) continue;
-    const ScreenCorner &a = corners[tri[0]], &b = corners[tri[1]], &d = corners[tri[2]];
-    depth_detail::CentreBounds bounds{};
-    if (!depth_detail::CentresWithin(a, b, d, width, 0, height, bounds)) continue;
-    if (bounds.x1 - bounds.x0 <= 1 && bounds.y1 - bounds.y0 <= 1) {
-      // Within two columns and two rows: all four centres judged at once.
-      depth_detail::FaceSetup f{};
-      if (!f.set(a, b, d)) continue;
-      const depth_detail::FacePlane plane(f, a, b, d, slack);
-      const bool wide = bounds.x1 > bounds.x0, tall = bounds.y1 > bounds.y0;
-      // Two centres at once, each lane by the same operations as
-      // FaceSetup::inside and FacePlane::at: first the bounds' first centre
-      // and the one beside or below it, then, for faces both wide and tall,
-      // the second row.
-      const auto judge = [&](Pair px, Pair py, int x, int y, int xOther, int yOther, bool other) {
-        const PairMask in = (f.ex0 * (px - f.x0) + f.ey0 * (py - f.y0) >= 0) &
-                            (f.ex1 * (px - f.x1) + f.ey1 * (py - f.y1) >= 0) &
-                            (f.ex2 * (px - f.x2) + f.ey2 * (py - f.y2) >= 0);
-        const Pair w = plane.w00 + plane.gx * (px - plane.x0) + plane.gy * (py - plane.y0);
-        const int band = y >> shift, bandOther = yOther >> shift;
-        PixelBin& bin = pixels[static_cast<std::size_t>(band)];
-        *bin.offer() = {static_cast<std::uint32_t>((y - (band << shift)) * width + x),
-                        static_cast<float>(w[0])};
-        bin.count += static_cast<std::size_t>(in[0] != 0);
-        PixelBin& binOther = pixels[static_cast<std::size_t>(bandOther)];
-        *binOther.offer() = {static_cast<std::uint32_t>((yOther - (bandOther << shift)) * width + xOther),
-                             static_cast<float>(w[1])};
-        binOther.count += static_cast<std::size_t>(other & (in[1] != 0));
-      };
-      const double px = bounds.x0 + 0.5, py = bounds.y0 + 0.5;
-      const bool below = tall & !wide;
-      judge(Pair{px, wide ? px + 1 : px}, Pair{py, below ? py + 1 : py}, bounds.x0, bounds.y0,
-            bounds.x0 + (wide ? 1 : 0), bounds.y0 + (below ? 1 : 0), wide | tall);
-      if (wide & tall)
-        judge(Pair{px, px + 1}, Pair{py + 1, py + 1}, bounds.x0, bounds.y0 + 1, bounds.x0 + 1, bounds.y0 + 1,
-              true);
-      continue;
+  // Most faces of a dense mesh hold no pixel centre, and which do is a coin
+  // toss: a block of faces is judged first without a branch per face, and
+  // only those that hold a centre are taken on.
+  constexpr std::size_t kBlock = 256;
+  std::array<std::uint32_t, kBlock> holding{};
+  std::array<depth_detail::CentreBounds, kBlock> found{};
+  for (std::size_t blockStart = c * kTriangleChunk; blockStart < end; blockStart += kBlock) {
+    const std::size_t blockEnd = std::min(end, blockStart + kBlock);
+    std::size_t held = 0;
+    for (std::size_t t = blockStart; t < blockEnd; ++t) {
+      const auto& tri = faces.triangles[t];
+      const bool known = std::max(std::max(tri[0], tri[1]), tri[2]) < cornerCount;
+      const ScreenCorner &a = corners[known ? tri[0] : 0], &b = corners[known ? tri[1] : 0],
+                         &d = corners[known ? tri[2] : 0];
+      holding[held] = static_cast<std::uint32_t>(t - blockStart);
+      const bool holds = depth_detail::CentresWithin(a, b, d, width, 0, height, found[held]);
+      held += static_cast<std::size_t>(known && holds);
     }
-    const int centres = (bounds.x1 - bounds.x0 + 1) * (bounds.y1 - bounds.y0 + 1);
-    if (bounds.x1 - bounds.x0 < kSmallFaceSpan && bounds.y1 - bounds.y0 < kSmallFaceSpan &&
-        centres <= kSmallFaceCentres) {
-      depth_detail::TrianglePixelsWithin(a, b, d, bounds, slack, [&](int x, int y, float w) {
-        const int band = y >> shift;
-        const auto at = static_cast<std::uint32_t>((y - (band << shift)) * width + x);
-        PixelBin& bin = pixels[static_cast<std::size_t>(band)];
-        *bin.offer() = {at, w};
-        ++bin.count;
-      });
-      continue;
+    for (std::size_t k = 0; k < held; ++k) {
+      const std::size_t t = blockStart + holding[k];
+      const auto& tri = faces.triangles[t];
+      const ScreenCorner &a = corners[tri[0]], &b = corners[tri[1]], &d = corners[tri[2]];
+      const depth_detail::CentreBounds& bounds = found[k];
+      if (bounds.x1 - bounds.x0 <= 1 && bounds.y1 - bounds.y0 <= 1) {
+        // Within two columns and two rows: all four centres judged at once.
+        depth_detail::FaceSetup f{};
+        if (!f.set(a, b, d)) continue;
+        const depth_detail::FacePlane plane(f, a, b, d, slack);
+        const bool wide = bounds.x1 > bounds.x0, tall = bounds.y1 > bounds.y0;
+        // Two centres at once, each lane by the same operations as
+        // FaceSetup::inside and FacePlane::at: first the bounds' first centre
+        // and the one beside or below it, then, for faces both wide and tall,
+        // the second row.
+        const auto judge = [&](Pair px, Pair py, int x, int y, int xOther, int yOther, bool other) {
+          const PairMask in = (f.ex0 * (px - f.x0) + f.ey0 * (py - f.y0) >= 0) &
+                              (f.ex1 * (px - f.x1) + f.ey1 * (py - f.y1) >= 0) &
+                              (f.ex2 * (px - f.x2) + f.ey2 * (py - f.y2) >= 0);
+          const Pair w = plane.w00 + plane.gx * (px - plane.x0) + plane.gy * (py - plane.y0);
+          const int band = y >> shift, bandOther = yOther >> shift;
+          PixelBin& bin = pixels[static_cast<std::size_t>(band)];
+          *bin.offer() = {static_cast<std::uint32_t>((y - (band << shift)) * width + x),
+                          static_cast<float>(w[0])};
+          bin.count += static_cast<std::size_t>(in[0] != 0);
+          PixelBin& binOther = pixels[static_cast<std::size_t>(bandOther)];
+          *binOther.offer() = {static_cast<std::uint32_t>((yOther - (bandOther << shift)) * width + xOther),
+                               static_cast<float>(w[1])};
+          binOther.count += static_cast<std::size_t>(other & (in[1] != 0));
+        };
+        const double px = bounds.x0 + 0.5, py = bounds.y0 + 0.5;
+        const bool below = tall & !wide;
+        judge(Pair{px, wide ? px + 1 : px}, Pair{py, below ? py + 1 : py}, bounds.x0, bounds.y0,
+              bounds.x0 + (wide ? 1 : 0), bounds.y0 + (below ? 1 : 0), wide | tall);
+        if (wide & tall)
+          judge(Pair{px, px + 1}, Pair{py + 1, py + 1}, bounds.x0, bounds.y0 + 1, bounds.x0 + 1,
+                bounds.y0 + 1, true);
+        continue;
+      }
+      const int centres = (bounds.x1 - bounds.x0 + 1) * (bounds.y1 - bounds.y0 + 1);
+      if (bounds.x1 - bounds.x0 < kSmallFaceSpan && bounds.y1 - bounds.y0 < kSmallFaceSpan &&
+          centres <= kSmallFaceCentres) {
+        depth_detail::TrianglePixelsWithin(a, b, d, bounds, slack, [&](int x, int y, float w) {
+          const int band = y >> shift;
+          const auto at = static_cast<std::uint32_t>((y - (band << shift)) * width + x);
+          PixelBin& bin = pixels[static_cast<std::size_t>(band)];
+          *bin.offer() = {at, w};
+          ++bin.count;
+        });
+        continue;
+      }
+      for (int band = bounds.y0 >> shift; band <= bounds.y1 >> shift; ++band)
+        whole[static_cast<std::size_t>(band)].push_back({a, b, d});
     }
-    for (int band = bounds.y0 >> shift; band <= bounds.y1 >> shift; ++band)
-      whole[static_cast<std::size_t>(band)].push_back({a, b, d});
   }
 }
 
