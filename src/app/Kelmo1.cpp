@@ -23,6 +23,7 @@
 #include "app/RadioGroup.h"
 #include "app/SettingsBinding.h"
 #include "app/ViewHandTurn.h"
+#include "app/ViewRunner.h"
 #include "model/ModelFile.h"
 #include "model/mesh/ModelOpening.h"
 #include "render/Bildflaeche.h"

@@ -64,6 +64,7 @@ class ExportController;
 class ModelOpenController;
 class AnimationFileController;
 class PictureController;
+class ViewRunner;
 struct SettingsValues;
 namespace test {
 struct WindowAccess;
@@ -283,16 +284,15 @@ class THauptformular : public QMainWindow {
   // Exit; false when the user kept the program running.
   bool endProgram(bool closeRequest);  // Kelmo1Exit.cpp
 
-  void DrawViewFrames();  // DrawView's pictures; DrawView tracks that they run
   // Where pictures go: the view page's panel while it is shown, otherwise
   // the editor's preview.
   QWidget* pictureTarget() const;
   // The model the window starts with (the settings' or the command line's),
   // read there and then; false when it failed.
   bool openStartModel(bool fromSettings);
-  void buildModelOpening();  // Kelmo1Open.cpp
-  bool drawing_ = false;     // DrawView is running (an animation may be between frames)
-  QString pendingOpen_;      // opened while drawing; read once the drawing has stopped
+  void buildModelOpening();            // Kelmo1Open.cpp
+  void buildViewRunner();              // Kelmo1View.cpp
+  std::unique_ptr<ViewRunner> views_;  // DrawView's drawing and the model opened meanwhile
   ViewHandTurn* handTurn_ = nullptr;
   bool handPicture_ = false;  // RenderView draws a picture in the middle of a drag
 };

@@ -64,6 +64,7 @@ void THauptformular::buildForm() {
                                 .drawSurface = FDrawSurface,
                                 .displaySurface = FDisplaySurface,
                                 .language = [this] { return language_; }});
+  buildViewRunner();
   buildExports();
   buildAnimationFiles();
   connectHandlers();

@@ -10,6 +10,7 @@
 
 #include "app/Kelmo1.h"
 #include "app/ModelOpenController.h"
+#include "app/ViewRunner.h"
 #include "model/mesh/MeshFormats.h"
 #include "settings/DialogCaptions.h"
 
@@ -39,12 +40,7 @@ void THauptformular::MenueDateiOeffnenClick() {
 
 void THauptformular::openModelFile(const QString& path) {
   if (exitDone_) return;
-  if (drawing_) {
-    // The animation ends at its next frame; DrawView opens the file then.
-    FStopRequested = true;
-    pendingOpen_ = path;
-    return;
-  }
+  if (views_->openAfterDrawing(path)) return;
   opener_->open(path);
 }
 

@@ -1,21 +1,13 @@
-// The view driver's window side (animation/ViewDriver.h draws the frames):
-// what it reads and how it draws, and the page switching that starts and
-// stops it.
-#include <utility>
-
-#include <QCheckBox>
-#include <QCoreApplication>
+// Page switching, which starts and stops the drawing, and the window's
+// side of the drawing (ViewRunner runs it).
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 
-#include "animation/ViewDriver.h"
 #include "app/AdjustmentsPage.h"
 #include "app/AnimationEditorPage.h"
 #include "app/Kelmo1.h"
+#include "app/ViewRunner.h"
 
 namespace kelmo {
 
@@ -57,67 +49,26 @@ void THauptformular::RegisterClick() {
 
 void THauptformular::MenueAnsichtZeichnenClick() { DrawView(); }
 
-void THauptformular::SetViewMenusEnabled(bool enabled) {
-  menus_->MenueDatei()->menuAction()->setEnabled(enabled);
-  menus_->MenueAnsicht()->menuAction()->setEnabled(enabled);
-  menus_->MenueOptionen()->menuAction()->setEnabled(enabled);
-  menus_->MenueHelp()->menuAction()->setEnabled(enabled);
-}
+void THauptformular::SetViewMenusEnabled(bool enabled) { views_->setMenusEnabled(enabled); }
 
-void THauptformular::WaitFrameDelay(double delayMs) {
-  const double limit = delayMs * 0.001;
-  const double start = host_.monotonicSeconds();
-  for (;;) {
-    const double elapsed = host_.monotonicSeconds() - start;
-    if (elapsed > limit) return;
-    // Sleep in small steps rather than spin; the last couple of milliseconds
-    // are polled so the wait does not overshoot by a whole sleep.
-    if (limit - elapsed > 0.002) host_.sleepMilliseconds(1);
-  }
-}
+void THauptformular::WaitFrameDelay(double delayMs) { views_->waitFrameDelay(delayMs); }
 
-void THauptformular::DrawView() {
-  const bool outer = drawing_;
-  drawing_ = true;
-  DrawViewFrames();
-  drawing_ = outer;
-  if (!drawing_ && !pendingOpen_.isEmpty()) openModelFile(std::exchange(pendingOpen_, QString()));
-}
+void THauptformular::DrawView() { views_->draw(); }
 
-void THauptformular::DrawViewFrames() {
-  SetViewMenusEnabled(false);
-  RecreateDisplaySurface(pictureTarget());
-  FStopRequested = false;
-
-  AnimationChoice choice = AnimationChoice::NoneChecked;
-  if (adjustmentsPage_->AnimateNone()->isChecked()) {
-    choice = AnimationChoice::Still;
-  } else if (adjustmentsPage_->AnimateByInkr()->isChecked()) {
-    choice = AnimationChoice::Increments;
-  } else if (adjustmentsPage_->AnimateByFile()->isChecked()) {
-    choice = AnimationChoice::Table;
-  }
-  ViewDriverWindow window;
-  window.angles = [this] { return viewAngles(); };
-  window.increments = [this] { return increments(); };
-  window.incrementFrames = [this] { return adjustmentsPage_->BildAnzahl()->value(); };
-  window.table = [this]() -> const CellSource& { return table_; };
-  window.alignWithFlightPath = [this] { return editorPage_->flightPathAligned(); };
-  window.draw = [this](const Pose& pose, bool freshSurface) {
-    QWidget* target = pictureTarget();
-    if (freshSurface) RecreateDisplaySurface(target);
-    RenderView(target, pose);
-    PresentPicture();
-  };
-  // Handlers run nested in the message processing between frames; a page
-  // switch or close request sets the stop flag there.
-  window.stopAfterFrame = [this] {
-    WaitFrameDelay(FFrameDelay);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return FStopRequested;
-  };
-  driveView(choice, window);
-  SetViewMenusEnabled(true);
+void THauptformular::buildViewRunner() {
+  views_ = std::make_unique<ViewRunner>(
+      host_,
+      ViewRunner::Window{.adjustments = *adjustmentsPage_,
+                         .editor = *editorPage_,
+                         .menus = *menus_,
+                         .table = table_,
+                         .stopRequested = FStopRequested,
+                         .frameDelay = FFrameDelay,
+                         .pictureTarget = [this] { return pictureTarget(); },
+                         .recreateSurface = [this](QWidget* target) { RecreateDisplaySurface(target); },
+                         .render = [this](QWidget* target, const Pose& pose) { RenderView(target, pose); },
+                         .present = [this] { PresentPicture(); },
+                         .openModel = [this](const QString& path) { openModelFile(path); }});
 }
 
 }  // namespace kelmo
