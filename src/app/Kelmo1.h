@@ -248,13 +248,12 @@ class THauptformular : public QMainWindow {
 
   void showHelpForFocus();  // Kelmo1Help.cpp
 
-  void finishStart();            // FormCreate's steps after the model has loaded
-  void buildForm();              // Kelmo1Form.cpp
-  void buildExports();           // Kelmo1Export.cpp
-  void buildAnimationFiles();    // Kelmo1AnimationFile.cpp
-  void buildEditorPage();        // Kelmo1Form.cpp: the editor page and its controls' names
-  void connectHandlers();        // Kelmo1Form.cpp
-  void connectEditorHandlers();  // Kelmo1Editor.cpp: the editor page's signals and buttons
+  void finishStart();          // FormCreate's steps after the model has loaded
+  void buildForm();            // Kelmo1Form.cpp
+  void buildExports();         // Kelmo1Export.cpp
+  void buildAnimationFiles();  // Kelmo1AnimationFile.cpp
+  void buildEditorPage();      // Kelmo1Form.cpp: the editor page and its controls' names
+  void connectHandlers();      // Kelmo1Form.cpp
   AdjustmentsPage* adjustmentsPage_ = nullptr;
   MainMenus* menus_ = nullptr;
   std::unique_ptr<SettingsBinding> settings_;

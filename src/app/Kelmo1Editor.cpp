@@ -1,36 +1,11 @@
 // The animation table editor's handlers. The table itself is table_ (an
 // AnimationTable: titles as row 0, data rows 1..N); the editor page's grid
 // shows it and hands every edit back. Everything here speaks in table rows.
-#include <QPushButton>
-#include <QRadioButton>
-#include <QToolButton>
-
 #include "animation/FlightPath.h"
 #include "app/AnimationEditorPage.h"
 #include "app/Kelmo1.h"
 
 namespace kelmo {
-
-void THauptformular::connectEditorHandlers() {
-  connect(editorPage_, &AnimationEditorPage::cellEdited, this,
-          [this](int column, int row, const QString& text) { AnimateGridSetEditText(column, row, text); });
-  connect(editorPage_, &AnimationEditorPage::cellSelected, this,
-          [this](int column, int row) { AnimateGridSelectCell(column, row); });
-  connect(editorPage_->btnAnimateFileNew(), &QToolButton::clicked, this,
-          [this] { btnAnimateFileNewClick(); });
-  connect(editorPage_->btnAnimateFileLoad(), &QToolButton::clicked, this,
-          [this] { btnAnimateFileLoadClick(); });
-  connect(editorPage_->btnAnimateFileSave(), &QToolButton::clicked, this,
-          [this] { btnAnimateFileSaveClick(); });
-  connect(editorPage_->btnAddLine(), &QPushButton::clicked, this, [this] { btnAddLineClick(); });
-  connect(editorPage_->btnInsertLine(), &QPushButton::clicked, this, [this] { btnInsertLineClick(); });
-  connect(editorPage_->btnDeleteLine(), &QPushButton::clicked, this, [this] { btnDeleteLineClick(); });
-  // The choice's handler also runs when the program checks the button
-  // (the animation load relies on it).
-  connect(adjustmentsPage_->AnimateByFile(), &QRadioButton::toggled, this, [this](bool checked) {
-    if (checked) AnimateByFileClick();
-  });
-}
 
 Pose THauptformular::PoseFromTable(int row) const {
   return kelmo::PoseFromTable(table_, row, editorPage_->flightPathAligned());

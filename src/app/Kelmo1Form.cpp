@@ -1,10 +1,8 @@
 // Building the window: pages, controls with their first values and places,
-// menus, help contexts and the binding of each control to its handler.
+// menus, help contexts, the controllers, and the bindings of the tabs, the
+// recent models and F1 (HandlerBindings binds the handlers).
 // The pages build their own controls (AdjustmentsPage, ViewingPage,
 // AnimationEditorPage); the window knows them by their names.
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
@@ -12,11 +10,11 @@
 #include "app/AdjustmentsPage.h"
 #include "app/AnimationEditorPage.h"
 #include "app/ButtonIcons.h"
+#include "app/HandlerBindings.h"
 #include "app/Kelmo1.h"
 #include "app/MainMenus.h"
 #include "app/PageParts.h"
 #include "app/PictureController.h"
-#include "app/RadioGroup.h"
 #include "app/SettingsBinding.h"
 #include "app/ViewingPage.h"
 
@@ -77,44 +75,8 @@ void THauptformular::buildEditorPage() {
 }
 
 void THauptformular::connectHandlers() {
-  auto bind = [this](QAction* action, void (THauptformular::*handler)()) {
-    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-  };
-  // Each handler of a checkable item sets its own check mark, so Qt's toggle
-  // is taken back first and one click stays one change.
-  auto bindCheckable = [this](QAction* action, void (THauptformular::*handler)()) {
-    connect(action, &QAction::triggered, this, [this, action, handler] {
-      action->setChecked(!action->isChecked());
-      (this->*handler)();
-    });
-  };
-
-  bind(menus_->MenueDateiOeffnen(), &THauptformular::MenueDateiOeffnenClick);
-  bind(menus_->MenueDateiExportBild(), &THauptformular::MenueDateiExportBildClick);
-  bind(menus_->MenueDateiExportAnimation(), &THauptformular::MenueDateiExportAnimationClick);
-  bind(menus_->MenueDateiSpeichern(), &THauptformular::MenueDateiSpeichernClick);
-  bind(menus_->MenueDateiBeenden(), &THauptformular::MenueDateiBeendenClick);
-  bindCheckable(menus_->MenuHiddenLines(), &THauptformular::MenuHiddenLinesClick);
-  bindCheckable(menus_->MenuDepthCue(), &THauptformular::MenuDepthCueClick);
-  bind(menus_->MenueAnsichtZeichnen(), &THauptformular::MenueAnsichtZeichnenClick);
-  bindCheckable(menus_->PSDatei(), &THauptformular::PSDateiClick);
-  bindCheckable(menus_->MenueOptionenEnglish(), &THauptformular::MenueOptionenEnglishClick);
-  bindCheckable(menus_->MenueOptionenDeutsch(), &THauptformular::MenueOptionenDeutschClick);
-  bindCheckable(menus_->MenueOptionenSpanish(), &THauptformular::MenueOptionenSpanishClick);
-  bindCheckable(menus_->MenuReverseRG(), &THauptformular::MenuReverseRGClick);
-  bindCheckable(menus_->MenuReverseRB(), &THauptformular::MenuReverseRBClick);
-  bindCheckable(menus_->MenuReversePr(), &THauptformular::MenuReversePrClick);
-  bind(menus_->SetFrameDelay1(), &THauptformular::SetFrameDelay1Click);
-  bindCheckable(menus_->MenuSaveonExit(), &THauptformular::MenuSaveonExitClick);
-  bind(menus_->MenuHelpUsage(), &THauptformular::MenuHelpUsageClick);
-  bind(menus_->HelponData1(), &THauptformular::HelponData1Click);
-  for (QAction* item : menus_->formatItems())
-    connect(item, &QAction::triggered, this, [this, item] { MenuFormatClick(item); });
-  bind(menus_->MenuEyeAngle(), &THauptformular::MenuEyeAngleClick);
-  bindCheckable(menus_->MenuReverseEyes(), &THauptformular::MenuReverseEyesClick);
+  bindHandlers(*this);
   connect(menus_, &MainMenus::recentModelChosen, this, [this](const QString& path) { openModelFile(path); });
-
-  connect(adjustmentsPage_->RadioGrpDim(), &RadioGroup::clicked, this, [this] { RadioGrpDimClick(); });
 
   // A click on the tabs: the user picking a tab, by mouse or keyboard, also
   // the tab already shown; never a page change made by the program.
@@ -130,8 +92,6 @@ void THauptformular::connectHandlers() {
   help->setObjectName(QStringLiteral("HelpShortcut"));
   help->setContext(Qt::WindowShortcut);
   connect(help, &QShortcut::activated, this, [this] { showHelpForFocus(); });
-
-  connectEditorHandlers();
 }
 
 }  // namespace kelmo
