@@ -36,25 +36,11 @@
 class QAction;
 class QDragEnterEvent;
 class QDropEvent;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QTimer;
-class QSpinBox;
 class QTabWidget;
-class QTableWidget;
-class QToolButton;
-class QRadioButton;
 
 namespace kelmo {
 
 class TBildflaeche;
-class ExportJob;
-class RadioGroup;
 class TAboutBox;
 class TBtnRightDlg;
 class IniFile;
@@ -65,7 +51,6 @@ class ModelOpenController;
 class AnimationFileController;
 class PictureController;
 class ViewRunner;
-struct SettingsValues;
 namespace test {
 struct WindowAccess;
 }
@@ -236,6 +221,8 @@ class THauptformular : public QMainWindow {
   // Draws the still picture again with the display choices when the Viewing
   // page is shown; elsewhere the next picture takes them.
   void redrawViewingPage();
+  // One picture on a fresh display surface of `target`, shown at once.
+  void drawPicture(QWidget* target, const Pose& pose);
 
   // Page changes made by the program itself never run RegisterClick.
   void selectPageQuietly(int index);

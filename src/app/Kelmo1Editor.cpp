@@ -45,10 +45,7 @@ void THauptformular::AnimateGridSetEditText(int column, int row, const QString& 
 void THauptformular::AnimateGridSelectCell(int /*column*/, int row) {
   const int dataRow = static_cast<qint16>(row);
   const Pose pose = PoseFromTable(dataRow);
-  QWidget* target = pictureTarget();
-  RecreateDisplaySurface(target);
-  RenderView(target, pose);
-  PresentPicture();
+  drawPicture(pictureTarget(), pose);
 }
 
 }  // namespace kelmo

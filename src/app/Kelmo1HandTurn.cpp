@@ -11,9 +11,7 @@ void THauptformular::drawHandPicture(const ViewAngles& angles, bool full) {
   const Pose pose = stillPose(angles);
   if (full) {
     SetViewMenusEnabled(false);
-    RecreateDisplaySurface(viewingPage_->Panel1());
-    RenderView(viewingPage_->Panel1(), pose);
-    PresentPicture();
+    drawPicture(viewingPage_->Panel1(), pose);
     SetViewMenusEnabled(true);
     return;
   }

@@ -24,11 +24,7 @@ void THauptformular::resizeEvent(QResizeEvent* event) {
 }
 
 void THauptformular::FormResize() {
-  auto redraw = [this](QWidget* target) {
-    RecreateDisplaySurface(target);
-    RenderView(target, stillPose(viewAngles()));
-    PresentPicture();
-  };
+  auto redraw = [this](QWidget* target) { drawPicture(target, stillPose(viewAngles())); };
   const int page = Register->currentIndex();
   if (page == 1 && !FSuppressRedraw) {
     redraw(viewingPage_->Panel1());

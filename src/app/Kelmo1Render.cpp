@@ -33,6 +33,12 @@ void THauptformular::RecreateDisplaySurface(QWidget* panel) { pictures_->recreat
 
 void THauptformular::PresentPicture() { pictures_->present(); }
 
+void THauptformular::drawPicture(QWidget* target, const Pose& pose) {
+  RecreateDisplaySurface(target);
+  RenderView(target, pose);
+  PresentPicture();
+}
+
 void THauptformular::MenuHiddenLinesClick() {
   invertCheck(menus_->MenuHiddenLines());
   redrawViewingPage();
@@ -48,9 +54,7 @@ void THauptformular::MenuDepthCueClick() {
 // as a resize draws it.
 void THauptformular::redrawViewingPage() {
   if (Register->currentIndex() != 1 || FSuppressRedraw) return;
-  RecreateDisplaySurface(viewingPage_->Panel1());
-  RenderView(viewingPage_->Panel1(), stillPose(viewAngles()));
-  PresentPicture();
+  drawPicture(viewingPage_->Panel1(), stillPose(viewAngles()));
 }
 
 void THauptformular::MenuReverseRGClick() { invertCheck(menus_->MenuReverseRG()); }
