@@ -255,7 +255,7 @@ FloatWeld weldFloatPositions(std::span<const FloatVertex> positions, ThreadPool*
     const Range r = partOf(n, parts, p);
     for (std::size_t i = r.begin; i < r.end; ++i) {
       if (found[i] != kNew) continue;
-      FloatKey k, thereKey;
+      FloatKey k{}, thereKey{};
       keyOf(positions[i], k);
       const std::uint64_t h = hashOf(k);
       const std::uint64_t mine = (h & 0xffffffff00000000ull) | (i + 1);
