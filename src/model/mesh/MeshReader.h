@@ -52,6 +52,12 @@ struct MeshWireResult {
   Wireframe wire;
   MeshLeftOut leftOut;
 };
+// What a read gives back once its progress function has stopped it.
+inline MeshWireResult cancelledWireRead() {
+  MeshWireResult r;
+  r.status = MeshReadResult::Status::Cancelled;
+  return r;
+}
 MeshWireResult readMeshWireframe(const std::string& path, const LoadProgress& progress = {});
 
 // Appends the mesh's polylines to list (only when the result is Ok).

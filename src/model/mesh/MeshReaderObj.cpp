@@ -163,12 +163,6 @@ std::vector<std::string_view> piecesOf(std::string_view text, std::size_t parts)
   return pieces;
 }
 
-MeshWireResult cancelled() {
-  MeshWireResult r;
-  r.status = MeshReadResult::Status::Cancelled;
-  return r;
-}
-
 }  // namespace
 
 std::optional<MeshWireResult> readObjWireframe(std::string_view text, const LoadProgress& progress) {
@@ -186,7 +180,7 @@ std::optional<MeshWireResult> readObjWireframe(std::string_view text, const Load
   } else {
     for (std::size_t p = 0; p < pieces.size(); ++p) readOne(p);
   }
-  if (progress && !progress(0.3)) return cancelled();
+  if (progress && !progress(0.3)) return cancelledWireRead();
   std::size_t total = 0, corners = 0, triangles = 0;
   for (const Piece& piece : pieces) {
     if (!piece.understood) return std::nullopt;
@@ -222,7 +216,7 @@ std::optional<MeshWireResult> readObjWireframe(std::string_view text, const Load
     std::size_t at = 0;
     for (const std::uint32_t size : piece.faceSizes) {
       if (progress && ++faces % 262144 == 0 && !progress(0.3 + 0.4 * double(at) / double(corners)))
-        return cancelled();
+        return cancelledWireRead();
       face.clear();
       for (std::uint32_t k = 0; k < size; ++k) {
         std::int64_t c = piece.corners[at + k];

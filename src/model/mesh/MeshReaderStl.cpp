@@ -26,12 +26,6 @@ float floatAt(const char* p) {
   return std::bit_cast<float>(bits);
 }
 
-MeshWireResult cancelledRead() {
-  MeshWireResult r;
-  r.status = MeshReadResult::Status::Cancelled;
-  return r;
-}
-
 }  // namespace
 
 std::optional<MeshWireResult> readBinaryStlWireframe(std::string_view bytes, const LoadProgress& progress) {
@@ -64,7 +58,7 @@ std::optional<MeshWireResult> readBinaryStlWireframe(std::string_view bytes, con
     }
   };
   const auto stopped = [&](double fraction) { return progress && !progress(fraction); };
-  if (stopped(0)) return cancelledRead();
+  if (stopped(0)) return cancelledWireRead();
 
   // After each normal: three corners of three floats, in model axes.
   FilledArray<FloatVertex> positions(corners);
@@ -80,10 +74,10 @@ std::optional<MeshWireResult> readBinaryStlWireframe(std::string_view bytes, con
       }
     }
   });
-  if (stopped(0.2)) return cancelledRead();
+  if (stopped(0.2)) return cancelledWireRead();
   FloatWeld weld = weldFloatPositions(positions, pool.get());
   positions = {};
-  if (stopped(0.5)) return cancelledRead();
+  if (stopped(0.5)) return cancelledWireRead();
 
   // Each triangle's sides and itself packed into numbers, the lowest corner
   // in the highest bits, so sorting the numbers sorts the index pairs and
@@ -137,7 +131,7 @@ std::optional<MeshWireResult> readBinaryStlWireframe(std::string_view bytes, con
     }
   });
   weld.ids = {};
-  if (stopped(0.7)) return cancelledRead();
+  if (stopped(0.7)) return cancelledWireRead();
   sortUniqueGroupedKeys(sideKeys, weld.vertices.size(), 32, pool.get());
   result.wire.edges.resize(sideKeys.size());
   forParts(sideKeys.size(), [&](std::size_t, std::size_t begin, std::size_t end) {

@@ -324,14 +324,23 @@ FloatWeld weldFloatPositions(std::span<const FloatVertex> positions, ThreadPool*
   return weld;
 }
 
+namespace {
+
+// Sorts keys and drops repeats in place when there are too few to be worth
+// the parallel passes; false leaves the work to them.
+bool sortUniqueFew(FilledArray<std::uint64_t>& keys) {
+  if (keys.size() >= kSmall) return false;
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  return true;
+}
+
+}  // namespace
+
 void sortUniqueGroupedKeys(FilledArray<std::uint64_t>& keys, std::size_t groups, int shift,
                            ThreadPool* pool) {
+  if (sortUniqueFew(keys)) return;
   const std::size_t n = keys.size();
-  if (n < kSmall) {
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    return;
-  }
   const std::size_t parts = partsFor(pool, n);
   const auto groupOf = [shift](std::uint64_t key) { return static_cast<std::size_t>(key >> shift); };
   // Where each group's range starts, then (while scattering) where its next key goes.
@@ -381,12 +390,8 @@ void sortUniqueGroupedKeys(FilledArray<std::uint64_t>& keys, std::size_t groups,
 }
 
 void sortUniqueKeys(FilledArray<std::uint64_t>& keys, ThreadPool* pool) {
+  if (sortUniqueFew(keys)) return;
   const std::size_t n = keys.size();
-  if (n < kSmall) {
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    return;
-  }
   const std::size_t parts = partsFor(pool, n);
   // Digits in which no two keys differ need no pass.
   std::vector<std::uint64_t> ors(parts, 0), ands(parts, ~std::uint64_t{0});
