@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "ScratchFolderTest.h"
 #include "model/mesh/MeshReaderProcess.h"
 #include "model/mesh/MeshTransport.h"
 
@@ -32,21 +33,9 @@ MeshReaderCommand standIn(double seconds = 20, std::uint64_t memory = 256 * kMiB
   return {KELMO_STAND_IN_READER, {memory, seconds}};
 }
 
-class GuardedReadTest : public ::testing::Test {
+class GuardedReadTest : public test::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kelmo-guarded-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string write(const std::string& name, const std::string& bytes) const {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
-  fs::path dir_;
+  GuardedReadTest() : ScratchFolderTest("kelmo-guarded-") {}
 };
 
 bool childrenLeft() {

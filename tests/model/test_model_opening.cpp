@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "MeshTestSupport.h"
+#include "ScratchFolderTest.h"
 #include "model/ModelFile.h"
 #include "model/mesh/MeshFormats.h"
 #include "model/mesh/ModelOpening.h"
@@ -19,22 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ModelOpeningTest : public ::testing::Test {
+class ModelOpeningTest : public test::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kelmo-open-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string write(const std::string& name, const std::string& bytes) const {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
-  std::string at(const std::string& name) const { return (dir_ / name).string(); }
-  fs::path dir_;
+  ModelOpeningTest() : ScratchFolderTest("kelmo-open-") {}
 };
 
 struct FailCase {
