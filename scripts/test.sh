@@ -12,6 +12,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh" test || exit 1
 jobs="$(nproc)"
 
+# The three builds (plain, sanitizer, fuzz) and the package take about 4.5 GiB.
+# A full disk otherwise shows up only as scattered "No space left on device"
+# lines in the middle of a build log, so say it first.
+free_kib="$(df -Pk "$root" | awk 'NR == 2 { print $4 }')"
+if [ -n "$free_kib" ] && [ "$free_kib" -lt $((5 * 1024 * 1024)) ]; then
+  echo "kelmo: warning: only $((free_kib / 1024)) MiB free under $root; the builds need about 4.5 GiB"
+fi
+
 passed=0
 failed=0
 failures=()
