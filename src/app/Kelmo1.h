@@ -51,6 +51,8 @@ class ModelOpenController;
 class AnimationFileController;
 class PictureController;
 class ViewRunner;
+class PageSwitcher;
+class ProgramLifecycle;
 namespace test {
 struct WindowAccess;
 }
@@ -108,8 +110,12 @@ class THauptformular : public QMainWindow {
   // Tests watch the frames: called by RenderView with its target and pose.
   std::function<void(QWidget* target, const Pose& pose)> renderObserver;
 
-  // ---- start-up and window (Kelmo1.cpp) ----
+  // ---- start-up and window (Kelmo1.cpp, ProgramLifecycle) ----
   void FormCreate();
+  // The window's title: FMainTitle, led by the name of an opened model.
+  void showTitle();
+  // Where the open and save dialogs start (app/DocumentFolder.h).
+  QString dialogFolder() const;
   void RadioGrpDimClick();
   void FormClose();
 
@@ -186,10 +192,7 @@ class THauptformular : public QMainWindow {
   void FormResize();
   void ArrangeControls();
 
-  // ---- exit (Kelmo1Exit.cpp) ----
-  // false when the user chose Cancel (or Yes and then saved nothing).
-  bool QueryExit();
-  bool FormCloseQuery();
+  // ---- exit (ProgramLifecycle) ----
   void MenueDateiBeendenClick();
 
   // ---- opening models while the program runs (Kelmo1Open.cpp) ----
@@ -204,7 +207,6 @@ class THauptformular : public QMainWindow {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The language ApplyLanguage put on the menus last; the dialogs of opening
@@ -224,9 +226,6 @@ class THauptformular : public QMainWindow {
   // One picture on a fresh display surface of `target`, shown at once.
   void drawPicture(QWidget* target, const Pose& pose);
 
-  // Page changes made by the program itself never run RegisterClick.
-  void selectPageQuietly(int index);
-
   // ---- opening models (Kelmo1Open.cpp) ----
   // Opens a file the user named (Open Model, Recent Models, a drop) as
   // ModelOpenController does; a running animation is stopped first and the
@@ -235,7 +234,6 @@ class THauptformular : public QMainWindow {
 
   void showHelpForFocus();  // Kelmo1Help.cpp
 
-  void finishStart();          // FormCreate's steps after the model has loaded
   void buildForm();            // Kelmo1Form.cpp
   void buildExports();         // Kelmo1Export.cpp
   void buildAnimationFiles();  // Kelmo1AnimationFile.cpp
@@ -256,29 +254,13 @@ class THauptformular : public QMainWindow {
   // The model file the user opened (command line, Open Model, Recent Models,
   // a drop); empty while the settings' own model is shown.
   QString openedModel_;
-  // The window's title: FMainTitle, led by the name of an opened model.
-  void showTitle();
-  // Where the open and save dialogs start (app/DocumentFolder.h).
-  QString dialogFolder() const;
   CurrentModel model_;
-  TAboutBox* aboutBox_ = nullptr;
   TBtnRightDlg* frameDelayDialog_ = nullptr;
-  bool programPageChange_ = false;
-  bool formCreated_ = false;
-  bool exitDone_ = false;  // the exit sequence has let the window go
-  // The exit sequence after a close request (closeRequest) or the menu's
-  // Exit; false when the user kept the program running.
-  bool endProgram(bool closeRequest);  // Kelmo1Exit.cpp
-
-  // Where pictures go: the view page's panel while it is shown, otherwise
-  // the editor's preview.
-  QWidget* pictureTarget() const;
-  // The model the window starts with (the settings' or the command line's),
-  // read there and then; false when it failed.
-  bool openStartModel(bool fromSettings);
-  void buildModelOpening();            // Kelmo1Open.cpp
-  void buildViewRunner();              // Kelmo1View.cpp
-  std::unique_ptr<ViewRunner> views_;  // DrawView's drawing and the model opened meanwhile
+  PageSwitcher* pages_ = nullptr;           // which page is shown, and where pictures go
+  std::unique_ptr<ProgramLifecycle> life_;  // the start's order and the exit sequence
+  void buildModelOpening();                 // Kelmo1Open.cpp
+  void buildViewRunner();                   // Kelmo1View.cpp
+  std::unique_ptr<ViewRunner> views_;       // DrawView's drawing and the model opened meanwhile
   ViewHandTurn* handTurn_ = nullptr;
   bool handPicture_ = false;  // RenderView draws a picture in the middle of a drag
 };

@@ -4,6 +4,7 @@
 #include "animation/FlightPath.h"
 #include "app/AnimationEditorPage.h"
 #include "app/Kelmo1.h"
+#include "app/PageSwitcher.h"
 
 namespace kelmo {
 
@@ -45,7 +46,7 @@ void THauptformular::AnimateGridSetEditText(int column, int row, const QString& 
 void THauptformular::AnimateGridSelectCell(int /*column*/, int row) {
   const int dataRow = static_cast<qint16>(row);
   const Pose pose = PoseFromTable(dataRow);
-  drawPicture(pictureTarget(), pose);
+  drawPicture(pages_->pictureTarget(), pose);
 }
 
 }  // namespace kelmo

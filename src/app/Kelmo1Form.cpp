@@ -4,7 +4,6 @@
 // The pages build their own controls (AdjustmentsPage, ViewingPage,
 // AnimationEditorPage); the window knows them by their names.
 #include <QShortcut>
-#include <QTabBar>
 #include <QTabWidget>
 
 #include "app/AdjustmentsPage.h"
@@ -14,6 +13,7 @@
 #include "app/Kelmo1.h"
 #include "app/MainMenus.h"
 #include "app/PageParts.h"
+#include "app/PageSwitcher.h"
 #include "app/PictureController.h"
 #include "app/SettingsBinding.h"
 #include "app/ViewingPage.h"
@@ -77,16 +77,7 @@ void THauptformular::buildEditorPage() {
 void THauptformular::connectHandlers() {
   bindHandlers(*this);
   connect(menus_, &MainMenus::recentModelChosen, this, [this](const QString& path) { openModelFile(path); });
-
-  // A click on the tabs: the user picking a tab, by mouse or keyboard, also
-  // the tab already shown; never a page change made by the program.
-  connect(Register, &QTabWidget::currentChanged, this, [this] {
-    if (!programPageChange_) RegisterClick();
-  });
-  connect(Register, &QTabWidget::tabBarClicked, this, [this](int index) {
-    if (index >= 0 && index == Register->currentIndex()) RegisterClick();
-  });
-  Register->tabBar()->installEventFilter(this);  // the current tab's mnemonic
+  pages_ = new PageSwitcher(*this);
 
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   help->setObjectName(QStringLiteral("HelpShortcut"));

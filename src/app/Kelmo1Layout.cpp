@@ -8,6 +8,7 @@
 #include "app/AdjustmentsPage.h"
 #include "app/AnimationEditorPage.h"
 #include "app/Kelmo1.h"
+#include "app/ProgramLifecycle.h"
 
 namespace kelmo {
 
@@ -20,7 +21,7 @@ constexpr int kMinimumHeight = 520;
 
 void THauptformular::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (formCreated_) FormResize();
+  if (life_ && life_->started()) FormResize();
 }
 
 void THauptformular::FormResize() {

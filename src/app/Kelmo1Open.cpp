@@ -3,13 +3,13 @@
 // model in place changes in the window (ModelOpenController does the rest).
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QUrl>
 
 #include "app/Kelmo1.h"
 #include "app/ModelOpenController.h"
+#include "app/ProgramLifecycle.h"
 #include "app/ViewRunner.h"
 #include "model/mesh/MeshFormats.h"
 #include "settings/DialogCaptions.h"
@@ -39,19 +39,9 @@ void THauptformular::MenueDateiOeffnenClick() {
 }
 
 void THauptformular::openModelFile(const QString& path) {
-  if (exitDone_) return;
+  if (life_->ended()) return;
   if (views_->openAfterDrawing(path)) return;
   opener_->open(path);
-}
-
-bool THauptformular::openStartModel(bool fromSettings) {
-  // The settings' name is the file's bytes as the settings file holds them;
-  // one from the command line is in the system's encoding.
-  if (fromSettings)
-    return opener_->openAtStart(ModelOpenController::Origin::SettingsAtStart, FDataFilePath.toStdString(),
-                                FDataFileName);
-  return opener_->openAtStart(ModelOpenController::Origin::CommandLineAtStart,
-                              QFile::encodeName(startModel_).toStdString(), startModel_);
 }
 
 void THauptformular::buildModelOpening() {

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "app/Kelmo1.h"
+#include "app/PageSwitcher.h"
 #include "app/PictureController.h"
 #include "render/Bildflaeche.h"
 #include "render/PictureFile.h"
@@ -24,7 +25,7 @@ void invertCheck(QAction* action) { action->setChecked(!action->isChecked()); }
 
 void THauptformular::RenderView(QWidget* target, const Pose& pose) {
   const int page = target == viewingPage_->Panel1() ? 1 : 2;
-  if (Register->currentIndex() != page) selectPageQuietly(page);
+  if (Register->currentIndex() != page) pages_->selectQuietly(page);
   pictures_->render(target, pose, handPicture_, target == viewingPage_->Panel1());
   if (renderObserver) renderObserver(target, pose);
 }

@@ -1,51 +1,17 @@
-// Page switching, which starts and stops the drawing, and the window's
-// side of the drawing (ViewRunner runs it).
-#include <QLabel>
-#include <QMenu>
-#include <QTabWidget>
-
+// The window's side of page switching (PageSwitcher) and of the drawing
+// (ViewRunner).
 #include "app/AdjustmentsPage.h"
-#include "app/AnimationEditorPage.h"
 #include "app/Kelmo1.h"
+#include "app/PageSwitcher.h"
 #include "app/ViewRunner.h"
 
 namespace kelmo {
-
-QWidget* THauptformular::pictureTarget() const {
-  return Register->currentIndex() == 1 ? static_cast<QWidget*>(viewingPage_->Panel1())
-                                       : static_cast<QWidget*>(editorPage_->PreviewPanel());
-}
 
 ViewAngles THauptformular::viewAngles() const { return adjustmentsPage_->viewAngles(); }
 
 Increments THauptformular::increments() const { return adjustmentsPage_->increments(); }
 
-void THauptformular::selectPageQuietly(int index) {
-  const bool outer = programPageChange_;
-  programPageChange_ = true;
-  Register->setCurrentIndex(index);
-  programPageChange_ = outer;
-}
-
-void THauptformular::RegisterClick() {
-  FStopRequested = true;
-  switch (Register->currentIndex()) {
-    case 0:
-      menus_->MenueDateiSpeichern()->setEnabled(false);
-      ArrangeControls();
-      break;
-    case 1:
-      menus_->MenueDateiSpeichern()->setEnabled(true);
-      DrawView();
-      break;
-    case 2:
-      if (!FAnimationLoaded) LoadAnimationFile();
-      menus_->MenueDateiSpeichern()->setEnabled(false);
-      break;
-    default:
-      break;
-  }
-}
+void THauptformular::RegisterClick() { pages_->picked(); }
 
 void THauptformular::MenueAnsichtZeichnenClick() { DrawView(); }
 
@@ -64,7 +30,7 @@ void THauptformular::buildViewRunner() {
                          .table = table_,
                          .stopRequested = FStopRequested,
                          .frameDelay = FFrameDelay,
-                         .pictureTarget = [this] { return pictureTarget(); },
+                         .pictureTarget = [this] { return pages_->pictureTarget(); },
                          .recreateSurface = [this](QWidget* target) { RecreateDisplaySurface(target); },
                          .render = [this](QWidget* target, const Pose& pose) { RenderView(target, pose); },
                          .present = [this] { PresentPicture(); },

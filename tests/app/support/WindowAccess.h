@@ -13,6 +13,7 @@
 #include "app/ExportController.h"
 #include "app/Kelmo1.h"
 #include "app/ModelOpenController.h"
+#include "app/PageSwitcher.h"
 #include "app/PictureController.h"
 #include "parallel/BackgroundJob.h"
 
@@ -33,7 +34,7 @@ struct WindowAccess {
   }
 
   // A page change that runs no RegisterClick, as the program's own.
-  static void selectPageQuietly(THauptformular& w, int index) { w.selectPageQuietly(index); }
+  static void selectPageQuietly(THauptformular& w, int index) { w.pages_->selectQuietly(index); }
 
   static ViewRequest viewRequest(const THauptformular& w, QWidget* target, const Pose& pose) {
     return w.pictures_->viewRequest(target, pose);
