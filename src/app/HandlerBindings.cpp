@@ -1,5 +1,8 @@
 #include "app/HandlerBindings.h"
 
+#include <functional>
+#include <utility>
+
 #include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,36 +26,59 @@ void bindMenus(THauptformular& w, const MainMenus& menus) {
   };
   // Each handler of a checkable item sets its own check mark, so Qt's toggle
   // is taken back first and one click stays one change.
-  auto bindCheckable = [&w](QAction* action, Handler handler) {
-    QObject::connect(action, &QAction::triggered, &w, [&w, action, handler] {
+  auto bindCheckable = [&w](QAction* action, const std::function<void()>& handler) {
+    QObject::connect(action, &QAction::triggered, &w, [action, handler] {
       action->setChecked(!action->isChecked());
-      (w.*handler)();
+      handler();
     });
   };
+  auto handler = [&w](Handler h) { return [&w, h] { (w.*h)(); }; };
 
   bind(menus.MenueDateiOeffnen(), &THauptformular::MenueDateiOeffnenClick);
   bind(menus.MenueDateiExportBild(), &THauptformular::MenueDateiExportBildClick);
   bind(menus.MenueDateiExportAnimation(), &THauptformular::MenueDateiExportAnimationClick);
   bind(menus.MenueDateiSpeichern(), &THauptformular::MenueDateiSpeichernClick);
   bind(menus.MenueDateiBeenden(), &THauptformular::MenueDateiBeendenClick);
-  bindCheckable(menus.MenuHiddenLines(), &THauptformular::MenuHiddenLinesClick);
-  bindCheckable(menus.MenuDepthCue(), &THauptformular::MenuDepthCueClick);
+  // The display choices whose check mark is all they change; the Viewing
+  // page's still picture shows them at once.
+  for (QAction* item : {menus.MenuHiddenLines(), menus.MenuDepthCue()}) {
+    bindCheckable(item, [&w, item] {
+      item->setChecked(!item->isChecked());
+      w.redrawViewingPage();
+    });
+  }
   bind(menus.MenueAnsichtZeichnen(), &THauptformular::MenueAnsichtZeichnenClick);
-  bindCheckable(menus.PSDatei(), &THauptformular::PSDateiClick);
-  bindCheckable(menus.MenueOptionenEnglish(), &THauptformular::MenueOptionenEnglishClick);
-  bindCheckable(menus.MenueOptionenDeutsch(), &THauptformular::MenueOptionenDeutschClick);
-  bindCheckable(menus.MenueOptionenSpanish(), &THauptformular::MenueOptionenSpanishClick);
-  bindCheckable(menus.MenuReverseRG(), &THauptformular::MenuReverseRGClick);
-  bindCheckable(menus.MenuReverseRB(), &THauptformular::MenuReverseRBClick);
-  bindCheckable(menus.MenuReversePr(), &THauptformular::MenuReversePrClick);
+  bindCheckable(menus.PSDatei(), handler(&THauptformular::PSDateiClick));
+  // The languages, each item putting its own captions on; the settings
+  // file names them so.
+  const std::pair<QAction*, const char*> languages[] = {{menus.MenueOptionenEnglish(), "English"},
+                                                        {menus.MenueOptionenDeutsch(), "Deutsch"},
+                                                        {menus.MenueOptionenSpanish(), "Spanish"}};
+  for (const auto& language : languages) {
+    const char* name = language.second;
+    bindCheckable(language.first, [&w, name] { w.ApplyLanguage(QString::fromLatin1(name)); });
+  }
+  bindCheckable(menus.MenuReverseRG(), handler(&THauptformular::MenuReverseRGClick));
+  bindCheckable(menus.MenuReverseRB(), handler(&THauptformular::MenuReverseRBClick));
+  bindCheckable(menus.MenuReversePr(), handler(&THauptformular::MenuReversePrClick));
   bind(menus.SetFrameDelay1(), &THauptformular::SetFrameDelay1Click);
-  bindCheckable(menus.MenuSaveonExit(), &THauptformular::MenuSaveonExitClick);
+  bindCheckable(menus.MenuSaveonExit(), handler(&THauptformular::MenuSaveonExitClick));
   bind(menus.MenuHelpUsage(), &THauptformular::MenuHelpUsageClick);
   bind(menus.HelponData1(), &THauptformular::HelponData1Click);
-  for (QAction* item : menus.formatItems())
-    QObject::connect(item, &QAction::triggered, &w, [&w, item] { w.MenuFormatClick(item); });
+  // A stereo format is checked by its click (its group unchecks the
+  // others) and shows on the Viewing page at once, as does reversing it.
+  for (QAction* item : menus.formatItems()) {
+    QObject::connect(item, &QAction::triggered, &w, [&w, item] {
+      item->setChecked(true);
+      w.redrawViewingPage();
+    });
+  }
   bind(menus.MenuEyeAngle(), &THauptformular::MenuEyeAngleClick);
-  bindCheckable(menus.MenuReverseEyes(), &THauptformular::MenuReverseEyesClick);
+  QAction* reverseEyes = menus.MenuReverseEyes();
+  bindCheckable(reverseEyes, [&w, reverseEyes] {
+    reverseEyes->setChecked(!reverseEyes->isChecked());
+    w.redrawViewingPage();
+  });
 }
 
 void bindEditor(THauptformular& w, const AnimationEditorPage& page) {
@@ -61,7 +87,7 @@ void bindEditor(THauptformular& w, const AnimationEditorPage& page) {
       [&w](int column, int row, const QString& text) { w.AnimateGridSetEditText(column, row, text); });
   QObject::connect(&page, &AnimationEditorPage::cellSelected, &w,
                    [&w](int column, int row) { w.AnimateGridSelectCell(column, row); });
-  QObject::connect(page.btnAnimateFileNew(), &QToolButton::clicked, &w, [&w] { w.btnAnimateFileNewClick(); });
+  QObject::connect(page.btnAnimateFileNew(), &QToolButton::clicked, &w, [&w] { w.NewAnimation(); });
   QObject::connect(page.btnAnimateFileLoad(), &QToolButton::clicked, &w,
                    [&w] { w.btnAnimateFileLoadClick(); });
   QObject::connect(page.btnAnimateFileSave(), &QToolButton::clicked, &w,
@@ -73,10 +99,10 @@ void bindEditor(THauptformular& w, const AnimationEditorPage& page) {
 
 void bindAdjustments(THauptformular& w, const AdjustmentsPage& page) {
   QObject::connect(page.RadioGrpDim(), &RadioGroup::clicked, &w, [&w] { w.RadioGrpDimClick(); });
-  // The choice's handler also runs when the program checks the button
-  // (the animation load relies on it).
+  // Choosing the animation by file reads the file when no table is loaded;
+  // also when the program checks the button (the animation load relies on it).
   QObject::connect(page.AnimateByFile(), &QRadioButton::toggled, &w, [&w](bool checked) {
-    if (checked) w.AnimateByFileClick();
+    if (checked && !w.FAnimationLoaded) w.LoadAnimationFile();
   });
 }
 

@@ -1,41 +1,27 @@
 #pragma once
-// The main window: three tab pages (settings, view, animation editor), the
-// menus and every handler. Its methods are spread over Kelmo1*.cpp by
-// concern; the controls, menus and pages are built in Kelmo1Form.cpp.
+// The main window: three tab pages (settings, view, animation editor) and
+// the menus, composed of the parts that do the work; it keeps the handlers
+// and state under their names, each handler a call into the part that owns
+// it. Built in Kelmo1Form.cpp; handlers in Kelmo1Handlers.cpp, pictures in
+// Kelmo1Render.cpp.
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include <QMainWindow>
-#include <QSize>
 #include <QString>
-#include <QStringList>
 
 #include "animation/AnimationTable.h"
-#include "animation/PoseSequence.h"
 #include "app/AdjustmentsPage.h"
 #include "app/AnimationEditorPage.h"
 #include "app/MainMenus.h"
 #include "app/MessageCaption.h"
 #include "app/ViewingPage.h"
-#include "core/DisplayModeId.h"
-#include "core/DisplayOptions.h"
 #include "core/ModelPoint.h"
 #include "core/Pose.h"
-#include "core/ViewRequest.h"
-#include "interaction/HandTurn.h"
 #include "model/CurrentModel.h"
-#include "model/mesh/ModelOpening.h"
-#include "parallel/BackgroundJob.h"
 #include "platform/Host.h"
-#include "render/Renderer.h"
 #include "settings/LanguageTable.h"
 
-class QAction;
-class QDragEnterEvent;
-class QDropEvent;
 class QTabWidget;
 
 namespace kelmo {
@@ -43,7 +29,6 @@ namespace kelmo {
 class TBildflaeche;
 class TAboutBox;
 class TBtnRightDlg;
-class IniFile;
 class ViewHandTurn;
 class SettingsBinding;
 class ExportController;
@@ -59,40 +44,29 @@ struct WindowAccess;
 
 class THauptformular : public QMainWindow {
   Q_OBJECT
-  // The animation table the editor's grid shows; first, since the state
-  // names FAnimationSaved and FAnimationLoaded below are its flags.
+  // The editor's table; first, since FAnimationSaved and FAnimationLoaded are its flags.
   AnimationTable table_;
 
  public:
-  // Builds the pages, controls and menus, then runs FormCreate.
   // startModel, when given, is read instead of the settings' model file; the
   // settings keep naming their own.
   explicit THauptformular(Host& host, QWidget* parent = nullptr, QString startModel = {});
   ~THauptformular() override;
+  void setDialogs(TAboutBox* aboutBox, TBtnRightDlg* frameDelayDialog);  // made after this window
 
-  // The windows the entry creates after this one.
-  void setDialogs(TAboutBox* aboutBox, TBtnRightDlg* frameDelayDialog);
-
-  // ---- controls, each with its own name as object name ----
+  // The tabs and the parts, which offer their controls under their names.
   QTabWidget* Register = nullptr;
   QWidget* RegisterPage0 = nullptr;
   QWidget* RegisterPage1 = nullptr;
   QWidget* RegisterPage2 = nullptr;
-
-  // The pages, which offer their controls under their names.
   AdjustmentsPage& adjustments() const { return *adjustmentsPage_; }
   ViewingPage& viewing() const { return *viewingPage_; }
   AnimationEditorPage& editor() const { return *editorPage_; }
-
-  // The menu bar; each checkable item's handler sets its own check mark,
-  // so a handler called directly behaves like a menu click.
   MainMenus& menus() const { return *menus_; }
 
-  // The two file dialogs: their state between uses (file name, filter).
-  FileDialogRequest SaveDialog1;
+  FileDialogRequest SaveDialog1;  // the two file dialogs' state between uses
   FileDialogRequest OpenAnimateDialog;
 
-  // ---- state ----
   const TObjectDataList* FModelPoints = nullptr;  // the current model's points, always
   QString FMainTitle;
   QString FDataHelpFile;
@@ -101,166 +75,105 @@ class THauptformular : public QMainWindow {
   TBildflaeche* FDrawSurface = nullptr;
   TBildflaeche* FDisplaySurface = nullptr;
   bool FSuppressRedraw = false;
-  bool& FAnimationSaved = table_.saved;  // the animation table's flags
+  bool& FAnimationSaved = table_.saved;
   bool& FAnimationLoaded = table_.loaded;
   bool FStopRequested = false;
   int FFrameDelay = 0;
-  double FEyeAngle = kDefaultEyeAngle;  // degrees between the eyes, as the eye angle dialog set it
-
+  double FEyeAngle = kDefaultEyeAngle;  // degrees between the eyes
   // Tests watch the frames: called by RenderView with its target and pose.
   std::function<void(QWidget* target, const Pose& pose)> renderObserver;
 
-  // ---- start-up and window (Kelmo1.cpp, ProgramLifecycle) ----
+  // Start and window (ProgramLifecycle, PageSwitcher).
   void FormCreate();
-  // The window's title: FMainTitle, led by the name of an opened model.
-  void showTitle();
-  // Where the open and save dialogs start (app/DocumentFolder.h).
-  QString dialogFolder() const;
-  void RadioGrpDimClick();
   void FormClose();
+  void RegisterClick();
+  void showTitle();              // FMainTitle, led by the name of an opened model
+  QString dialogFolder() const;  // where the open and save dialogs start
+  void RadioGrpDimClick();
+  void FormResize();
+  void ArrangeControls();
 
-  // ---- settings (Kelmo1Settings.cpp) ----
-  void ReadSettings();
-  void WriteSettings();
-  void MenuSaveonExitClick();
-  void SetFrameDelay1Click();
-
-  // ---- languages (Kelmo1Language.cpp) ----
-  void ApplyLanguage(const QString& language);
-  void MenueOptionenDeutschClick();
-  void MenueOptionenEnglishClick();
-  void MenueOptionenSpanishClick();
-
-  // ---- pictures (Kelmo1Render.cpp) ----
+  // Pictures (PictureController) and the drawing (ViewRunner).
   void RenderView(QWidget* target, const Pose& pose);
-  ViewAngles viewAngles() const;  // orientation and zoom of the settings page
-  Increments increments() const;  // the increment animation's edits, read by the number rule
+  ViewAngles viewAngles() const;
+  Increments increments() const;
   void RecreateDisplaySurface(QWidget* panel);
   void PresentPicture();
-  void MenuHiddenLinesClick();
-  void MenuDepthCueClick();
-  void MenuReverseRGClick();
-  void MenuReverseRBClick();
-  void MenuReversePrClick();
-  void PSDateiClick();
-  void MenueDateiSpeichernClick();
-
-  // ---- stereo formats and the eye angle (Kelmo1StereoFormat.cpp) ----
-  // Checks `item` (the glasses-type item or a format's), no other; the next
-  // picture shows it.
-  void MenuFormatClick(QAction* item);
-  void MenuEyeAngleClick();
-  void MenuReverseEyesClick();
-
-  // ---- turning by hand on the view page (Kelmo1HandTurn.cpp, ViewHandTurn) ----
-  // One still picture of `pose` on the view page: `full` draws it as the
-  // draw command does, otherwise it is a picture in the middle of a drag.
+  void redrawViewingPage();  // the still picture again, when the Viewing page is up
+  // One still picture on the view page: `full` as the draw command draws it,
+  // otherwise one in the middle of a drag.
   void drawHandPicture(const ViewAngles& pose, bool full);
-  ViewHandTurn* handTurn() const { return handTurn_; }
-
-  // ---- exports (ExportController) ----
-  void MenueDateiExportBildClick();
-  void MenueDateiExportAnimationClick();
-
-  // ---- view driver and page switching (Kelmo1View.cpp) ----
   void DrawView();
   void WaitFrameDelay(double delayMs);
   void SetViewMenusEnabled(bool enabled);
-  void RegisterClick();
-  void MenueAnsichtZeichnenClick();
 
-  // ---- animation editor (Kelmo1Editor.cpp) ----
+  // Menu handlers.
+  void MenueDateiOeffnenClick();
+  void MenueDateiSpeichernClick();
+  void MenueDateiExportBildClick();
+  void MenueDateiExportAnimationClick();
+  void MenueDateiBeendenClick();
+  void MenueAnsichtZeichnenClick();
+  void PSDateiClick();
+  void MenuReverseRGClick();
+  void MenuReverseRBClick();
+  void MenuReversePrClick();
+  void MenuEyeAngleClick();
+  void MenuSaveonExitClick();
+  void SetFrameDelay1Click();
+  void MenueOptionenEnglishClick();
+  void ApplyLanguage(const QString& language);
+  void ReadSettings();
+  void WriteSettings();
+  void MenuHelpUsageClick();
+  void HelponData1Click();
+
+  // The animation editor (its page and AnimationFileController).
   void NewAnimation();
   bool AskSaveAnimation();
+  void LoadAnimationFile();
+  bool SaveAnimationFile();  // true when the table was written
   Pose PoseFromTable(int row) const;
-  void btnAnimateFileNewClick();
   void btnAnimateFileLoadClick();
   void btnAnimateFileSaveClick();
-  void AnimateByFileClick();
   void btnAddLineClick();
   void btnInsertLineClick();
   void btnDeleteLineClick();
   void AnimateGridSetEditText(int column, int row, const QString& text);
   void AnimateGridSelectCell(int column, int row);
 
-  // ---- animation files (Kelmo1AnimationFile.cpp) ----
-  void LoadAnimationFile();
-  // true when the table was written.
-  bool SaveAnimationFile();
-
-  // ---- layout (Kelmo1Layout.cpp) ----
-  void FormResize();
-  void ArrangeControls();
-
-  // ---- exit (ProgramLifecycle) ----
-  void MenueDateiBeendenClick();
-
-  // ---- opening models while the program runs (Kelmo1Open.cpp) ----
-  void MenueDateiOeffnenClick();
-
-  // ---- help (Kelmo1Help.cpp) ----
-  void MenuHelpUsageClick();
-  void HelponData1Click();
-
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // The language ApplyLanguage put on the menus last; the dialogs of opening
-  // models and exporting speak it too.
-  Language language_ = Language::English;
+  friend struct test::WindowAccess;  // the tests' one way into what follows
 
-  // Tests reach what follows through tests/app/support/WindowAccess.h.
-  friend struct test::WindowAccess;
-
-  // ---- settings (Kelmo1Settings.cpp) ----
-  IniFile settingsFile() const;
-
-  // ---- pictures (Kelmo1Render.cpp) ----
-  // Draws the still picture again with the display choices when the Viewing
-  // page is shown; elsewhere the next picture takes them.
-  void redrawViewingPage();
-  // One picture on a fresh display surface of `target`, shown at once.
-  void drawPicture(QWidget* target, const Pose& pose);
-
-  // ---- opening models (Kelmo1Open.cpp) ----
-  // Opens a file the user named (Open Model, Recent Models, a drop) as
-  // ModelOpenController does; a running animation is stopped first and the
-  // file opened once it has ended.
+  void buildForm();
+  void buildParts();
+  // Opens a file the user named (Open Model, Recent Models, a drop); a
+  // running animation is stopped first and the file opened once it has ended.
   void openModelFile(const QString& path);
-
-  void showHelpForFocus();  // Kelmo1Help.cpp
-
-  void buildForm();            // Kelmo1Form.cpp
-  void buildExports();         // Kelmo1Export.cpp
-  void buildAnimationFiles();  // Kelmo1AnimationFile.cpp
-  void buildEditorPage();      // Kelmo1Form.cpp: the editor page and its controls' names
-  void connectHandlers();      // Kelmo1Form.cpp
-  AdjustmentsPage* adjustmentsPage_ = nullptr;
-  MainMenus* menus_ = nullptr;
-  std::unique_ptr<SettingsBinding> settings_;
-  std::unique_ptr<ExportController> exports_;
-  std::unique_ptr<ModelOpenController> opener_;
-  std::unique_ptr<AnimationFileController> animationFiles_;
-  std::unique_ptr<PictureController> pictures_;
-  ViewingPage* viewingPage_ = nullptr;
-  AnimationEditorPage* editorPage_ = nullptr;
+  void drawPicture(QWidget* target, const Pose& pose);  // on a fresh display surface, shown at once
 
   Host& host_;
   QString startModel_;
-  // The model file the user opened (command line, Open Model, Recent Models,
-  // a drop); empty while the settings' own model is shown.
-  QString openedModel_;
+  QString openedModel_;  // the file the user opened; empty while the settings' model is shown
+  Language language_ = Language::English;  // the menus', which the dialogs speak too
   CurrentModel model_;
+  AdjustmentsPage* adjustmentsPage_ = nullptr;
+  ViewingPage* viewingPage_ = nullptr;
+  AnimationEditorPage* editorPage_ = nullptr;
+  MainMenus* menus_ = nullptr;
+  PageSwitcher* pages_ = nullptr;
+  std::unique_ptr<SettingsBinding> settings_;
+  std::unique_ptr<PictureController> pictures_;
+  std::unique_ptr<ModelOpenController> opener_;
+  std::unique_ptr<ViewRunner> views_;
+  std::unique_ptr<ExportController> exports_;
+  std::unique_ptr<AnimationFileController> animationFiles_;
+  std::unique_ptr<ProgramLifecycle> life_;
   TBtnRightDlg* frameDelayDialog_ = nullptr;
-  PageSwitcher* pages_ = nullptr;           // which page is shown, and where pictures go
-  std::unique_ptr<ProgramLifecycle> life_;  // the start's order and the exit sequence
-  void buildModelOpening();                 // Kelmo1Open.cpp
-  void buildViewRunner();                   // Kelmo1View.cpp
-  std::unique_ptr<ViewRunner> views_;       // DrawView's drawing and the model opened meanwhile
   ViewHandTurn* handTurn_ = nullptr;
   bool handPicture_ = false;  // RenderView draws a picture in the middle of a drag
 };

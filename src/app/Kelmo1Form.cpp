@@ -1,22 +1,25 @@
-// Building the window: pages, controls with their first values and places,
-// menus, help contexts, the controllers, and the bindings of the tabs, the
-// recent models and F1 (HandlerBindings binds the handlers).
-// The pages build their own controls (AdjustmentsPage, ViewingPage,
-// AnimationEditorPage); the window knows them by their names.
-#include <QShortcut>
+// Building the window: the tabs and pages, the menus, and the parts that do
+// the work, each given what it works on; then the handlers' bindings.
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
-#include "app/AdjustmentsPage.h"
-#include "app/AnimationEditorPage.h"
+#include "animation/PoseSequence.h"
+#include "app/AnimationFileController.h"
 #include "app/ButtonIcons.h"
+#include "app/ExportController.h"
 #include "app/HandlerBindings.h"
+#include "app/HelpCommands.h"
 #include "app/Kelmo1.h"
-#include "app/MainMenus.h"
+#include "app/ModelDrop.h"
+#include "app/ModelOpenController.h"
 #include "app/PageParts.h"
 #include "app/PageSwitcher.h"
 #include "app/PictureController.h"
+#include "app/ProgramLifecycle.h"
 #include "app/SettingsBinding.h"
-#include "app/ViewingPage.h"
+#include "app/ViewRunner.h"
 
 namespace kelmo {
 
@@ -31,58 +34,108 @@ void THauptformular::buildForm() {
   Register = named(new QTabWidget(this), "Register");
   Register->setProperty(kHelpContext, 100);
   setCentralWidget(Register);
-
-  // ---- page 0: settings ----
-  adjustmentsPage_ = new AdjustmentsPage;
-  RegisterPage0 = adjustmentsPage_;
+  RegisterPage0 = adjustmentsPage_ = new AdjustmentsPage;
   Register->addTab(RegisterPage0, QStringLiteral("&Einstellungen"));
-
-  // ---- page 1: the picture ----
-  viewingPage_ = new ViewingPage;
-  RegisterPage1 = viewingPage_;
+  RegisterPage1 = viewingPage_ = new ViewingPage;
   Register->addTab(RegisterPage1, QStringLiteral("&Ansicht"));
-
-  buildEditorPage();
+  RegisterPage2 = editorPage_ = new AnimationEditorPage(table_);
+  Register->addTab(RegisterPage2, QStringLiteral("Edit Animation &File"));
   menus_ = new MainMenus(*this);
-  settings_ = std::make_unique<SettingsBinding>(
-      *adjustmentsPage_, *menus_,
-      SettingsBinding::WindowValues{FDataFileName, FDataFilePath, FDataHelpFile, FMainTitle, FFrameDelay,
-                                    FEyeAngle},
-      [this](const QString& language) { ApplyLanguage(language); });
 
   SaveDialog1.filter = QStringLiteral("Bitmap (*.bmp)|*.bmp");
   OpenAnimateDialog.filter.clear();
+}
 
-  pictures_ = std::make_unique<PictureController>(
+void THauptformular::buildParts() {
+  auto language = [this] { return language_; };
+  settings_ = std::make_unique<SettingsBinding>(
+      host_, *adjustmentsPage_, *menus_,
+      SettingsBinding::WindowValues{FDataFileName, FDataFilePath, FDataHelpFile, FMainTitle, FFrameDelay,
+                                    FEyeAngle},
+      [this](const QString& name) { ApplyLanguage(name); });
+  pictures_ = std::make_unique<PictureController>(host_, model_,
+                                                  PictureController::Window{.window = *this,
+                                                                            .adjustments = *adjustmentsPage_,
+                                                                            .menus = *menus_,
+                                                                            .eyeAngle = FEyeAngle,
+                                                                            .drawSurface = FDrawSurface,
+                                                                            .displaySurface = FDisplaySurface,
+                                                                            .language = language});
+  views_ = std::make_unique<ViewRunner>(
+      host_,
+      ViewRunner::Window{.adjustments = *adjustmentsPage_,
+                         .editor = *editorPage_,
+                         .menus = *menus_,
+                         .table = table_,
+                         .stopRequested = FStopRequested,
+                         .frameDelay = FFrameDelay,
+                         .pictureTarget = [this] { return pages_->pictureTarget(); },
+                         .recreateSurface = [this](QWidget* target) { RecreateDisplaySurface(target); },
+                         .render = [this](QWidget* target, const Pose& pose) { RenderView(target, pose); },
+                         .present = [this] { PresentPicture(); },
+                         .openModel = [this](const QString& path) { openModelFile(path); }});
+  exports_ = std::make_unique<ExportController>(
       host_, model_,
-      PictureController::Window{.window = *this,
-                                .adjustments = *adjustmentsPage_,
-                                .menus = *menus_,
-                                .eyeAngle = FEyeAngle,
-                                .drawSurface = FDrawSurface,
-                                .displaySurface = FDisplaySurface,
-                                .language = [this] { return language_; }});
-  buildViewRunner();
-  buildExports();
-  buildAnimationFiles();
-  connectHandlers();
-}
+      ExportController::Window{
+          .parent = this,
+          // The still picture the Viewing page draws, so an exported frame
+          // is the frame the page shows.
+          .stillView =
+              [this] { return pictures_->viewRequest(viewingPage_->Panel1(), stillPose(viewAngles())); },
+          // Every tab page gets the same area, so the current page tells the
+          // picture's size even before the view page has first been shown
+          // (or after the window was resized on another page).
+          .viewSize =
+              [this] {
+                const int frame = 2 * viewingPage_->Panel1()->frameWidth();
+                return Register->currentWidget()->size() - QSize(frame, frame);
+              },
+          .chosenAnimation = [this]() -> std::optional<std::vector<Pose>> {
+            if (adjustmentsPage_->AnimateByInkr()->isChecked())
+              return incrementPoses(viewAngles(), increments(), adjustmentsPage_->BildAnzahl()->value());
+            if (adjustmentsPage_->AnimateByFile()->isChecked() && FAnimationLoaded)
+              return tablePoses(table_, editorPage_->flightPathAligned());
+            return std::nullopt;
+          },
+          .folder = [this] { return dialogFolder(); },
+          .language = language,
+      });
+  animationFiles_ = std::make_unique<AnimationFileController>(
+      host_, AnimationFileController::Window{.table = table_,
+                                             .editor = *editorPage_,
+                                             .adjustments = *adjustmentsPage_,
+                                             .openDialog = OpenAnimateDialog,
+                                             .saveDialog = SaveDialog1,
+                                             .language = language});
 
-void THauptformular::buildEditorPage() {
-  editorPage_ = new AnimationEditorPage(table_);
-  RegisterPage2 = editorPage_;
-  Register->addTab(RegisterPage2, QStringLiteral("Edit Animation &File"));
-}
-
-void THauptformular::connectHandlers() {
   bindHandlers(*this);
   connect(menus_, &MainMenus::recentModelChosen, this, [this](const QString& path) { openModelFile(path); });
   pages_ = new PageSwitcher(*this);
+  bindHelpKey(*this, host_);
 
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  help->setObjectName(QStringLiteral("HelpShortcut"));
-  help->setContext(Qt::WindowShortcut);
-  connect(help, &QShortcut::activated, this, [this] { showHelpForFocus(); });
+  using Origin = ModelOpenController::Origin;
+  opener_ = std::make_unique<ModelOpenController>(
+      host_, model_, *menus_,
+      ModelOpenController::Window{
+          .language = language,
+          .named =
+              [this](const QString& shown, Origin origin) {
+                openedModel_ = shown;  // the title and the dialogs' folder follow it
+                if (origin == Origin::User) showTitle();
+              },
+          // The new model is shown on the view page, drawn at once.
+          .show =
+              [this] {
+                if (Register->currentIndex() == 1) {
+                  DrawView();
+                } else {
+                  Register->setCurrentIndex(1);
+                }
+              },
+      },
+      this);
+  life_ = std::make_unique<ProgramLifecycle>(host_, *this, *opener_, *pages_);
+  new ModelDrop(*this, [this](const QString& path) { openModelFile(path); });
 }
 
 }  // namespace kelmo

@@ -1,27 +1,17 @@
 // Pictures, the window's side (PictureController draws them): the page a
-// picture goes to, the display choices' items and picture saving.
-//
-// The checkable menu items (PSDatei and the three reverse options) are
-// inverted by their handlers here; the menu connection undoes Qt's own toggle
-// before calling the handler, so one click is one inversion either way.
-#include <QAction>
+// picture goes to, the redraws a display choice or a hand turn asks for,
+// and the eye angle.
 #include <QLabel>
 #include <QTabWidget>
 
+#include "app/EyeAngleDialog.h"
 #include "app/Kelmo1.h"
 #include "app/PageSwitcher.h"
 #include "app/PictureController.h"
 #include "render/Bildflaeche.h"
-#include "render/PictureFile.h"
-#include "settings/FileProblemText.h"
+#include "settings/DialogCaptions.h"
 
 namespace kelmo {
-
-namespace {
-
-void invertCheck(QAction* action) { action->setChecked(!action->isChecked()); }
-
-}  // namespace
 
 void THauptformular::RenderView(QWidget* target, const Pose& pose) {
   const int page = target == viewingPage_->Panel1() ? 1 : 2;
@@ -40,51 +30,42 @@ void THauptformular::drawPicture(QWidget* target, const Pose& pose) {
   PresentPicture();
 }
 
-void THauptformular::MenuHiddenLinesClick() {
-  invertCheck(menus_->MenuHiddenLines());
-  redrawViewingPage();
-}
+ViewAngles THauptformular::viewAngles() const { return adjustmentsPage_->viewAngles(); }
 
-void THauptformular::MenuDepthCueClick() {
-  invertCheck(menus_->MenuDepthCue());
-  redrawViewingPage();
-}
+Increments THauptformular::increments() const { return adjustmentsPage_->increments(); }
 
-// The display choices of the Viewing and Stereo Format menus show at once
-// when the Viewing page is up: the still picture is drawn again with them,
-// as a resize draws it.
+// A display choice shows at once when the Viewing page is up: the still
+// picture is drawn again with it, as a resize draws it; elsewhere the next
+// picture takes it.
 void THauptformular::redrawViewingPage() {
   if (Register->currentIndex() != 1 || FSuppressRedraw) return;
   drawPicture(viewingPage_->Panel1(), stillPose(viewAngles()));
 }
 
-void THauptformular::MenuReverseRGClick() { invertCheck(menus_->MenuReverseRG()); }
-
-void THauptformular::MenuReverseRBClick() { invertCheck(menus_->MenuReverseRB()); }
-
-void THauptformular::MenuReversePrClick() { invertCheck(menus_->MenuReversePr()); }
-
-void THauptformular::PSDateiClick() { invertCheck(menus_->PSDatei()); }
-
-void THauptformular::MenueDateiSpeichernClick() {
-  SaveDialog1.fileName = QStringLiteral("*.bmp");
-  // There is nothing to save before the first picture; that gets the same
-  // answer as the command on another page.
-  if (Register->currentIndex() != 1 || FDrawSurface == nullptr || !FDrawSurface->hasCanvas()) {
-    host_.beep();
+void THauptformular::drawHandPicture(const ViewAngles& angles, bool full) {
+  const Pose pose = stillPose(angles);
+  if (full) {
+    SetViewMenusEnabled(false);
+    drawPicture(viewingPage_->Panel1(), pose);
+    SetViewMenusEnabled(true);
     return;
   }
-  // Starts where the user's files are; the editor's use of the dialog keeps
-  // its own start.
-  FileDialogRequest request = SaveDialog1;
-  request.folder = dialogFolder();
-  const std::optional<QString> name = host_.saveFileName(request);
-  if (!name) return;
-  FileProblem problem;
-  if (!savePictureBmp(FDrawSurface->picture(), *name, problem)) {
-    host_.messageBox(fileProblemText(problem, language_), QString::fromLatin1(kMessageCaption),
-                     MessageButtons::Ok, MessageIcon::Exclamation);
-  }
+  // In the middle of a drag: no PostScript file and no busy cursor, and the
+  // visible surface only changes its picture.
+  handPicture_ = true;
+  RenderView(viewingPage_->Panel1(), pose);
+  handPicture_ = false;
+  if (FDisplaySurface == nullptr || FDisplaySurface->parentWidget() != viewingPage_->Panel1())
+    RecreateDisplaySurface(viewingPage_->Panel1());
+  PresentPicture();
+}
+
+// OK keeps the angle entered; Cancel the one before.
+void THauptformular::MenuEyeAngleClick() {
+  EyeAngleDialog dialog(FEyeAngle, dialogCaptionsFor(language_), this);
+  if (host_.execDialog(dialog) != QDialog::Accepted) return;
+  FEyeAngle = dialog.enteredAngle();
+  redrawViewingPage();
 }
 
 }  // namespace kelmo

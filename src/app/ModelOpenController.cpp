@@ -7,6 +7,7 @@
 #include "app/MainMenus.h"
 #include "app/MessageCaption.h"
 #include "app/ProblemText.h"
+#include "model/mesh/MeshFormats.h"
 #include "parallel/BackgroundJob.h"
 #include "platform/Host.h"
 #include "settings/DialogCaptions.h"
@@ -32,6 +33,16 @@ ModelOpenController::ModelOpenController(Host& host, CurrentModel& model, MainMe
 // A read still running stops at its next look at the flag (a mesh reader is
 // killed); its thread goes before the members it was given.
 ModelOpenController::~ModelOpenController() { delete read_; }
+
+std::optional<QString> ModelOpenController::askForFile(const QString& folder) {
+  const DialogCaptions& texts = dialogCaptionsFor(window_.language());
+  const std::string filter =
+      modelFileFilter(texts.allModelFiles.toStdString(), texts.ownModelFormat.toStdString());
+  std::optional<QString> file = host_.openFileName(
+      FileDialogRequest{QString(), QString::fromStdString(filter), texts.openModelTitle, folder});
+  if (file && file->isEmpty()) return std::nullopt;
+  return file;
+}
 
 void ModelOpenController::open(const QString& path) {
   cancel();  // the newest open wins

@@ -8,6 +8,7 @@
 // wins: one still being read is cancelled, and never waited for.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QObject>
@@ -46,6 +47,9 @@ class ModelOpenController : public QObject {
   // The model the window starts with, read there and then: `file` names it
   // in bytes, `shown` as messages name it. false when it failed.
   bool openAtStart(Origin origin, const std::string& file, const QString& shown);
+  // Open Model's file dialog, starting in `folder`; nothing when it was
+  // cancelled.
+  std::optional<QString> askForFile(const QString& folder);
   // Starts reading a file the user opened and returns.
   void open(const QString& path);
   // The read under way is cancelled (a mesh reader is killed) and its

@@ -15,6 +15,7 @@
 #include "model/CurrentModel.h"
 #include "platform/Host.h"
 #include "render/Bildflaeche.h"
+#include "render/PictureFile.h"
 #include "render/ViewRender.h"
 #include "settings/FileProblemText.h"
 
@@ -43,6 +44,25 @@ class WaitCursor {
 PictureController::PictureController(Host& host, CurrentModel& model, Window window)
     : host_(host), model_(model), w_(std::move(window)) {
   model_.onChanged([this](const CurrentModel&) { dragPreview_.forget(); });
+}
+
+void PictureController::saveShownPicture(bool viewShown, FileDialogRequest& dialog, const QString& folder) {
+  dialog.fileName = QStringLiteral("*.bmp");
+  if (!viewShown || w_.drawSurface == nullptr || !w_.drawSurface->hasCanvas()) {
+    host_.beep();
+    return;
+  }
+  // Starts where the user's files are; the editor's use of the dialog keeps
+  // its own start.
+  FileDialogRequest request = dialog;
+  request.folder = folder;
+  const std::optional<QString> name = host_.saveFileName(request);
+  if (!name) return;
+  FileProblem problem;
+  if (!savePictureBmp(w_.drawSurface->picture(), *name, problem)) {
+    host_.messageBox(fileProblemText(problem, w_.language()), QString::fromLatin1(kMessageCaption),
+                     MessageButtons::Ok, MessageIcon::Exclamation);
+  }
 }
 
 DisplayOptions PictureController::displayOptions() const {

@@ -5,6 +5,8 @@
 // model that fits the drag's time.
 #include <functional>
 
+#include <QString>
+
 #include "core/DisplayOptions.h"
 #include "core/Pose.h"
 #include "core/ViewRequest.h"
@@ -18,6 +20,7 @@ namespace kelmo {
 class AdjustmentsPage;
 class CurrentModel;
 class Host;
+struct FileDialogRequest;
 class MainMenus;
 class TBildflaeche;
 
@@ -47,6 +50,11 @@ class PictureController {
   void recreateDisplaySurface(QWidget* panel);
   // Copies the hidden picture to the visible surface.
   void present();
+  // Saves the Viewing page's picture as a bitmap, asking for the file with
+  // `dialog` (which keeps its file name) starting in `folder`. `viewShown`:
+  // that page is up; elsewhere, or before its first picture, the command
+  // is refused with a beep.
+  void saveShownPicture(bool viewShown, FileDialogRequest& dialog, const QString& folder);
 
   DragPreview& dragPreview() { return dragPreview_; }
 

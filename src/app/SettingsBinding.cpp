@@ -2,14 +2,43 @@
 
 #include <utility>
 
+#include <QSpinBox>
+
 #include "app/AdjustmentsPage.h"
+#include "app/Frmdelay.h"
 #include "app/MainMenus.h"
+#include "app/MessageCaption.h"
+#include "platform/Host.h"
+#include "settings/FileProblemText.h"
 
 namespace kelmo {
 
-SettingsBinding::SettingsBinding(AdjustmentsPage& page, MainMenus& menus, WindowValues window,
+SettingsBinding::SettingsBinding(Host& host, AdjustmentsPage& page, MainMenus& menus, WindowValues window,
                                  std::function<void(const QString&)> applyLanguage)
-    : page_(page), menus_(menus), window_(window), applyLanguage_(std::move(applyLanguage)) {}
+    : host_(host), page_(page), menus_(menus), window_(window), applyLanguage_(std::move(applyLanguage)) {}
+
+IniFile SettingsBinding::file() const { return IniFile(host_.settingsFilePath()); }
+
+void SettingsBinding::read() { show(readSettings(file(), recorded())); }
+
+void SettingsBinding::write(Language language) {
+  IniFile ini = file();
+  FileProblem problem;
+  if (!writeSettings(ini, recorded(), problem)) {
+    host_.messageBox(settingsNotSavedText(problem, language), QString::fromLatin1(kMessageCaption),
+                     MessageButtons::Ok, MessageIcon::Exclamation);
+  }
+}
+
+void SettingsBinding::askFrameDelay(TBtnRightDlg& dialog) {
+  IniFile ini = file();
+  const int stored = readStoredFrameDelay(ini);
+  QSpinBox* spin = dialog.SpinFrameDelay;
+  spin->setValue(stored);
+  if (host_.execDialog(dialog) != QDialog::Accepted) spin->setValue(stored);
+  window_.frameDelay = dialog.enteredDelay();
+  writeStoredFrameDelay(ini, window_.frameDelay);
+}
 
 SettingsValues SettingsBinding::recorded() const {
   SettingsValues v;
