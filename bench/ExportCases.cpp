@@ -141,17 +141,30 @@ void AddExportCases(Harness& h, const TObjectDataList& bundled, const TObjectDat
         requests.emplace_back(std::make_unique<AnimationExportRequest>(Request(*model, folder + "/clip.mp4")))
             .get();
     double* s = &shares.encodeShare[base + "png"];
-    h.add(base + "png", [png, s] { Exported(*png, *s); });
+    h.add(base + "png", [png, s] {
+      const AllProcessCores cores;
+      Exported(*png, *s);
+    });
     s = &shares.encodeShare[base + "png-serial"];
-    h.add(base + "png-serial", [png, s] { SerialPng(*png, folder, *s); });
+    h.add(base + "png-serial", [png, s] {
+      const AllProcessCores cores;
+      SerialPng(*png, folder, *s);
+    });
     s = &shares.encodeShare[base + "mp4"];
-    h.add(base + "mp4", [mp4, s] { Exported(*mp4, *s); });
+    h.add(base + "mp4", [mp4, s] {
+      const AllProcessCores cores;
+      Exported(*mp4, *s);
+    });
     s = &shares.encodeShare[base + "png+ffmpeg"];
     h.add(base + "png+ffmpeg", [png, s] {
+      const AllProcessCores cores;
       if (!PngThenFfmpeg(*png, folder, *s)) std::fprintf(stderr, "the ffmpeg program failed or is missing\n");
     });
     s = &shares.encodeShare[base + "mp4-serial"];
-    h.add(base + "mp4-serial", [mp4, s] { SerialMp4(*mp4, folder + "/serial.mp4", *s); });
+    h.add(base + "mp4-serial", [mp4, s] {
+      const AllProcessCores cores;
+      SerialMp4(*mp4, folder + "/serial.mp4", *s);
+    });
   }
 }
 

@@ -54,6 +54,15 @@ void PinCaller() {
   if (!cpus.empty()) PinThisThread(cpus.front());
 }
 
+AllProcessCores::AllProcessCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (const int c : ProcessCpus()) CPU_SET(c, &set);
+  pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+AllProcessCores::~AllProcessCores() { PinCaller(); }
+
 void PinWorkers(ThreadPool& pool) {
   const std::vector<int>& cpus = ProcessCpus();
   if (cpus.empty()) return;

@@ -58,6 +58,19 @@ Ratio RatioOf(const Harness& h, const std::string& a, const std::string& b);
 void PinCaller();
 void PinWorkers(ThreadPool& pool);
 
+// While it lives, the calling thread may run on every core the process may
+// use, and so may the threads and processes it starts meanwhile (they take
+// their creator's cores): an export's own threads, the video encoder's and
+// the ffmpeg program's, which the benchmark cannot pin one by one and which
+// would otherwise all share the caller's one core. Pinned again at the end.
+class AllProcessCores {
+ public:
+  AllProcessCores();
+  ~AllProcessCores();
+  AllProcessCores(const AllProcessCores&) = delete;
+  AllProcessCores& operator=(const AllProcessCores&) = delete;
+};
+
 // The machine's 1, 5 and 15 minute load averages, as the kernel prints them.
 std::string LoadAverage();
 
