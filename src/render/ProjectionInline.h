@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "render/Projection.h"
+#include "render/ProjectionColumns.h"
 
 namespace kelmo {
 
@@ -39,7 +40,8 @@ class PointProjector {
         vanishing_(mode == ProjectionMode::VanishingPoint),
         frame_(frame),
         scaleH_(frame.S * frame.squeezeH),
-        scaleV_(frame.S * frame.squeezeV) {}
+        scaleV_(frame.S * frame.squeezeV),
+        parallel_{m.m21, m.m22, m.m23, Y, m.m31, m.m32, m.m33, Z, frame.cx, frame.cy, scaleH_, scaleV_} {}
 
   bool vanishing() const { return vanishing_; }
 
@@ -123,6 +125,22 @@ class PointProjector {
       depth[i] = pairDepth[0];
     }
   }
+  // px, py and valid of project() for points[0, n) in columns, valid as the
+  // flag kPixelValid beside kPixelPenUp for a pen-up marker.
+  void pixelColumns(const TModelPoint* points, std::size_t n, std::int64_t* px, std::int64_t* py,
+                    std::uint8_t* flags) const {
+    if (!vanishing_) {
+      parallelPixelColumns(parallel_, points, n, px, py, flags);
+      return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const ProjectedPoint r = project(points[i]);
+      px[i] = r.px;
+      py[i] = r.py;
+      flags[i] =
+          static_cast<std::uint8_t>((r.valid ? kPixelValid : 0) | (points[i].isPenUp() ? kPixelPenUp : 0));
+    }
+  }
   PixelPoint pixel(const TModelPoint& p) const {
     PixelPoint out;
     pixels(&p, 1, &out);
@@ -162,6 +180,7 @@ class PointProjector {
   bool vanishing_;
   PictureFrameValues frame_;
   double scaleH_, scaleV_;
+  ParallelPixels parallel_;
 };
 
 // The pixels of a run of entries, projected ahead of the walk that reads
@@ -193,6 +212,41 @@ class ProjectedRun {
   std::size_t count_;
   std::size_t first_ = 0, filled_ = 0;
   PixelPoint run_[kEntries];
+};
+
+// The same for the one-thread walk, in columns with the pen-up markers
+// found alongside, so the walk reads no model point itself.
+class ProjectedColumns {
+ public:
+  static constexpr std::size_t kEntries = 64;
+  // Entries [0, count) of points can be asked for.
+  ProjectedColumns(const PointProjector& projector, const TModelPoint* points, std::size_t count)
+      : projector_(projector), points_(points), count_(count) {}
+
+  // Where the entry's values are; entry is never before the one asked for last.
+  std::size_t slot(std::size_t entry) {
+    if (entry - first_ >= filled_) fill(entry);
+    return entry - first_;
+  }
+  std::int64_t px(std::size_t slot) const { return px_[slot]; }
+  std::int64_t py(std::size_t slot) const { return py_[slot]; }
+  bool penUp(std::size_t slot) const { return (flags_[slot] & kPixelPenUp) != 0; }
+  bool valid(std::size_t slot) const { return (flags_[slot] & kPixelValid) != 0; }
+
+ private:
+  void fill(std::size_t entry) {
+    first_ = entry;
+    filled_ = count_ - entry < kEntries ? count_ - entry : kEntries;
+    projector_.pixelColumns(points_ + entry, filled_, px_, py_, flags_);
+  }
+
+  const PointProjector& projector_;
+  const TModelPoint* points_;
+  std::size_t count_;
+  std::size_t first_ = 0, filled_ = 0;
+  std::int64_t px_[kEntries];
+  std::int64_t py_[kEntries];
+  std::uint8_t flags_[kEntries];
 };
 
 }  // namespace kelmo

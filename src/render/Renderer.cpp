@@ -39,10 +39,9 @@ struct Pen {
 };
 
 // Sinks see every projected point of the walk; kRaster says whether the
-// walk also draws the pixels; kPixelsOnly, that the sink needs no more of a
-// point than its pixel.
+// walk also draws the pixels; kPixelsOnly, that the walk only draws (the
+// sink takes no point).
 struct NoPostScript {
-  static constexpr bool kRaster = true;
   static constexpr bool kPixelsOnly = true;
 };
 
@@ -88,7 +87,6 @@ template <PenMode M, class Sink>
 bool WalkPicture(const TModelPoint* points, std::size_t count, const PointProjector& projector,
                  const RasterTarget& target, std::uint32_t colour, Pen& pen, Sink& sink) {
   if (count < 2) return true;  // a lone entry is the last one and draws nothing
-  ProjectedRun pixels(projector, points, count);
   std::size_t k = 0;
   bool moveNext = false;  // set by a point that has no projection
   for (;;) {
@@ -98,13 +96,7 @@ bool WalkPicture(const TModelPoint* points, std::size_t count, const PointProjec
       entry = k++;
       move = true;
     }
-    ProjectedPoint p;
-    if constexpr (Sink::kPixelsOnly) {
-      const PixelPoint& at = pixels.at(entry);
-      p.px = at.px, p.py = at.py, p.valid = at.valid;
-    } else {
-      p = projector.project(points[entry]);
-    }
+    const ProjectedPoint p = projector.project(points[entry]);
     if (!p.valid) {
       moveNext = true;
     } else {
@@ -115,19 +107,56 @@ bool WalkPicture(const TModelPoint* points, std::size_t count, const PointProjec
         pen.x = p.px;
         pen.y = p.py;
       }
-      if constexpr (!Sink::kPixelsOnly) {
-        if (!sink.point(move, entry, p)) return false;
-      }
+      if (!sink.point(move, entry, p)) return false;
     }
     if (k >= count - 1) return true;
+  }
+}
+
+// The same walk for a sink that takes nothing but the pixels: the points
+// projected ahead in columns, which also mark the pen-up entries.
+template <PenMode M>
+void WalkPixels(const TModelPoint* points, std::size_t count, const PointProjector& projector,
+                const RasterTarget& target, std::uint32_t colour, Pen& pen) {
+  if (count < 2) return;
+  ProjectedColumns run(projector, points, count);
+  std::size_t k = 0;
+  bool moveNext = false;
+  for (;;) {
+    std::size_t at = run.slot(k++);
+    bool move = false;
+    if (run.penUp(at)) {
+      at = run.slot(k++);
+      move = true;
+    }
+    if (!run.valid(at)) {
+      moveNext = true;
+    } else {
+      move = move || moveNext;
+      moveNext = false;
+      const std::int64_t x = run.px(at), y = run.py(at);
+      if (!move) raster_detail::DrawLineT<M>(target, pen.x, pen.y, x, y, colour);
+      pen.x = x;
+      pen.y = y;
+    }
+    if (k >= count - 1) return;
   }
 }
 
 template <class Sink>
 bool Walk(bool merge, const TModelPoint* points, std::size_t count, const PointProjector& projector,
           const RasterTarget& target, std::uint32_t colour, Pen& pen, Sink& sink) {
-  if (merge) return WalkPicture<PenMode::Merge>(points, count, projector, target, colour, pen, sink);
-  return WalkPicture<PenMode::Copy>(points, count, projector, target, colour, pen, sink);
+  if constexpr (Sink::kPixelsOnly) {
+    if (merge) {
+      WalkPixels<PenMode::Merge>(points, count, projector, target, colour, pen);
+    } else {
+      WalkPixels<PenMode::Copy>(points, count, projector, target, colour, pen);
+    }
+    return true;
+  } else {
+    if (merge) return WalkPicture<PenMode::Merge>(points, count, projector, target, colour, pen, sink);
+    return WalkPicture<PenMode::Copy>(points, count, projector, target, colour, pen, sink);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "render/Projection.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "render/ProjectionColumns.h"
 #include "render/ProjectionInline.h"
 
 namespace kelmo {
@@ -167,27 +170,50 @@ TEST(ProjectPointTest, FarPositionsSaturate) {
   EXPECT_EQ(t.px, 5000000000);
 }
 
-TEST(ProjectPointTest, PixelIsTheProjectionsPixel) {
-  // The raster's own projection must give exactly the pixel and validity of
-  // the full one, for every kind of value a model file can hold.
+// Every kind of value a model file can hold, and positions on both sides of
+// the 32-bit range.
+std::vector<TModelPoint> AwkwardPoints() {
   const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
-  std::vector<TModelPoint> points = {
-      Pt(0, 0, 0),        Pt(-0.0, -0.0, -0.0),  Pt(99999, 99999, 99999),
-      Pt(-75000, 1, 1),   Pt(inf, 0, 0),         Pt(0, -inf, inf),
-      Pt(nan, 1, 2),      Pt(1, 2, nan),         Pt(1.7e308, -1.7e308, 1.7e308),
-      Pt(0, -5e9, 5e9),   Pt(0, 4e18, -4e18),    Pt(0, 1e19, 1e19),
-      Pt(0.5, -0.5, 0.5), Pt(1e-310, -1e-310, 0)};
+  std::vector<TModelPoint> points = {Pt(0, 0, 0),
+                                     Pt(-0.0, -0.0, -0.0),
+                                     Pt(99999, 99999, 99999),
+                                     Pt(-75000, 1, 1),
+                                     Pt(inf, 0, 0),
+                                     Pt(0, -inf, inf),
+                                     Pt(nan, 1, 2),
+                                     Pt(1, 2, nan),
+                                     Pt(1.7e308, -1.7e308, 1.7e308),
+                                     Pt(0, -5e9, 5e9),
+                                     Pt(0, 4e18, -4e18),
+                                     Pt(0, 1e19, 1e19),
+                                     Pt(0.5, -0.5, 0.5),
+                                     Pt(1e-310, -1e-310, 0),
+                                     Pt(99999, 99999, 0),
+                                     Pt(0, -2147483647.5, 2147483647.5),
+                                     Pt(0, 2147483648.0, -2147483648.0),
+                                     Pt(0, 2147483649.0, -2147483649.0)};
   std::mt19937_64 random(2718);
-  for (const double scale : {1.0, 1e3, 1e6, 1e12, 1e200}) {
+  for (const double scale : {1.0, 1e3, 1e6, 1e9, 1e12, 1e200}) {
     std::uniform_real_distribution<double> coordinate(-scale, scale);
     for (int i = 0; i < 300; ++i)
       points.push_back(Pt(coordinate(random), coordinate(random), coordinate(random)));
   }
-  const PictureFrameValues frames[] = {
-      kUnitFrame, {960, 540, 1080.0 / 26000}, {0, 0, 1e300}, {319.5, 0.25, 3}};
+  // Runs of markers and points mixed, so groups of points hold both.
+  for (int i = 0; i < 40; ++i) points.push_back(i % 3 == 0 ? Pt(99999, 99999, 99999) : Pt(i, -i, 2 * i));
+  return points;
+}
+
+const PictureFrameValues kFrames[] = {
+    kUnitFrame, {960, 540, 1080.0 / 26000}, {0, 0, 1e300}, {319.5, 0.25, 3}, {0, 0, 1}};
+const Vec kTurns[] = {Vec{0, 0, 0}, Vec{210, 20, -10}, Vec{-25, -10, 0}, Vec{90, 90, 90}};
+
+TEST(ProjectPointTest, PixelIsTheProjectionsPixel) {
+  // The raster's own projection must give exactly the pixel and validity of
+  // the full one.
+  const std::vector<TModelPoint> points = AwkwardPoints();
   for (const ProjectionMode mode : {ProjectionMode::Parallel, ProjectionMode::VanishingPoint})
-    for (const PictureFrameValues& frame : frames)
-      for (const Vec& turn : {Vec{0, 0, 0}, Vec{210, 20, -10}, Vec{-25, -10, 0}, Vec{90, 90, 90}}) {
+    for (const PictureFrameValues& frame : kFrames)
+      for (const Vec& turn : kTurns) {
         const PointProjector projector(ViewMatrix(turn[0], turn[1], turn[2]), 3, -4, 5, mode, frame);
         for (const TModelPoint& p : points) {
           SCOPED_TRACE(testing::Message() << p.X << " " << p.Y << " " << p.Z << " turn " << turn[0]);
@@ -196,6 +222,61 @@ TEST(ProjectPointTest, PixelIsTheProjectionsPixel) {
           ASSERT_EQ(pixel.valid, full.valid);
           ASSERT_EQ(pixel.px, full.px);
           ASSERT_EQ(pixel.py, full.py);
+        }
+      }
+}
+
+// The columns of every vector width this processor has, for runs starting
+// and ending anywhere in a group of lanes: the full projection's pixel and
+// validity, and the markers.
+TEST(ProjectPointTest, ColumnsAreTheProjectionsPixels) {
+  const std::vector<TModelPoint> points = AwkwardPoints();
+  const std::size_t n = points.size();
+  std::vector<std::int64_t> px(n), py(n);
+  std::vector<std::uint8_t> flags(n);
+  const std::vector<ColumnWidth> widths = supportedColumnWidths();
+  ASSERT_EQ(widths.front(), ColumnWidth::Plain);
+  for (const ProjectionMode mode : {ProjectionMode::Parallel, ProjectionMode::VanishingPoint})
+    for (const PictureFrameValues& frame : kFrames)
+      for (const Vec& turn : kTurns) {
+        const ViewMatrixEntries matrix = ViewMatrix(turn[0], turn[1], turn[2]);
+        const PointProjector projector(matrix, 3, -4, 5, mode, frame);
+        const ParallelPixels parallel{matrix.m21,
+                                      matrix.m22,
+                                      matrix.m23,
+                                      -4,
+                                      matrix.m31,
+                                      matrix.m32,
+                                      matrix.m33,
+                                      5,
+                                      frame.cx,
+                                      frame.cy,
+                                      frame.S * frame.squeezeH,
+                                      frame.S * frame.squeezeV};
+        for (const std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+          const std::size_t count = n - first - first % 2;
+          const auto check = [&](const char* way) {
+            for (std::size_t i = first; i < first + count; ++i) {
+              const TModelPoint& p = points[i];
+              SCOPED_TRACE(testing::Message() << way << " " << p.X << " " << p.Y << " " << p.Z << " turn "
+                                              << turn[0] << " first " << first);
+              const ProjectedPoint full = projector.project(p);
+              ASSERT_EQ((flags[i] & kPixelValid) != 0, full.valid);
+              ASSERT_EQ((flags[i] & kPixelPenUp) != 0, p.isPenUp());
+              ASSERT_EQ(px[i], full.px);
+              ASSERT_EQ(py[i], full.py);
+            }
+          };
+          projector.pixelColumns(points.data() + first, count, px.data() + first, py.data() + first,
+                                 flags.data() + first);
+          check("projector");
+          if (mode == ProjectionMode::VanishingPoint) continue;
+          for (const ColumnWidth width : widths) {
+            std::fill(flags.begin(), flags.end(), 0xff);
+            parallelPixelColumns(width, parallel, points.data() + first, count, px.data() + first,
+                                 py.data() + first, flags.data() + first);
+            check(width == ColumnWidth::Plain ? "plain" : "avx2");
+          }
         }
       }
 }

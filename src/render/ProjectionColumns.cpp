@@ -1,0 +1,195 @@
+#include "render/ProjectionColumns.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "render/ProjectionInline.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace kelmo {
+namespace {
+
+// One point the plain way, as PointProjector::pixels() does it.
+void OnePoint(const ParallelPixels& c, const TModelPoint& p, std::int64_t& px, std::int64_t& py,
+              std::uint8_t& flags) {
+  const double h = c.m21 * p.X - c.m22 * p.Y + c.m23 * p.Z + c.shiftH;
+  const double v = c.m31 * p.X - c.m32 * p.Y + c.m33 * p.Z + c.shiftV;
+  const double sx = c.cx + h * c.scaleH;
+  const double sy = c.cy - v * c.scaleV;
+  px = TruncateSaturated(sx);
+  py = TruncateSaturated(sy);
+  // x - x is 0 for a finite x and NaN for any other.
+  const bool valid = (h - h) + (v - v) == 0.0 && !std::isunordered(sx, sy);
+  flags = static_cast<std::uint8_t>((valid ? kPixelValid : 0) | (p.isPenUp() ? kPixelPenUp : 0));
+}
+
+void PlainColumns(const ParallelPixels& c, const TModelPoint* points, std::size_t n, std::int64_t* px,
+                  std::int64_t* py, std::uint8_t* flags) {
+  for (std::size_t i = 0; i < n; ++i) OnePoint(c, points[i], px[i], py[i], flags[i]);
+}
+
+#if defined(__x86_64__)
+
+// Positions below this size truncate in 32 bits; any other lane (far away,
+// infinite, NaN) takes the plain way.
+constexpr double kNear = 2147483648.0;
+
+// The model streams from memory: its values this far ahead are asked for
+// early (256 points).
+constexpr std::ptrdiff_t kPrefetchDoubles = std::ptrdiff_t{3} * 256;
+
+// The four flags bytes of a group of up to four points from the lanes' bit
+// masks (bit k: lane k), lowest lane first.
+struct FlagBytes {
+  std::array<std::uint32_t, 256> ofMasks{};
+  constexpr FlagBytes() {
+    for (unsigned valid = 0; valid < 16; ++valid)
+      for (unsigned penUp = 0; penUp < 16; ++penUp) {
+        std::uint32_t bytes = 0;
+        for (unsigned k = 0; k < 4; ++k)
+          bytes |= (((valid >> k) & 1U) * kPixelValid | ((penUp >> k) & 1U) * kPixelPenUp) << (8 * k);
+        ofMasks[valid | penUp << 4] = bytes;
+      }
+  }
+};
+constexpr FlagBytes kFlagBytes{};
+
+void StoreFlags(std::uint8_t* flags, unsigned valid, unsigned penUp, std::size_t lanes) {
+  const std::uint32_t bytes = kFlagBytes.ofMasks[valid | penUp << 4];
+  std::memcpy(flags, &bytes, lanes);
+}
+
+// Two points a round in SSE2, which every x86-64 has.
+void Sse2Columns(const ParallelPixels& c, const TModelPoint* points, std::size_t n, std::int64_t* px,
+                 std::int64_t* py, std::uint8_t* flags) {
+  static_assert(sizeof(TModelPoint) == 3 * sizeof(double));
+  const __m128d m21 = _mm_set1_pd(c.m21), m22 = _mm_set1_pd(c.m22), m23 = _mm_set1_pd(c.m23);
+  const __m128d m31 = _mm_set1_pd(c.m31), m32 = _mm_set1_pd(c.m32), m33 = _mm_set1_pd(c.m33);
+  const __m128d shiftH = _mm_set1_pd(c.shiftH), shiftV = _mm_set1_pd(c.shiftV);
+  const __m128d cx = _mm_set1_pd(c.cx), cy = _mm_set1_pd(c.cy);
+  const __m128d scaleH = _mm_set1_pd(c.scaleH), scaleV = _mm_set1_pd(c.scaleV);
+  const __m128d near = _mm_set1_pd(kNear), minusNear = _mm_set1_pd(-kNear), penUp = _mm_set1_pd(kPenUp);
+  std::size_t i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const auto* d = reinterpret_cast<const double*>(points + i);
+    __builtin_prefetch(d + kPrefetchDoubles);
+    const __m128d a = _mm_loadu_pd(d), b = _mm_loadu_pd(d + 2), e = _mm_loadu_pd(d + 4);
+    const __m128d x = _mm_shuffle_pd(a, b, 2), y = _mm_shuffle_pd(a, e, 1), z = _mm_shuffle_pd(b, e, 2);
+    const __m128d h = _mm_add_pd(
+        _mm_add_pd(_mm_sub_pd(_mm_mul_pd(m21, x), _mm_mul_pd(m22, y)), _mm_mul_pd(m23, z)), shiftH);
+    const __m128d v = _mm_add_pd(
+        _mm_add_pd(_mm_sub_pd(_mm_mul_pd(m31, x), _mm_mul_pd(m32, y)), _mm_mul_pd(m33, z)), shiftV);
+    const __m128d sx = _mm_add_pd(cx, _mm_mul_pd(h, scaleH));
+    const __m128d sy = _mm_sub_pd(cy, _mm_mul_pd(v, scaleV));
+    const __m128d inX = _mm_and_pd(_mm_cmplt_pd(sx, near), _mm_cmpgt_pd(sx, minusNear));
+    const __m128d inY = _mm_and_pd(_mm_cmplt_pd(sy, near), _mm_cmpgt_pd(sy, minusNear));
+    const auto valid = static_cast<unsigned>(_mm_movemask_pd(_mm_and_pd(inX, inY)));
+    const auto marker = static_cast<unsigned>(_mm_movemask_pd(
+        _mm_and_pd(_mm_and_pd(_mm_cmpeq_pd(x, penUp), _mm_cmpeq_pd(y, penUp)), _mm_cmpeq_pd(z, penUp))));
+    if (valid != 3) {
+      PlainColumns(c, points + i, 2, px + i, py + i, flags + i);
+      continue;
+    }
+    const __m128i ix = _mm_cvttpd_epi32(sx), iy = _mm_cvttpd_epi32(sy);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), _mm_unpacklo_epi32(ix, _mm_srai_epi32(ix, 31)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(py + i), _mm_unpacklo_epi32(iy, _mm_srai_epi32(iy, 31)));
+    StoreFlags(flags + i, valid, marker, 2);
+  }
+  PlainColumns(c, points + i, n - i, px + i, py + i, flags + i);
+}
+
+// Four points a round.
+__attribute__((target("avx2"))) void Avx2Columns(const ParallelPixels& c, const TModelPoint* points,
+                                                 std::size_t n, std::int64_t* px, std::int64_t* py,
+                                                 std::uint8_t* flags) {
+  const __m256d m21 = _mm256_set1_pd(c.m21), m22 = _mm256_set1_pd(c.m22), m23 = _mm256_set1_pd(c.m23);
+  const __m256d m31 = _mm256_set1_pd(c.m31), m32 = _mm256_set1_pd(c.m32), m33 = _mm256_set1_pd(c.m33);
+  const __m256d shiftH = _mm256_set1_pd(c.shiftH), shiftV = _mm256_set1_pd(c.shiftV);
+  const __m256d cx = _mm256_set1_pd(c.cx), cy = _mm256_set1_pd(c.cy);
+  const __m256d scaleH = _mm256_set1_pd(c.scaleH), scaleV = _mm256_set1_pd(c.scaleV);
+  const __m256d near = _mm256_set1_pd(kNear), minusNear = _mm256_set1_pd(-kNear);
+  const __m256d penUp = _mm256_set1_pd(kPenUp);
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const auto* d = reinterpret_cast<const double*>(points + i);
+    __builtin_prefetch(d + kPrefetchDoubles);
+    __builtin_prefetch(d + kPrefetchDoubles + 8);
+    // X0 Y0 | Z0 X1,  Y1 Z1 | X2 Y2,  Z2 X3 | Y3 Z3 into columns.
+    const __m256d a = _mm256_loadu_pd(d), b = _mm256_loadu_pd(d + 4), e = _mm256_loadu_pd(d + 8);
+    const __m256d ab = _mm256_permute2f128_pd(a, b, 0x21);    // Z0 X1 | Y1 Z1
+    const __m256d be = _mm256_permute2f128_pd(b, e, 0x21);    // X2 Y2 | Z2 X3
+    const __m256d xy = _mm256_permute2f128_pd(a, be, 0x20);   // X0 Y0 | X2 Y2
+    const __m256d zx = _mm256_permute2f128_pd(ab, be, 0x30);  // Z0 X1 | Z2 X3
+    const __m256d yz = _mm256_permute2f128_pd(ab, e, 0x31);   // Y1 Z1 | Y3 Z3
+    const __m256d x = _mm256_shuffle_pd(xy, zx, 0xA);
+    const __m256d y = _mm256_shuffle_pd(xy, yz, 0x5);
+    const __m256d z = _mm256_shuffle_pd(zx, yz, 0xA);
+    const __m256d h = _mm256_add_pd(
+        _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(m21, x), _mm256_mul_pd(m22, y)), _mm256_mul_pd(m23, z)),
+        shiftH);
+    const __m256d v = _mm256_add_pd(
+        _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(m31, x), _mm256_mul_pd(m32, y)), _mm256_mul_pd(m33, z)),
+        shiftV);
+    const __m256d sx = _mm256_add_pd(cx, _mm256_mul_pd(h, scaleH));
+    const __m256d sy = _mm256_sub_pd(cy, _mm256_mul_pd(v, scaleV));
+    const __m256d inX =
+        _mm256_and_pd(_mm256_cmp_pd(sx, near, _CMP_LT_OQ), _mm256_cmp_pd(sx, minusNear, _CMP_GT_OQ));
+    const __m256d inY =
+        _mm256_and_pd(_mm256_cmp_pd(sy, near, _CMP_LT_OQ), _mm256_cmp_pd(sy, minusNear, _CMP_GT_OQ));
+    const auto valid = static_cast<unsigned>(_mm256_movemask_pd(_mm256_and_pd(inX, inY)));
+    const auto marker = static_cast<unsigned>(_mm256_movemask_pd(
+        _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(x, penUp, _CMP_EQ_OQ), _mm256_cmp_pd(y, penUp, _CMP_EQ_OQ)),
+                      _mm256_cmp_pd(z, penUp, _CMP_EQ_OQ))));
+    if (valid != 15) {
+      PlainColumns(c, points + i, 4, px + i, py + i, flags + i);
+      continue;
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + i), _mm256_cvtepi32_epi64(_mm256_cvttpd_epi32(sx)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(py + i), _mm256_cvtepi32_epi64(_mm256_cvttpd_epi32(sy)));
+    StoreFlags(flags + i, valid, marker, 4);
+  }
+  Sse2Columns(c, points + i, n - i, px + i, py + i, flags + i);
+}
+
+#endif
+
+using Columns = void (*)(const ParallelPixels&, const TModelPoint*, std::size_t, std::int64_t*, std::int64_t*,
+                         std::uint8_t*);
+
+Columns ColumnsOf(ColumnWidth width) {
+#if defined(__x86_64__)
+  return width == ColumnWidth::Avx2 ? Avx2Columns : Sse2Columns;
+#else
+  (void)width;
+  return PlainColumns;
+#endif
+}
+
+}  // namespace
+
+std::vector<ColumnWidth> supportedColumnWidths() {
+  std::vector<ColumnWidth> widths{ColumnWidth::Plain};
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) widths.push_back(ColumnWidth::Avx2);
+#endif
+  return widths;
+}
+
+void parallelPixelColumns(ColumnWidth width, const ParallelPixels& c, const TModelPoint* points,
+                          std::size_t n, std::int64_t* px, std::int64_t* py, std::uint8_t* flags) {
+  ColumnsOf(width)(c, points, n, px, py, flags);
+}
+
+void parallelPixelColumns(const ParallelPixels& c, const TModelPoint* points, std::size_t n, std::int64_t* px,
+                          std::int64_t* py, std::uint8_t* flags) {
+  static const Columns widest = ColumnsOf(supportedColumnWidths().back());
+  widest(c, points, n, px, py, flags);
+}
+
+}  // namespace kelmo
