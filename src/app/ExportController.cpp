@@ -220,7 +220,7 @@ ExportOutcome ExportController::runAnimationExport(AnimationExportRequest reques
   QEventLoop loop;
   QObject::connect(&job, &ExportJob::finished, &loop, &QEventLoop::quit);
   if (observer) observer(job);
-  progress.show();
+  host_.showWindow(progress);
   job.start();
   loop.exec();
   progress.hide();

@@ -42,6 +42,9 @@ class Host {
   virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;
   // Shows a dialog of ours modally; returns its QDialog result code.
   virtual int execDialog(QDialog& dialog) = 0;
+  // Shows a window of ours without waiting for it (the progress of work the
+  // caller runs meanwhile); the caller hides it.
+  virtual void showWindow(QDialog& window) = 0;
   virtual void beep() = 0;  // the warning sound of a refused command
   virtual void showHelp(const QString& helpFile, int context) = 0;
   virtual double monotonicSeconds() = 0;  // never goes backwards

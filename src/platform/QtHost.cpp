@@ -183,6 +183,8 @@ std::optional<QString> QtHost::saveFileName(const FileDialogRequest& request) {
 
 int QtHost::execDialog(QDialog& dialog) { return dialog.exec(); }
 
+void QtHost::showWindow(QDialog& window) { window.show(); }
+
 void QtHost::beep() { QApplication::beep(); }
 
 void QtHost::showHelp(const QString& helpFile, int context) {

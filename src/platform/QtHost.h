@@ -18,6 +18,7 @@ class QtHost : public Host {
   std::optional<QString> openFileName(const FileDialogRequest& request) override;
   std::optional<QString> saveFileName(const FileDialogRequest& request) override;
   int execDialog(QDialog& dialog) override;
+  void showWindow(QDialog& window) override;
   void beep() override;
   void showHelp(const QString& helpFile, int context) override;
   double monotonicSeconds() override;

@@ -86,6 +86,12 @@ int ScriptedHost::execDialog(QDialog& dialog) {
   return QDialog::Rejected;
 }
 
+void ScriptedHost::showWindow(QDialog& window) {
+  events.push_back(Event{
+      Kind::Window, {}, {}, MessageButtons::Ok, MessageIcon::Information, {}, 0, window.objectName(), {}});
+  window.show();
+}
+
 void ScriptedHost::beep() {
   events.push_back(Event{Kind::Beep, {}, {}, MessageButtons::Ok, MessageIcon::Information, {}, 0, {}, {}});
 }

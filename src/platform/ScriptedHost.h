@@ -14,7 +14,7 @@ namespace kelmo {
 
 class ScriptedHost : public Host {
  public:
-  enum class Kind { Message, OpenFile, SaveFile, Dialog, Beep, Help, Progress };
+  enum class Kind { Message, OpenFile, SaveFile, Dialog, Window, Beep, Help, Progress };
   struct Event {
     Kind kind;
     QString text;  // message text, or help file
@@ -22,9 +22,9 @@ class ScriptedHost : public Host {
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::Information;
     FileDialogRequest request;
-    int context = 0;  // help context
-    QString dialogName;
-    QString cancel;  // a progress window's button
+    int context = 0;     // help context
+    QString dialogName;  // a dialog's or window's object name
+    QString cancel;      // a progress window's button
   };
 
   std::vector<Event> events;
@@ -54,6 +54,8 @@ class ScriptedHost : public Host {
   std::optional<QString> openFileName(const FileDialogRequest& request) override;
   std::optional<QString> saveFileName(const FileDialogRequest& request) override;
   int execDialog(QDialog& dialog) override;
+  // Recorded and shown, so a test can find it and press its buttons.
+  void showWindow(QDialog& window) override;
   void beep() override;
   void showHelp(const QString& helpFile, int context) override;
   double monotonicSeconds() override;

@@ -190,6 +190,30 @@ TEST_F(ExportTest, CancelInTheProgressDialogLeavesNothingAndSaysSo) {
   EXPECT_EQ(entries(), before);
 }
 
+// The animation's progress window is one the host shows, and it is up
+// while the frames are written.
+TEST_F(ExportTest, TheAnimationsProgressWindowIsShownByTheHost) {
+  start();
+  chooseIncrements(3);
+  scriptDialog(path(QStringLiteral("f{frame}.png")), QSize(32, 24));
+  int shownAtReport = 0;
+  WindowAccess::exportObserver(main()) = [&](ExportJob& job) {
+    QObject::connect(&job, &ExportJob::progressed, [&](int, int, double) {
+      auto* progress = main().findChild<ExportProgressDialog*>(QStringLiteral("ExportProgress"));
+      if (progress != nullptr && progress->isVisible()) ++shownAtReport;
+    });
+  };
+  host.messageAnswers.push_back(MessageAnswer::Ok);
+  main().MenueDateiExportAnimationClick();
+  ASSERT_EQ(host.count(ScriptedHost::Kind::Window), 1);
+  const auto shown = std::find_if(host.events.begin(), host.events.end(),
+                                  [](const auto& e) { return e.kind == ScriptedHost::Kind::Window; });
+  EXPECT_EQ(shown->dialogName, QStringLiteral("ExportProgress"));
+  EXPECT_EQ(shownAtReport, 3);
+  EXPECT_EQ(host.events.back().kind, ScriptedHost::Kind::Message) << "the message comes after it";
+  EXPECT_EQ(main().findChild<ExportProgressDialog*>(QStringLiteral("ExportProgress")), nullptr);
+}
+
 // A picture is written off the GUI thread: the window keeps running its
 // events, a long export shows its progress window, and Cancel there leaves
 // no file behind.
