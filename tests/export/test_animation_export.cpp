@@ -13,6 +13,7 @@
 #include "ExportTestSupport.h"
 #include "ReaderTools.h"
 #include "export/PictureExport.h"
+#include "render/BandedRenderer.h"
 
 namespace kelmo {
 namespace {
@@ -75,6 +76,36 @@ TEST(AnimationExportTest, NumberedFramesAreTheSinglePicturesOfTheirPoses) {
     EXPECT_EQ(frame, SinglePicture(r, k));
   }
   EXPECT_NE(SinglePicture(r, 1), SinglePicture(r, 2)) << "the poses differ";
+}
+
+// A model big enough to be drawn in bands on the program's pool: the
+// export's workers share that pool, and one that finds it busy draws its
+// frame alone.
+TEST(AnimationExportTest, FramesOfAModelDrawnInBandsAreItsSinglePictures) {
+  TObjectDataList big;
+  // Copies of the bundled model, each a little further off, so that they
+  // cross the bands apart.
+  for (double shift = 0; big.Count() < kBandedFromEntries; shift += 3)
+    for (std::size_t i = 0; i < BundledModel().Count(); ++i) {
+      TModelPoint p = BundledModel()[i];
+      if (!p.isPenUp()) p.X += shift;
+      big.Add(p);
+    }
+  QTemporaryDir dir;
+  AnimationExportRequest r = TwelveFrames(dir.filePath(QStringLiteral("f{frame}.bmp")));
+  r.view.model = &big;
+  r.view.screenWidth = 320;
+  r.view.screenHeight = 240;
+  r.size = QSize(320, 240);
+  r.lastFrame = 4;
+  r.threads = 3;
+  const ExportOutcome out = RunExport(r);
+  ASSERT_TRUE(out.ok) << out.message.toStdString();
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("f%1.bmp").arg(k))).convertToFormat(QImage::Format_RGB32),
+              SinglePicture(r, k));
+  }
 }
 
 TEST(AnimationExportTest, AFrameRangeWritesOnlyThoseFramesNumberedAsInTheWhole) {
