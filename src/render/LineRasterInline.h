@@ -70,12 +70,36 @@ inline void FixedPointSteps(std::uint32_t* p, std::ptrdiff_t majorStep, std::ptr
   }
 }
 
+// For the short lines most models are made of, a slope without a division,
+// which would stand between the line's start and its first pixel: m times
+// ceil(2^32/n). It exceeds m/n by less than m/2^32 a step, so after i < n
+// steps the sum's excess stays below n*m/2^32 <= n^2/2^32, under 1/(2n)
+// while 2*n^3 < 2^32: the offsets are the closed form's again.
+inline constexpr std::int64_t kReciprocalSteps = 1024;
+
+struct StepReciprocals {
+  std::uint64_t ofN[kReciprocalSteps + 1] = {};
+  constexpr StepReciprocals() {
+    for (std::int64_t n = 1; n <= kReciprocalSteps; ++n) {
+      const auto un = static_cast<std::uint64_t>(n);
+      ofN[n] = ((std::uint64_t{1} << 32) + un - 1) / un;
+    }
+  }
+};
+inline constexpr StepReciprocals kStepReciprocals{};
+
+// The slope a line of n steps is drawn with, exact for every n up to
+// kFixedPointSteps.
+inline std::uint64_t StepSlope(std::int64_t n, std::int64_t m) {  // 0 < n <= kFixedPointSteps
+  if (n <= kReciprocalSteps) return static_cast<std::uint64_t>(m) * kStepReciprocals.ofN[n];
+  return FixedPointSlope(n, m);
+}
+
 template <PenMode M>
 inline void FixedPointRun(std::uint32_t* bits, std::ptrdiff_t at, std::ptrdiff_t majorStep,
                           std::ptrdiff_t minorStep, std::int64_t n, std::int64_t m, std::uint32_t colour) {
   if (n <= 0) return;
-  FixedPointSteps<M>(bits + at, majorStep, minorStep, std::uint64_t{1} << 31, FixedPointSlope(n, m), n,
-                     colour);
+  FixedPointSteps<M>(bits + at, majorStep, minorStep, std::uint64_t{1} << 31, StepSlope(n, m), n, colour);
 }
 
 // Lines with a pixel outside the image; defined in LineRaster.cpp.

@@ -247,6 +247,11 @@ void ExpectClosedFormOffsets(std::int64_t n, std::int64_t m) {
 TEST(DrawLineTest, FixedPointStepsKeepTheClosedFormUpToTheirLimit) {
   for (std::int64_t n = 1; n <= 160; ++n)
     for (std::int64_t m = 0; m <= n; ++m) ExpectClosedFormOffsets(n, m);
+  // The longest lines of the reciprocals' table and the first beyond it.
+  constexpr std::int64_t kTable = raster_detail::kReciprocalSteps;
+  for (const std::int64_t n : {kTable + 1, kTable, kTable - 1, kTable - 3, std::int64_t{1021},
+                               std::int64_t{997}, std::int64_t{769}, std::int64_t{641}, std::int64_t{513}})
+    for (std::int64_t m = 0; m <= n; ++m) ExpectClosedFormOffsets(n, m);
   // The longest lines, where the fixed-point sum's excess comes nearest the
   // margin the rounding leaves.
   constexpr std::int64_t kLimit = raster_detail::kFixedPointSteps;
