@@ -398,5 +398,42 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupedCase{"few_big_groups_on_threads", 200000, 3, 32, 0x3ff, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Triangles keep the winding the file gives them (the least corner first),
+// and a face given more than once, either way round, is kept once: the
+// way its corners ascend where both ways were given. With more vertices
+// than a triple of indices packs into 64 bits, the same.
+struct WindingCase {
+  const char* name;
+  std::uint32_t firstCorner;  // corners used: firstCorner + 0..8, all vertices before them distinct
+};
+
+std::ostream& operator<<(std::ostream& os, const WindingCase& c) { return os << c.name; }
+
+class WindingTest : public ::testing::TestWithParam<WindingCase> {};
+
+TEST_P(WindingTest, TrianglesKeepTheirWindingAndEachFaceOnce) {
+  const std::uint32_t base = GetParam().firstCorner;
+  WireframeBuilder builder;
+  for (std::uint32_t i = 0; i < base + 9; ++i) builder.vertex({double(i), double(i % 3), -double(i)});
+  const auto tri = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    builder.triangle(base + a, base + b, base + c);
+  };
+  tri(2, 0, 1);  // is (0, 1, 2)
+  tri(1, 0, 3);  // is (0, 3, 1)
+  tri(3, 1, 0);  // the same face, wound the same way
+  tri(4, 6, 5);
+  tri(6, 4, 5);  // the same face, wound the other way
+  tri(7, 8, 7);  // no area
+  const Wireframe wire = std::move(builder).finish();
+  const std::vector<Triangle> want = {
+      {base + 0, base + 1, base + 2}, {base + 0, base + 3, base + 1}, {base + 4, base + 5, base + 6}};
+  EXPECT_EQ(wire.triangles, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindingTest,
+                         ::testing::Values(WindingCase{"few_vertices", 0},
+                                           WindingCase{"beyond_a_packed_triple", (1U << 21) + 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kelmo::test

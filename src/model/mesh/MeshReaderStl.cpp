@@ -122,9 +122,12 @@ std::optional<MeshWireResult> readBinaryStlWireframe(std::string_view bytes, con
         if (sideKept(a, b)) sideKeys[side++] = std::uint64_t{std::min(a, b)} << 32 | std::max(a, b);
       }
       if (!faceKept(c)) continue;
-      std::sort(c.begin(), c.end());
+      c = leastCornerFirst(c);
       if (packedTriangles) {
-        faceKeys[face++] = std::uint64_t{c[0]} << 42 | std::uint64_t{c[1]} << 21 | c[2];
+        // The ascending triple, and a last bit for the other winding.
+        const bool turned = windsAgainstAscending(c);
+        faceKeys[face++] = std::uint64_t{c[0]} << 43 | std::uint64_t{turned ? c[2] : c[1]} << 22 |
+                           std::uint64_t{turned ? c[1] : c[2]} << 1 | (turned ? 1U : 0U);
       } else {
         triangles[face++] = c;
       }
@@ -142,21 +145,26 @@ std::optional<MeshWireResult> readBinaryStlWireframe(std::string_view bytes, con
   });
   sideKeys = {};
   if (packedTriangles) {
-    sortUniqueGroupedKeys(faceKeys, weld.vertices.size(), 42, pool.get());
-    result.wire.triangles.resize(faceKeys.size());
-    forParts(faceKeys.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+    sortUniqueGroupedKeys(faceKeys, weld.vertices.size(), 43, pool.get());
+    // A face wound both ways is one face: the ascending copy comes first.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < faceKeys.size(); ++i)
+      if (kept == 0 || faceKeys[kept - 1] >> 1 != faceKeys[i] >> 1) faceKeys[kept++] = faceKeys[i];
+    result.wire.triangles.resize(kept);
+    forParts(kept, [&](std::size_t, std::size_t begin, std::size_t end) {
       for (std::size_t i = begin; i < end; ++i) {
         const std::uint64_t k = faceKeys[i];
         constexpr std::uint64_t kCorner = (std::uint64_t{1} << 21) - 1;
-        result.wire.triangles[i] = {static_cast<std::uint32_t>(k >> 42),
-                                    static_cast<std::uint32_t>(k >> 21 & kCorner),
-                                    static_cast<std::uint32_t>(k & kCorner)};
+        const auto second = static_cast<std::uint32_t>(k >> 22 & kCorner),
+                   third = static_cast<std::uint32_t>(k >> 1 & kCorner);
+        const bool turned = (k & 1) != 0;
+        result.wire.triangles[i] = {static_cast<std::uint32_t>(k >> 43), turned ? third : second,
+                                    turned ? second : third};
       }
     });
   } else {
     // Too many vertices for a triple in 64 bits: sorted as triples.
-    std::sort(triangles.begin(), triangles.end());
-    triangles.erase(std::unique(triangles.begin(), triangles.end()), triangles.end());
+    sortUniqueFaces(triangles);
     result.wire.triangles = std::move(triangles);
   }
   result.wire.vertices = std::move(weld.vertices);

@@ -87,10 +87,8 @@ void WireframeBuilder::settle() {
   kept = settledTriangles_;
   for (std::size_t i = settledTriangles_; i < triangles_.size(); ++i) {
     Triangle t{index[triangles_[i][0]], index[triangles_[i][1]], index[triangles_[i][2]]};
-    if (t[0] > t[1]) std::swap(t[0], t[1]);
-    if (t[1] > t[2]) std::swap(t[1], t[2]);
-    if (t[0] > t[1]) std::swap(t[0], t[1]);
-    if (t[0] != t[1] && t[1] != t[2]) triangles_[kept++] = t;
+    t = leastCornerFirst(t);
+    if (t[0] != t[1] && t[1] != t[2] && t[0] != t[2]) triangles_[kept++] = t;
   }
   triangles_.resize(kept);
   settledTriangles_ = kept;
@@ -114,23 +112,32 @@ void WireframeBuilder::removeRepeats() {
       edges_[i] = {static_cast<std::uint32_t>(keys[i] / n), static_cast<std::uint32_t>(keys[i] % n)};
     }
   }
+  // A face is the same face whichever way it is wound: of copies wound
+  // both ways, the one whose corners ascend is kept.
   if (n <= (std::uint64_t{1} << 21)) {
+    // The ascending triple, and a last bit for the other winding.
     FilledArray<std::uint64_t> keys(triangles_.size());
     for (std::size_t i = 0; i < triangles_.size(); ++i) {
-      keys[i] = (triangles_[i][0] * n + triangles_[i][1]) * n + triangles_[i][2];
+      const Triangle& t = triangles_[i];
+      const bool turned = windsAgainstAscending(t);
+      keys[i] = ((t[0] * n + (turned ? t[2] : t[1])) * n + (turned ? t[1] : t[2])) * 2 + (turned ? 1 : 0);
     }
     triangles_ = {};
     sortUniqueKeys(keys, pool);
-    triangles_.resize(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      const std::uint64_t k = keys[i];
-      triangles_[i] = {static_cast<std::uint32_t>(k / n / n), static_cast<std::uint32_t>(k / n % n),
-                       static_cast<std::uint32_t>(k % n)};
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (kept == 0 || keys[kept - 1] >> 1 != keys[i] >> 1) keys[kept++] = keys[i];
+    triangles_.resize(kept);
+    for (std::size_t i = 0; i < kept; ++i) {
+      const std::uint64_t k = keys[i] >> 1;
+      const auto second = static_cast<std::uint32_t>(k / n % n), third = static_cast<std::uint32_t>(k % n);
+      const bool turned = (keys[i] & 1) != 0;
+      triangles_[i] = {static_cast<std::uint32_t>(k / n / n), turned ? third : second,
+                       turned ? second : third};
     }
   } else {
     // Too many vertices for a triple in 64 bits: rare, and sorted as triples.
-    std::sort(triangles_.begin(), triangles_.end());
-    triangles_.erase(std::unique(triangles_.begin(), triangles_.end()), triangles_.end());
+    sortUniqueFaces(triangles_);
   }
   settledEdges_ = edgesAfterRepeats_ = edges_.size();
   settledTriangles_ = trianglesAfterRepeats_ = triangles_.size();

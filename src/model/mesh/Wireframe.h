@@ -17,14 +17,15 @@ class ThreadPool;
 
 using Vertex = std::array<double, 3>;
 using Edge = std::pair<std::uint32_t, std::uint32_t>;  // first < second
-// Corners in ascending order: a face hides from both sides, so its winding
-// does not matter.
+// The least corner first, then the other two in the order the file winds
+// them: a face hides from both sides, but the winding shows which faces of
+// a closed part turn away from the eye.
 using Triangle = std::array<std::uint32_t, 3>;
 
 struct Wireframe {
   std::vector<Vertex> vertices;
   std::vector<Edge> edges;          // sorted, no duplicates
-  std::vector<Triangle> triangles;  // sorted, no duplicates
+  std::vector<Triangle> triangles;  // sorted by their corners, no face twice
   std::size_t badIndexFaces = 0;    // faces left out: they name a vertex the mesh does not have
 };
 

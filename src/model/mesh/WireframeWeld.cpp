@@ -445,4 +445,24 @@ void sortUniqueKeys(FilledArray<std::uint64_t>& keys, ThreadPool* pool) {
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
 }
 
+Triangle leastCornerFirst(const Triangle& t) {
+  if (t[1] < t[0] && t[1] < t[2]) return {t[1], t[2], t[0]};
+  if (t[2] < t[0] && t[2] < t[1]) return {t[2], t[0], t[1]};
+  return t;
+}
+
+void sortUniqueFaces(std::vector<Triangle>& triangles) {
+  const auto ascending = [](const Triangle& t) {
+    return windsAgainstAscending(t) ? std::array{t[0], t[2], t[1], 1U} : std::array{t[0], t[1], t[2], 0U};
+  };
+  std::sort(triangles.begin(), triangles.end(),
+            [&](const Triangle& l, const Triangle& r) { return ascending(l) < ascending(r); });
+  triangles.erase(std::unique(triangles.begin(), triangles.end(),
+                              [&](const Triangle& l, const Triangle& r) {
+                                const auto a = ascending(l), b = ascending(r);
+                                return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+                              }),
+                  triangles.end());
+}
+
 }  // namespace kelmo

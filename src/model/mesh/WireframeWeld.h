@@ -43,6 +43,16 @@ struct FloatWeld {
 };
 FloatWeld weldFloatPositions(std::span<const FloatVertex> positions, ThreadPool* pool);
 
+// A triangle with its least corner first and the winding kept (a cyclic
+// turn of its corners), and the other way round.
+Triangle leastCornerFirst(const Triangle& t);
+inline bool windsAgainstAscending(const Triangle& t) { return t[1] > t[2]; }
+
+// Triangles (each with its least corner first) sorted by their corners and
+// each face kept once, whichever way it is wound: of copies wound both
+// ways, the one whose corners ascend.
+void sortUniqueFaces(std::vector<Triangle>& triangles);
+
 // Sorts ascending and removes repeats.
 void sortUniqueKeys(FilledArray<std::uint64_t>& keys, ThreadPool* pool);
 
