@@ -7,6 +7,7 @@
 #include <numbers>
 #include <random>
 
+#include "model/ClosedParts.h"
 #include "model/mesh/Wireframe.h"
 #include "render/Projection.h"
 
@@ -207,6 +208,7 @@ BenchMesh GenerateTorusMesh(int rings, int segments) {
   BenchMesh mesh;
   appendPolylines(wire, fit, mesh.points);
   mesh.faces = facesOf(wire, fit);
+  findClosedParts(mesh.faces);
   return mesh;
 }
 

@@ -262,9 +262,14 @@ int main(int argc, char** argv) {
 
   // A mesh of 2M triangles: its wireframe frame against the same frame
   // with hidden lines (and with depth cue as well), on 8 threads.
+  // The torus is closed; the same faces with no closed part known stand
+  // for an open mesh of the same size, where every face must be kept.
   const BenchMesh mesh = GenerateTorusMesh(2000, 500);
-  std::printf("mesh                 %zu triangles, %zu segments per picture\n", mesh.faces.triangles.size(),
-              SegmentCount(mesh.points));
+  ModelFaces openFaces = mesh.faces;
+  openFaces.sides.clear();
+  openFaces.closedBounds.clear();
+  std::printf("mesh                 %zu triangles, %zu segments per picture, %zu closed parts\n",
+              mesh.faces.triangles.size(), SegmentCount(mesh.points), mesh.faces.closedBounds.size());
   for (const bool rg : {false, true}) {
     const std::string kind = std::string("mesh-2M/") + (rg ? "redgreen" : "flat");
     ThreadPool& pool = *pools[8];
@@ -279,6 +284,10 @@ int main(int argc, char** argv) {
           [hidden, &out, &pool] { RenderPictureWithFaces(out, hidden, pool); });
     h.add("frame/" + kind + "/hidden-cue-8",
           [cued, &out, &pool] { RenderPictureWithFaces(out, cued, pool); });
+    RenderRequest open = hidden;
+    open.faces = &openFaces;
+    h.add("frame/" + kind + "/hidden-open-8",
+          [open, &out, &pool] { RenderPictureWithFaces(out, open, pool); });
   }
 
   ExportShares exportShares;
@@ -366,6 +375,9 @@ int main(int argc, char** argv) {
     line("mesh 2M " + k + ": hidden lines / wireframe on 8 threads <= 2", r, AtMost(r, 2.0));
     const Ratio c = RatioOf(h, "frame/mesh-2M/" + k + "/hidden-cue-8", "frame/mesh-2M/" + k + "/wireframe-8");
     line("mesh 2M " + k + ": hidden lines and depth cue / wireframe (reported)", c, "");
+    const Ratio o =
+        RatioOf(h, "frame/mesh-2M/" + k + "/hidden-open-8", "frame/mesh-2M/" + k + "/wireframe-8");
+    line("mesh 2M " + k + ": hidden lines, mesh taken as open / wireframe (reported)", o, "");
   }
   PrintExportResults(h, exportShares);
   std::printf("\nLoad average at the end: %s\n", LoadAverage().c_str());

@@ -134,6 +134,79 @@ double PrepareFaces(Scratch& s, const ModelFaces& faces, const PointProjector& p
   return 4.0 * FLT_EPSILON * largest;
 }
 
+// For each value of ModelFaces::sides (as a byte), what a face's screen
+// area says of it in this picture: 0, nothing; otherwise an area of the
+// other sign is a face turned away from the eye, left out. Only parts that
+// lie wholly ahead of the eye are judged so (for a parallel projection,
+// every part): such a part is seen from outside, and since a sight ray
+// enters it before it leaves, whatever a face turned away would hide, one
+// turned towards the eye hides from in front of it.
+using FacingTable = std::array<float, 256>;
+std::optional<FacingTable> Facing(const ModelFaces& faces, const PointProjector& projector) {
+  if (faces.sides.size() != faces.triangles.size() || faces.closedBounds.empty()) return std::nullopt;
+  const bool vanishing = projector.vanishing();
+  const auto at = [&](const std::array<double, 3>& v) {
+    TModelPoint p;
+    p.SetCoordinates(v[0], v[1], v[2]);
+    return projector.project(p);
+  };
+  FacingTable table{};
+  bool any = false;
+  for (std::size_t k = 0; k < faces.closedBounds.size() && k < 127; ++k) {
+    const ClosedPartBounds& bounds = faces.closedBounds[k];
+    bool ahead = true;
+    for (int c = 0; c < 8; ++c) {
+      const ProjectedPoint q =
+          at({c & 1 ? bounds.high[0] : bounds.low[0], c & 2 ? bounds.high[1] : bounds.low[1],
+              c & 4 ? bounds.high[2] : bounds.low[2]});
+      ahead = ahead && std::isfinite(depth_detail::NearnessOf(q, vanishing)) && std::isfinite(q.sx) &&
+              std::isfinite(q.sy);
+    }
+    if (!ahead) continue;
+    // Which sign of screen area a face turned towards the eye has: a small
+    // triangle across the sight line at the part's middle, wound so that
+    // its normal points back along the line towards the eye.
+    std::array<double, 3> middle{}, along{};
+    double extent = 0;
+    for (int i = 0; i < 3; ++i) {
+      middle[i] = (bounds.low[i] + bounds.high[i]) / 2;
+      extent = std::max(extent, bounds.high[i] - bounds.low[i]);
+    }
+    const ProjectedPoint centre = at(middle);
+    for (int i = 0; i < 3; ++i) {
+      std::array<double, 3> step = middle;
+      step[i] += 1;
+      along[i] = at(step).d - centre.d;  // the direction away from the eye
+    }
+    const auto cross = [](const std::array<double, 3>& l, const std::array<double, 3>& r) {
+      return std::array<double, 3>{l[1] * r[2] - l[2] * r[1], l[2] * r[0] - l[0] * r[2],
+                                   l[0] * r[1] - l[1] * r[0]};
+    };
+    const auto place = [&](std::array<double, 3> v) {  // middle + v, v scaled to a quarter of the part
+      const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+      for (int i = 0; i < 3; ++i) v[i] = middle[i] + v[i] * (extent / 4 / length);
+      return at(v);
+    };
+    std::size_t least = 0;
+    for (std::size_t i = 1; i < 3; ++i)
+      if (std::fabs(along[i]) < std::fabs(along[least])) least = i;
+    std::array<double, 3> axis{};
+    axis[least] = 1;
+    const std::array<double, 3> u = cross(along, axis);
+    const std::array<double, 3> w = cross({-along[0], -along[1], -along[2]}, u);  // u x w points to the eye
+    const ProjectedPoint a = centre, b = place(u), c = place(w);
+    const double area = (b.sx - a.sx) * (c.sy - a.sy) - (b.sy - a.sy) * (c.sx - a.sx);
+    if (!(std::isfinite(area) && area != 0)) continue;
+    const float towards = area > 0 ? 1.0F : -1.0F;
+    const auto code = static_cast<std::int8_t>(k + 1);
+    table[static_cast<std::uint8_t>(code)] = towards;
+    table[static_cast<std::uint8_t>(-code)] = -towards;
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  return table;
+}
+
 std::size_t FaceChunks(const ModelFaces& faces) {
   return (faces.triangles.size() + kTriangleChunk - 1) / kTriangleChunk;
 }
@@ -141,8 +214,9 @@ std::size_t FaceChunks(const ModelFaces& faces) {
 // Sorts the triangles of one chunk into the bands their rows touch. Small
 // faces, most of a dense mesh, are set up here and handed over as the pixels
 // they cover; larger ones go whole to each band, which writes its own rows.
-void SortFaceChunk(Scratch& s, const ModelFaces& faces, std::size_t c, int width, int height, int bandRows,
-                   double slack) {
+template <bool kFacing>
+void SortFaceChunkAs(Scratch& s, const ModelFaces& faces, const FacingTable* facing, std::size_t c, int width,
+                     int height, int bandRows, double slack) {
   const std::size_t cornerCount = s.corners.size();
   const std::size_t end = std::min(faces.triangles.size(), (c + 1) * kTriangleChunk);
   const ScreenCorner* corners = s.corners.data();
@@ -165,6 +239,12 @@ void SortFaceChunk(Scratch& s, const ModelFaces& faces, std::size_t c, int width
       const ScreenCorner &a = corners[known ? tri[0] : 0], &b = corners[known ? tri[1] : 0],
                          &d = corners[known ? tri[2] : 0];
       holding[held] = static_cast<std::uint32_t>(t - blockStart);
+      if constexpr (kFacing) {
+        // Neighbouring faces mostly turn the same way, so this branch is foreseen.
+        const float turn = (*facing)[static_cast<std::uint8_t>(faces.sides[t])];
+        const float area = (b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x);
+        if (turn * area < 0) continue;
+      }
       const bool holds = depth_detail::CentresWithin(a, b, d, width, 0, height, found[held]);
       held += static_cast<std::size_t>(known && holds);
     }
@@ -222,6 +302,15 @@ void SortFaceChunk(Scratch& s, const ModelFaces& faces, std::size_t c, int width
       for (int band = bounds.y0 >> shift; band <= bounds.y1 >> shift; ++band)
         whole[static_cast<std::size_t>(band)].push_back({a, b, d});
     }
+  }
+}
+
+void SortFaceChunk(Scratch& s, const ModelFaces& faces, const std::optional<FacingTable>& facing,
+                   std::size_t c, int width, int height, int bandRows, double slack) {
+  if (facing) {
+    SortFaceChunkAs<true>(s, faces, &*facing, c, width, height, bandRows, slack);
+  } else {
+    SortFaceChunkAs<false>(s, faces, nullptr, c, width, height, bandRows, slack);
   }
 }
 
@@ -594,7 +683,11 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
     if (hidden) s.depth.resize(static_cast<std::size_t>(depthWidth) * static_cast<std::size_t>(depthHeight));
     const PointProjector projector = render_detail::PictureProjector(request, mode, place, picture);
     double slack = 0;
-    if (hidden) slack = PrepareFaces(s, faces, projector, pool, depthShift == 0 ? 1.0F : 0.5F);
+    std::optional<FacingTable> facing;
+    if (hidden) {
+      slack = PrepareFaces(s, faces, projector, pool, depthShift == 0 ? 1.0F : 0.5F);
+      facing = Facing(faces, projector);
+    }
     const std::size_t faceChunks = hidden ? FaceChunks(faces) : 0;
     SizeBins(s.triangles, faceChunks, bands);
     SizeBins(s.facePixels, faceChunks, bands);
@@ -626,7 +719,7 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
       // In one pen, lines may be drawn in any order: the faces first, then
       // each chunk of the walk draws its lines as it goes.
       pool.run(faceChunks, [&](std::size_t c) {
-        SortFaceChunk(s, faces, c, depthWidth, depthHeight, depthBandRows, slack);
+        SortFaceChunk(s, faces, facing, c, depthWidth, depthHeight, depthBandRows, slack);
       });
       BusiestFirst(s, bands);
       pool.run(bands, [&](std::size_t task) { prepareBand(s.bandOrder[task]); });
@@ -650,7 +743,7 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
     // sorted into it, after the faces and the walk have run side by side.
     pool.run(faceChunks + lineChunks, [&](std::size_t task) {
       if (task < faceChunks) {
-        SortFaceChunk(s, faces, task, depthWidth, depthHeight, depthBandRows, slack);
+        SortFaceChunk(s, faces, facing, task, depthWidth, depthHeight, depthBandRows, slack);
         return;
       }
       const std::size_t c = task - faceChunks;
@@ -699,7 +792,9 @@ FaceDepth::FaceDepth(const ModelFaces& faces, const PointProjector& projector, i
   const std::size_t faceChunks = FaceChunks(faces);
   SizeBins(s.triangles, faceChunks, bands);
   SizeBins(s.facePixels, faceChunks, bands);
-  pool.run(faceChunks, [&](std::size_t c) { SortFaceChunk(s, faces, c, width_, height_, bandRows, slack); });
+  const std::optional<FacingTable> facing = Facing(faces, projector);
+  pool.run(faceChunks,
+           [&](std::size_t c) { SortFaceChunk(s, faces, facing, c, width_, height_, bandRows, slack); });
   BusiestFirst(s, bands);
   pool.run(bands, [&](std::size_t task) {
     const std::size_t b = s.bandOrder[task];

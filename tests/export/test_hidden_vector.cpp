@@ -13,6 +13,7 @@
 #include "ReaderTools.h"
 #include "RenderTestSupport.h"
 #include "export/VectorFile.h"
+#include "model/ClosedParts.h"
 #include "render/Renderer.h"
 
 namespace kelmo::test {
@@ -40,6 +41,7 @@ struct VectorCase {
   Scene (*make)();
   bool anaglyph, vanishing;
   bool cue;
+  bool closedParts = false;  // the faces' closed parts found, as when a mesh is opened
 };
 
 class HiddenVector : public ::testing::TestWithParam<VectorCase> {};
@@ -50,7 +52,8 @@ TEST_P(HiddenVector, ReadersShowOnlyTheSeenParts) {
   const VectorCase& c = GetParam();
   const Scene scene = c.make();
   const TObjectDataList model = SceneModel(scene);
-  const ModelFaces faces = SceneFaces(scene);
+  ModelFaces faces = SceneFaces(scene);
+  if (c.closedParts) findClosedParts(faces);
   RenderRequest request;
   request.model = &model;
   request.faces = &faces;
@@ -110,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, HiddenVector,
     ::testing::Values(VectorCase{"cube_flat", CubeScene, false, false, false},
                       VectorCase{"quads_redgreen_vanishing", OverlappingQuadsScene, true, true, false},
-                      VectorCase{"behind_flat_cue", BehindFaceScene, false, false, true}),
+                      VectorCase{"behind_flat_cue", BehindFaceScene, false, false, true},
+                      VectorCase{"closed_cube_redgreen_vanishing", [] { return ClosedCubeScene(false); },
+                                 true, true, false, true},
+                      VectorCase{"inside_out_cube_flat", [] { return ClosedCubeScene(true); }, false, false,
+                                 false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

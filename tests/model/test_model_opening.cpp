@@ -2,10 +2,14 @@
 // one message each kind of bad file gets.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -100,6 +104,69 @@ TEST_F(ModelOpeningTest, MeshByExtensionInAnyCaseIsFitted) {
   EXPECT_EQ(drawingOf(m.points).segments.size(), 3u);
   EXPECT_EQ(m.faces.triangles.size(), 1u);
 }
+
+// A closed tetrahedron, its faces wound anticlockwise seen from outside, or
+// the other way round: every reader keeps the winding, so opening it finds
+// one closed part with the outside where the file puts it.
+std::string TetrahedronFile(const std::string& format, bool insideOut) {
+  const float corners[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  std::vector<std::array<int, 3>> faces = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
+  if (insideOut)
+    for (auto& f : faces) std::swap(f[1], f[2]);
+  std::string text;
+  if (format == "stl") {  // binary
+    text.assign(80, ' ');
+    const auto put = [&](const void* bytes, std::size_t n) {
+      text.append(static_cast<const char*>(bytes), n);
+    };
+    const std::uint32_t count = 4;
+    put(&count, 4);
+    for (const auto& f : faces) {
+      const float normal[3] = {0, 0, 0};
+      put(normal, sizeof normal);
+      for (const int c : f) put(corners[c], sizeof corners[c]);
+      const std::uint16_t attributes = 0;
+      put(&attributes, 2);
+    }
+    return text;
+  }
+  const auto number = [](float v) { return std::to_string(v); };
+  if (format == "off") text = "OFF\n4 4 0\n";
+  if (format == "ply")
+    text =
+        "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
+        "element face 4\nproperty list uchar int vertex_indices\nend_header\n";
+  for (const auto& c : corners)
+    text += (format == "obj" ? "v " : "") + number(c[0]) + " " + number(c[1]) + " " + number(c[2]) + "\n";
+  for (const auto& f : faces) {
+    if (format == "obj") {
+      text +=
+          "f " + std::to_string(f[0] + 1) + " " + std::to_string(f[1] + 1) + " " + std::to_string(f[2] + 1);
+    } else {
+      text += "3 " + std::to_string(f[0]) + " " + std::to_string(f[1]) + " " + std::to_string(f[2]);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+class ClosedMeshTest : public ModelOpeningTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ClosedMeshTest, OpeningFindsTheClosedPartAndItsOutside) {
+  const std::string format = GetParam();
+  for (const bool insideOut : {false, true}) {
+    SCOPED_TRACE(insideOut ? "inside out" : "outward");
+    const std::string name = std::string(insideOut ? "in." : "out.") + format;
+    const OpenedModel m = openModel(write(name, TetrahedronFile(format, insideOut)), name);
+    ASSERT_EQ(m.status, OpenedModel::Status::Ok) << m.message;
+    ASSERT_EQ(m.faces.triangles.size(), 4u);
+    EXPECT_EQ(m.faces.closedBounds.size(), 1u);
+    EXPECT_EQ(m.faces.sides, std::vector<std::int8_t>(4, insideOut ? -1 : 1));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ClosedMeshTest, ::testing::Values("obj", "off", "stl", "ply"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // A name whose extension neither we nor the mesh library read is refused
 // unread, whatever it holds: never read as numbers of our format.

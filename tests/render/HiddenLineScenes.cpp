@@ -1,6 +1,7 @@
 #include "HiddenLineScenes.h"
 
 #include <cmath>
+#include <utility>
 
 #include "render/ProjectionInline.h"
 #include "render/RenderWalk.h"
@@ -83,6 +84,51 @@ Scene BehindFaceScene() {
   s.edges = {{0, 1}, {1, 2}, {2, 3}, {0, 3}, {4, 5}};
   s.pose.Yaw = 12;
   s.pose.Pitch = 9;
+  s.pose.Zoom = 1.5;
+  return s;
+}
+
+namespace {
+
+// Each face wound so that its normal points away from the middle of the
+// corners (anticlockwise seen from outside), or towards it.
+void WindAround(Scene& s, bool insideOut) {
+  Vec middle{0, 0, 0};
+  for (const Vec& v : s.vertices)
+    for (int k = 0; k < 3; ++k) middle[k] += v[k] / static_cast<double>(s.vertices.size());
+  for (auto& t : s.triangles) {
+    const Vec& a = s.vertices[t[0]];
+    const double out = Dot(Cross(Sub(s.vertices[t[1]], a), Sub(s.vertices[t[2]], a)), Sub(a, middle));
+    if ((out < 0) != insideOut) std::swap(t[1], t[2]);
+  }
+}
+
+}  // namespace
+
+Scene ClosedCubeScene(bool insideOut) {
+  Scene s = CubeScene();
+  s.name = insideOut ? "inside_out_cube" : "closed_cube";
+  WindAround(s, insideOut);
+  return s;
+}
+
+Scene EyeInsideBoxScene() {
+  Scene s{"eye_inside_box", {}, {}, {}, {}};
+  // The view's depth runs along x (no turn), and the eye of a vanishing
+  // point is at depth -75000.
+  const double low[3] = {-100000, -100000, -100000}, high[3] = {40000, 100000, 100000};
+  for (int i = 0; i < 8; ++i)
+    s.vertices.push_back({i & 1 ? high[0] : low[0], i & 2 ? high[1] : low[1], i & 4 ? high[2] : low[2]});
+  const std::uint32_t quads[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                     {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+  for (const auto& q : quads) {
+    s.triangles.push_back({q[0], q[1], q[2]});
+    s.triangles.push_back({q[2], q[3], q[0]});
+  }
+  WindAround(s, false);
+  s.vertices.push_back({60000, -2000, 500});
+  s.vertices.push_back({60000, 2000, 900});
+  s.edges = {{8, 9}};
   s.pose.Zoom = 1.5;
   return s;
 }

@@ -26,6 +26,11 @@ struct Scene {
 Scene CubeScene();              // a cube from a three-quarter view
 Scene OverlappingQuadsScene();  // a quad partly in front of another
 Scene BehindFaceScene();        // a free edge whose second half runs behind a quad
+// The cube with every face wound anticlockwise seen from outside, or every
+// one clockwise: closed either way.
+Scene ClosedCubeScene(bool insideOut);
+// A closed box around a vanishing point's eye, and an edge beyond its far side.
+Scene EyeInsideBoxScene();
 
 // Every edge after a pen-up marker, then a closing marker; and the faces.
 TObjectDataList SceneModel(const Scene& scene);

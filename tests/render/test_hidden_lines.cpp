@@ -14,6 +14,7 @@
 
 #include "HiddenLineScenes.h"
 #include "RenderTestSupport.h"
+#include "model/ClosedParts.h"
 #include "render/BandedRenderer.h"
 #include "render/PostScriptWriter.h"
 #include "render/Renderer.h"
@@ -343,6 +344,85 @@ TEST(HiddenLinesOneAfterAnother, PictureKeepsNothingOfTheModelBefore) {
     QImage empty(kScenePicture, kScenePicture, QImage::Format_RGB32);
     empty.fill(blank.pixel(0, 0));
     EXPECT_EQ(blank, empty);
+  }
+}
+
+// Faces of a closed part that turn away from an eye outside it are left
+// out. A closed cube, wound either way round, draws what it draws with
+// every face kept, in every view and each eye, and so agrees with the
+// reference.
+TEST(HiddenLinesClosedParts, ClosedCubeDrawsWhatEveryFaceDraws) {
+  for (const bool insideOut : {false, true})
+    for (const ViewCase& view : kViews) {
+      const Scene scene = ClosedCubeScene(insideOut);
+      SCOPED_TRACE(std::string(scene.name) + " " + view.name);
+      const TObjectDataList model = SceneModel(scene);
+      const ModelFaces every = SceneFaces(scene);
+      ModelFaces closed = every;
+      findClosedParts(closed);
+      ASSERT_EQ(closed.closedBounds.size(), 1u);
+      const DisplayOptions options = OptionsFor(view);
+      const QImage image = Draw(SceneRequest(model, &closed, scene, options));
+      EXPECT_EQ(image, Draw(SceneRequest(model, &every, scene, options)));
+      for (int index = 1; index <= (view.anaglyph ? 2 : 1); ++index) {
+        SCOPED_TRACE("eye " + std::to_string(index));
+        const PictureCheck check = CheckPicture(image, scene, options, index);
+        EXPECT_EQ(check.missing, 0);
+        EXPECT_EQ(check.shown, 0);
+        EXPECT_EQ(check.stray, 0);
+        EXPECT_GT(check.judgedHidden, 20);
+      }
+    }
+}
+
+// The quad's corners run anticlockwise seen from +x, and the eye is on the
+// -x side (the edge behind the quad lies at +x). Marked as a closed part
+// with its outside at +x, the quad turns away from every eye and hides
+// nothing; with its outside at -x, it hides as an unmarked face does.
+TEST(HiddenLinesClosedParts, FacesTurnedAwayFromTheEyeAreLeftOut) {
+  const Scene scene = BehindFaceScene();
+  const TObjectDataList model = SceneModel(scene);
+  const ModelFaces every = SceneFaces(scene);
+  for (const ViewCase& view : kViews) {
+    SCOPED_TRACE(view.name);
+    const DisplayOptions options = OptionsFor(view);
+    const QImage hidden = Draw(SceneRequest(model, &every, scene, options));
+    const QImage whole = Draw(SceneRequest(model, nullptr, scene, options));
+    ASSERT_NE(hidden, whole);
+    for (const std::int8_t side : {1, -1}) {
+      ModelFaces marked = every;
+      marked.sides.assign(marked.triangles.size(), side);
+      marked.closedBounds = {{{0, -3000, -3000}, {0, 3000, 3000}}};
+      EXPECT_EQ(Draw(SceneRequest(model, &marked, scene, options)), side > 0 ? whole : hidden) << int{side};
+    }
+  }
+}
+
+// A vanishing point's eye inside a closed box sees every side from inside,
+// turned away: the box keeps all its faces and hides the edge beyond it.
+// In a parallel view the eye is outside, and the near side hides it.
+TEST(HiddenLinesClosedParts, EyeInsideAClosedPartKeepsItsFaces) {
+  const Scene scene = EyeInsideBoxScene();
+  const TObjectDataList model = SceneModel(scene);
+  const ModelFaces every = SceneFaces(scene);
+  ModelFaces closed = every;
+  findClosedParts(closed);
+  ASSERT_EQ(closed.closedBounds.size(), 1u);
+  for (const ViewCase& view : kViews) {
+    SCOPED_TRACE(view.name);
+    const DisplayOptions options = OptionsFor(view);
+    const QImage image = Draw(SceneRequest(model, &closed, scene, options));
+    EXPECT_EQ(image, Draw(SceneRequest(model, &every, scene, options)));
+    for (int index = 1; index <= (view.anaglyph ? 2 : 1); ++index) {
+      SCOPED_TRACE("eye " + std::to_string(index));
+      const auto samples =
+          ReferenceSamples(scene, SceneProjector(SceneRequest(model, &closed, scene, options), index));
+      EXPECT_EQ(EdgeVerdict(samples[0]), Seen::Hidden);
+      const PictureCheck check = CheckPicture(image, scene, options, index);
+      EXPECT_EQ(check.shown, 0);
+      EXPECT_EQ(check.stray, 0);
+      EXPECT_GT(check.judgedHidden, 20);
+    }
   }
 }
 

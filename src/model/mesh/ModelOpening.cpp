@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "fileio/ReadFile.h"
+#include "model/ClosedParts.h"
 #include "model/ModelFile.h"
 #include "model/mesh/MeshFormats.h"
 #include "parallel/ThreadPool.h"
@@ -147,6 +148,7 @@ OpenedModel read(const std::string& path, const LoadProgress& progress, const Op
   switch (read.status) {
     case MeshReadResult::Status::Ok:
       model.faces = std::move(read.faces);
+      findClosedParts(model.faces);
       model.leftOut = read.leftOut;
       return model;
     case MeshReadResult::Status::Cancelled:
