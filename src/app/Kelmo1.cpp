@@ -1,34 +1,27 @@
 // The main window's life (ProgramLifecycle runs the start and the end), its
-// title, the languages' captions, and the pages' layout.
+// title and language.
 #include "app/Kelmo1.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QResizeEvent>
 #include <QStandardPaths>
-#include <QTabWidget>
 
 #include "app/AnimationFileController.h"
 #include "app/DocumentFolder.h"
 #include "app/ExportController.h"
 #include "app/ModelOpenController.h"
-#include "app/PageSwitcher.h"
 #include "app/PictureController.h"
 #include "app/ProgramLifecycle.h"
 #include "app/RadioGroup.h"
 #include "app/SettingsBinding.h"
+#include "app/TabPages.h"
 #include "app/ViewHandTurn.h"
 #include "app/ViewRunner.h"
 #include "render/Bildflaeche.h"
 
 namespace kelmo {
-
-namespace {
-constexpr int kMinimumWidth = 640;  // on the settings and editor pages
-constexpr int kMinimumHeight = 520;
-}  // namespace
 
 THauptformular::THauptformular(Host& host, QWidget* parent, QString startModel)
     : QMainWindow(parent), host_(host), startModel_(std::move(startModel)) {
@@ -79,18 +72,13 @@ void THauptformular::RadioGrpDimClick() {
   adjustmentsPage_->RadioGrpBrille()->setEnabled(adjustmentsPage_->RadioGrpDim()->itemIndex() == 1);
 }
 
-// The menus, the first two tabs, the settings page (which sets its own) and
-// the view page's hint; an unknown name changes nothing, check marks included.
+// An unknown name changes nothing, check marks included.
 void THauptformular::ApplyLanguage(const QString& language) {
   const std::optional<Language> chosen = languageFromName(language);
   if (!chosen) return;
   language_ = *chosen;
   menus_->applyCaptions(*chosen);
-  const Captions& c = captionsFor(*chosen);
-  Register->setTabText(0, c.page0);
-  Register->setTabText(1, c.page1);
-  adjustmentsPage_->applyCaptions(c);
-  viewingPage_->Panel1()->setToolTip(c.viewHint);
+  pages_->applyCaptions(captionsFor(*chosen));
 }
 
 void THauptformular::resizeEvent(QResizeEvent* event) {
@@ -98,25 +86,8 @@ void THauptformular::resizeEvent(QResizeEvent* event) {
   if (life_ && life_->started()) FormResize();
 }
 
-// The pages' controls in proportion to the window, and the picture drawn
-// again after a size change.
-void THauptformular::FormResize() {
-  const int page = Register->currentIndex();
-  if (page == 1 && !FSuppressRedraw) {
-    drawPicture(viewingPage_->Panel1(), stillPose(viewAngles()));
-  } else if (page == 2 && !FSuppressRedraw) {
-    ArrangeControls();
-    drawPicture(editorPage_->PreviewPanel(), stillPose(viewAngles()));
-  } else if (page == 0) {
-    ArrangeControls();
-  }
-}
+void THauptformular::FormResize() { pages_->resized(); }
 
-void THauptformular::ArrangeControls() {
-  if (width() < kMinimumWidth) resize(kMinimumWidth, height());
-  if (height() < kMinimumHeight) resize(width(), kMinimumHeight);
-  adjustmentsPage_->arrange(Register->width());
-  editorPage_->arrange(Register->width(), Register->height());
-}
+void THauptformular::ArrangeControls() { pages_->arrange(); }
 
 }  // namespace kelmo

@@ -36,7 +36,7 @@ class ModelOpenController;
 class AnimationFileController;
 class PictureController;
 class ViewRunner;
-class PageSwitcher;
+class TabPages;
 class ProgramLifecycle;
 namespace test {
 struct WindowAccess;
@@ -83,7 +83,7 @@ class THauptformular : public QMainWindow {
   // Tests watch the frames: called by RenderView with its target and pose.
   std::function<void(QWidget* target, const Pose& pose)> renderObserver;
 
-  // Start and window (ProgramLifecycle, PageSwitcher).
+  // Start and window (ProgramLifecycle, TabPages).
   void FormCreate();
   void FormClose();
   void RegisterClick();
@@ -99,6 +99,7 @@ class THauptformular : public QMainWindow {
   Increments increments() const;
   void RecreateDisplaySurface(QWidget* panel);
   void PresentPicture();
+  void drawPicture(QWidget* target, const Pose& pose);  // on a fresh display surface, shown at once
   void redrawViewingPage();  // the still picture again, when the Viewing page is up
   // One still picture on the view page: `full` as the draw command draws it,
   // otherwise one in the middle of a drag.
@@ -154,7 +155,6 @@ class THauptformular : public QMainWindow {
   // Opens a file the user named (Open Model, Recent Models, a drop); a
   // running animation is stopped first and the file opened once it has ended.
   void openModelFile(const QString& path);
-  void drawPicture(QWidget* target, const Pose& pose);  // on a fresh display surface, shown at once
 
   Host& host_;
   QString startModel_;
@@ -165,7 +165,7 @@ class THauptformular : public QMainWindow {
   ViewingPage* viewingPage_ = nullptr;
   AnimationEditorPage* editorPage_ = nullptr;
   MainMenus* menus_ = nullptr;
-  PageSwitcher* pages_ = nullptr;
+  TabPages* pages_ = nullptr;
   std::unique_ptr<SettingsBinding> settings_;
   std::unique_ptr<PictureController> pictures_;
   std::unique_ptr<ModelOpenController> opener_;

@@ -15,10 +15,10 @@
 #include "app/ModelDrop.h"
 #include "app/ModelOpenController.h"
 #include "app/PageParts.h"
-#include "app/PageSwitcher.h"
 #include "app/PictureController.h"
 #include "app/ProgramLifecycle.h"
 #include "app/SettingsBinding.h"
+#include "app/TabPages.h"
 #include "app/ViewRunner.h"
 
 namespace kelmo {
@@ -80,23 +80,9 @@ void THauptformular::buildParts() {
           .parent = this,
           // The still picture the Viewing page draws, so an exported frame
           // is the frame the page shows.
-          .stillView =
-              [this] { return pictures_->viewRequest(viewingPage_->Panel1(), stillPose(viewAngles())); },
-          // Every tab page gets the same area, so the current page tells the
-          // picture's size even before the view page has first been shown
-          // (or after the window was resized on another page).
-          .viewSize =
-              [this] {
-                const int frame = 2 * viewingPage_->Panel1()->frameWidth();
-                return Register->currentWidget()->size() - QSize(frame, frame);
-              },
-          .chosenAnimation = [this]() -> std::optional<std::vector<Pose>> {
-            if (adjustmentsPage_->AnimateByInkr()->isChecked())
-              return incrementPoses(viewAngles(), increments(), adjustmentsPage_->BildAnzahl()->value());
-            if (adjustmentsPage_->AnimateByFile()->isChecked() && FAnimationLoaded)
-              return tablePoses(table_, editorPage_->flightPathAligned());
-            return std::nullopt;
-          },
+          .stillView = [this] { return pictures_->stillView(viewingPage_->Panel1()); },
+          .viewSize = [this] { return pages_->pictureSize(); },
+          .chosenAnimation = [this] { return views_->chosenAnimation(FAnimationLoaded); },
           .folder = [this] { return dialogFolder(); },
           .language = language,
       });
@@ -110,7 +96,7 @@ void THauptformular::buildParts() {
 
   bindHandlers(*this);
   connect(menus_, &MainMenus::recentModelChosen, this, [this](const QString& path) { openModelFile(path); });
-  pages_ = new PageSwitcher(*this);
+  pages_ = new TabPages(*this);
   bindHelpKey(*this, host_);
 
   using Origin = ModelOpenController::Origin;
@@ -123,15 +109,7 @@ void THauptformular::buildParts() {
                 openedModel_ = shown;  // the title and the dialogs' folder follow it
                 if (origin == Origin::User) showTitle();
               },
-          // The new model is shown on the view page, drawn at once.
-          .show =
-              [this] {
-                if (Register->currentIndex() == 1) {
-                  DrawView();
-                } else {
-                  Register->setCurrentIndex(1);
-                }
-              },
+          .show = [this] { pages_->showViewPage(); },
       },
       this);
   life_ = std::make_unique<ProgramLifecycle>(host_, *this, *opener_, *pages_);

@@ -10,10 +10,10 @@
 #include "app/HelpCommands.h"
 #include "app/Kelmo1.h"
 #include "app/ModelOpenController.h"
-#include "app/PageSwitcher.h"
 #include "app/PictureController.h"
 #include "app/ProgramLifecycle.h"
 #include "app/SettingsBinding.h"
+#include "app/TabPages.h"
 #include "app/ViewRunner.h"
 
 namespace kelmo {

@@ -1,15 +1,12 @@
 // Pictures, the window's side (PictureController draws them): the page a
-// picture goes to, the redraws a display choice or a hand turn asks for,
-// and the eye angle.
+// picture goes to and the redraws a display choice or a hand turn asks for.
 #include <QLabel>
 #include <QTabWidget>
 
-#include "app/EyeAngleDialog.h"
 #include "app/Kelmo1.h"
-#include "app/PageSwitcher.h"
 #include "app/PictureController.h"
+#include "app/TabPages.h"
 #include "render/Bildflaeche.h"
-#include "settings/DialogCaptions.h"
 
 namespace kelmo {
 
@@ -60,12 +57,8 @@ void THauptformular::drawHandPicture(const ViewAngles& angles, bool full) {
   PresentPicture();
 }
 
-// OK keeps the angle entered; Cancel the one before.
 void THauptformular::MenuEyeAngleClick() {
-  EyeAngleDialog dialog(FEyeAngle, dialogCaptionsFor(language_), this);
-  if (host_.execDialog(dialog) != QDialog::Accepted) return;
-  FEyeAngle = dialog.enteredAngle();
-  redrawViewingPage();
+  if (pictures_->askEyeAngle()) redrawViewingPage();
 }
 
 }  // namespace kelmo

@@ -8,7 +8,9 @@
 #include <QMainWindow>
 #include <QtMath>
 
+#include "animation/PoseSequence.h"
 #include "app/AdjustmentsPage.h"
+#include "app/EyeAngleDialog.h"
 #include "app/MainMenus.h"
 #include "app/MessageCaption.h"
 #include "app/RadioGroup.h"
@@ -17,6 +19,7 @@
 #include "render/Bildflaeche.h"
 #include "render/PictureFile.h"
 #include "render/ViewRender.h"
+#include "settings/DialogCaptions.h"
 #include "settings/FileProblemText.h"
 
 namespace kelmo {
@@ -44,6 +47,13 @@ class WaitCursor {
 PictureController::PictureController(Host& host, CurrentModel& model, Window window)
     : host_(host), model_(model), w_(std::move(window)) {
   model_.onChanged([this](const CurrentModel&) { dragPreview_.forget(); });
+}
+
+bool PictureController::askEyeAngle() {
+  EyeAngleDialog dialog(w_.eyeAngle, dialogCaptionsFor(w_.language()), &w_.window);
+  if (host_.execDialog(dialog) != QDialog::Accepted) return false;
+  w_.eyeAngle = dialog.enteredAngle();
+  return true;
 }
 
 void PictureController::saveShownPicture(bool viewShown, FileDialogRequest& dialog, const QString& folder) {
@@ -91,6 +101,10 @@ ViewRequest PictureController::viewRequest(QWidget* target, const Pose& pose) co
   const QSize display = host_.displaySize();
   view.screen = PictureSize{display.width(), display.height()};
   return view;
+}
+
+ViewRequest PictureController::stillView(QWidget* target) const {
+  return viewRequest(target, stillPose(w_.adjustments.viewAngles()));
 }
 
 void PictureController::render(QWidget* target, const Pose& pose, bool dragPicture, bool viewPage) {

@@ -32,7 +32,7 @@ class PictureController {
     QWidget& window;  // the copy to the visible surface is clipped to its area below the menu bar
     const AdjustmentsPage& adjustments;
     const MainMenus& menus;
-    const double& eyeAngle;
+    double& eyeAngle;
     TBildflaeche*& drawSurface;
     TBildflaeche*& displaySurface;
     std::function<Language()> language;
@@ -42,6 +42,8 @@ class PictureController {
   DisplayOptions displayOptions() const;
   // The one place where the controls become a picture's request.
   ViewRequest viewRequest(QWidget* target, const Pose& pose) const;
+  // The still picture's request: the Adjustments page's orientation and zoom.
+  ViewRequest stillView(QWidget* target) const;
   // Draws `pose` on a fresh hidden surface over `target`; `dragPicture` is a
   // picture in the middle of a drag (no PostScript file, no busy cursor, a
   // big model in part). `viewPage`: target is the Viewing page's panel,
@@ -50,6 +52,9 @@ class PictureController {
   void recreateDisplaySurface(QWidget* panel);
   // Copies the hidden picture to the visible surface.
   void present();
+  // The eye angle dialog: OK keeps the angle entered (true), Cancel the one
+  // before.
+  bool askEyeAngle();
   // Saves the Viewing page's picture as a bitmap, asking for the file with
   // `dialog` (which keeps its file name) starting in `folder`. `viewShown`:
   // that page is up; elsewhere, or before its first picture, the command

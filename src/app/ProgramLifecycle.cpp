@@ -8,14 +8,14 @@
 #include "app/Kelmo1.h"
 #include "app/MainMenus.h"
 #include "app/ModelOpenController.h"
-#include "app/PageSwitcher.h"
+#include "app/TabPages.h"
 #include "app/info1.h"
 #include "platform/Host.h"
 
 namespace kelmo {
 
 ProgramLifecycle::ProgramLifecycle(Host& host, THauptformular& window, ModelOpenController& opener,
-                                   PageSwitcher& pages)
+                                   TabPages& pages)
     : host_(host), window_(window), opener_(opener), pages_(pages) {}
 
 void ProgramLifecycle::start(const QString& startModel) {

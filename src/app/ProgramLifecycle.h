@@ -10,13 +10,13 @@ namespace kelmo {
 
 class Host;
 class ModelOpenController;
-class PageSwitcher;
+class TabPages;
 class TAboutBox;
 class THauptformular;
 
 class ProgramLifecycle {
  public:
-  ProgramLifecycle(Host& host, THauptformular& window, ModelOpenController& opener, PageSwitcher& pages);
+  ProgramLifecycle(Host& host, THauptformular& window, ModelOpenController& opener, TabPages& pages);
 
   // Reads the settings and the model the window starts with: `startModel`
   // when given (its failure is told and the start goes on with no model),
@@ -38,7 +38,7 @@ class ProgramLifecycle {
   Host& host_;
   THauptformular& window_;
   ModelOpenController& opener_;
-  PageSwitcher& pages_;
+  TabPages& pages_;
   TAboutBox* aboutBox_ = nullptr;
   bool started_ = false;
   bool ended_ = false;

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "animation/FlightPath.h"
+#include "animation/PoseSequence.h"
 #include "animation/ViewDriver.h"
 #include "app/AdjustmentsPage.h"
 #include "app/AnimationEditorPage.h"
@@ -24,6 +25,15 @@ bool ViewRunner::openAfterDrawing(const QString& path) {
   window_.stopRequested = true;
   pendingOpen_ = path;
   return true;
+}
+
+std::optional<std::vector<Pose>> ViewRunner::chosenAnimation(bool tableLoaded) const {
+  const AdjustmentsPage& page = window_.adjustments;
+  if (page.AnimateByInkr()->isChecked())
+    return incrementPoses(page.viewAngles(), page.increments(), page.BildAnzahl()->value());
+  if (page.AnimateByFile()->isChecked() && tableLoaded)
+    return tablePoses(window_.table, window_.editor.flightPathAligned());
+  return std::nullopt;
 }
 
 void ViewRunner::setMenusEnabled(bool enabled) const {

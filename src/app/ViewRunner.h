@@ -4,6 +4,8 @@
 // frames; the menus are off while it runs, and a model opened meanwhile is
 // read once it has stopped.
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <QString>
 
@@ -43,6 +45,9 @@ class ViewRunner {
   // While a drawing runs: stops it and keeps `path` to open once it has
   // ended; true then. false when nothing is drawing.
   bool openAfterDrawing(const QString& path);
+  // The animation the Adjustments page chose, as an export takes it: the
+  // increments' frames, or the table's when `tableLoaded`; none else.
+  std::optional<std::vector<Pose>> chosenAnimation(bool tableLoaded) const;
 
  private:
   void drawFrames();

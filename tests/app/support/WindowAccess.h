@@ -13,8 +13,8 @@
 #include "app/ExportController.h"
 #include "app/Kelmo1.h"
 #include "app/ModelOpenController.h"
-#include "app/PageSwitcher.h"
 #include "app/PictureController.h"
+#include "app/TabPages.h"
 #include "parallel/BackgroundJob.h"
 
 namespace kelmo::test {

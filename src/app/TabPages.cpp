@@ -1,4 +1,4 @@
-#include "app/PageSwitcher.h"
+#include "app/TabPages.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -7,14 +7,22 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "animation/PoseSequence.h"
+#include "app/AdjustmentsPage.h"
 #include "app/AnimationEditorPage.h"
 #include "app/Kelmo1.h"
 #include "app/MainMenus.h"
 #include "app/ViewingPage.h"
+#include "settings/LanguageTable.h"
 
 namespace kelmo {
 
-PageSwitcher::PageSwitcher(THauptformular& window) : QObject(&window), window_(window) {
+namespace {
+constexpr int kMinimumWidth = 640;
+constexpr int kMinimumHeight = 520;
+}  // namespace
+
+TabPages::TabPages(THauptformular& window) : QObject(&window), window_(window) {
   QTabWidget* tabs = window_.Register;
   connect(tabs, &QTabWidget::currentChanged, this, [this] {
     if (!programChange_) window_.RegisterClick();
@@ -25,7 +33,7 @@ PageSwitcher::PageSwitcher(THauptformular& window) : QObject(&window), window_(w
   tabs->tabBar()->installEventFilter(this);  // the current tab's mnemonic
 }
 
-void PageSwitcher::picked() {
+void TabPages::picked() {
   window_.FStopRequested = true;
   QAction* savePicture = window_.menus().MenueDateiSpeichern();
   switch (window_.Register->currentIndex()) {
@@ -46,19 +54,60 @@ void PageSwitcher::picked() {
   }
 }
 
-void PageSwitcher::selectQuietly(int index) {
+void TabPages::selectQuietly(int index) {
   const bool outer = programChange_;
   programChange_ = true;
   window_.Register->setCurrentIndex(index);
   programChange_ = outer;
 }
 
-QWidget* PageSwitcher::pictureTarget() const {
+void TabPages::showViewPage() {
+  if (window_.Register->currentIndex() == 1) {
+    window_.DrawView();
+  } else {
+    window_.Register->setCurrentIndex(1);
+  }
+}
+
+QSize TabPages::pictureSize() const {
+  const int frame = 2 * window_.viewing().Panel1()->frameWidth();
+  return window_.Register->currentWidget()->size() - QSize(frame, frame);
+}
+
+void TabPages::resized() {
+  const int page = window_.Register->currentIndex();
+  const Pose still = stillPose(window_.viewAngles());
+  if (page == 1 && !window_.FSuppressRedraw) {
+    window_.drawPicture(window_.viewing().Panel1(), still);
+  } else if (page == 2 && !window_.FSuppressRedraw) {
+    window_.ArrangeControls();
+    window_.drawPicture(window_.editor().PreviewPanel(), still);
+  } else if (page == 0) {
+    window_.ArrangeControls();
+  }
+}
+
+void TabPages::arrange() {
+  if (window_.width() < kMinimumWidth) window_.resize(kMinimumWidth, window_.height());
+  if (window_.height() < kMinimumHeight) window_.resize(window_.width(), kMinimumHeight);
+  const QTabWidget* tabs = window_.Register;
+  window_.adjustments().arrange(tabs->width());
+  window_.editor().arrange(tabs->width(), tabs->height());
+}
+
+void TabPages::applyCaptions(const Captions& captions) {
+  window_.Register->setTabText(0, captions.page0);
+  window_.Register->setTabText(1, captions.page1);
+  window_.adjustments().applyCaptions(captions);
+  window_.viewing().Panel1()->setToolTip(captions.viewHint);
+}
+
+QWidget* TabPages::pictureTarget() const {
   return window_.Register->currentIndex() == 1 ? static_cast<QWidget*>(window_.viewing().Panel1())
                                                : static_cast<QWidget*>(window_.editor().PreviewPanel());
 }
 
-bool PageSwitcher::eventFilter(QObject* watched, QEvent* event) {
+bool TabPages::eventFilter(QObject* watched, QEvent* event) {
   // The tab bar ignores the mnemonic (Alt+W) of the tab already shown; here
   // it picks that tab like a click.
   if (event->type() == QEvent::Shortcut && watched == window_.Register->tabBar()) {
