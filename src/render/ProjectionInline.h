@@ -86,18 +86,14 @@ class PointProjector {
       }
       return;
     }
-    // Parallel: F is 1, and a product with 1 is its other factor,
-    // infinities and NaN included. Two points at a time, one in each lane.
-    std::size_t i = 0;
-    for (; i + 2 <= n; i += 2) {
-      __builtin_prefetch(points + i + kPrefetchAhead);
-      parallelPair(points + i, out + i);
-    }
-    if (i < n) {
-      const TModelPoint twice[2] = {points[i], points[i]};
-      PixelPoint pair[2];
-      parallelPair(twice, pair);
-      out[i] = pair[0];
+    // Parallel: in columns, a chunk at a time.
+    constexpr std::size_t kChunk = 64;
+    std::int64_t px[kChunk], py[kChunk];
+    std::uint8_t flags[kChunk];
+    for (std::size_t first = 0; first < n; first += kChunk) {
+      const std::size_t count = n - first < kChunk ? n - first : kChunk;
+      parallelPixelColumns(parallel_, points + first, count, px, py, flags);
+      for (std::size_t i = 0; i < count; ++i) out[first + i] = {px[i], py[i], (flags[i] & kPixelValid) != 0};
     }
   }
   // pixels() and the depth d of project() for points[0, n), by the same
@@ -159,9 +155,6 @@ class PointProjector {
     depth[0] = d[0];
     depth[1] = d[1];
     parallelPair(x, y, z, out);
-  }
-  void parallelPair(const TModelPoint* p, PixelPoint* out) const {
-    parallelPair(Pair{p[0].X, p[1].X}, Pair{p[0].Y, p[1].Y}, Pair{p[0].Z, p[1].Z}, out);
   }
   void parallelPair(Pair x, Pair y, Pair z, PixelPoint* out) const {
     const Pair h = m_.m21 * x - m_.m22 * y + m_.m23 * z + Y_;

@@ -270,6 +270,15 @@ TEST(ProjectPointTest, ColumnsAreTheProjectionsPixels) {
           projector.pixelColumns(points.data() + first, count, px.data() + first, py.data() + first,
                                  flags.data() + first);
           check("projector");
+          std::vector<PixelPoint> run(count);
+          projector.pixels(points.data() + first, count, run.data());
+          for (std::size_t i = 0; i < count; ++i) {
+            px[first + i] = run[i].px;
+            py[first + i] = run[i].py;
+            flags[first + i] = static_cast<std::uint8_t>((run[i].valid ? kPixelValid : 0) |
+                                                         (points[first + i].isPenUp() ? kPixelPenUp : 0));
+          }
+          check("points");
           if (mode == ProjectionMode::VanishingPoint) continue;
           for (const ColumnWidth width : widths) {
             std::fill(flags.begin(), flags.end(), 0xff);
