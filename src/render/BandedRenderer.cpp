@@ -75,15 +75,16 @@ struct JobOutput {
 // jobEnd). The first share of a band draws into the picture; the others, on
 // other threads, each into a buffer of their own.
 struct BandPart {
+  int layer;
   std::size_t band, jobBegin, jobEnd, work;
   std::uint32_t* buffer;
 };
 
 struct Scratch {
   std::vector<JobOutput> jobs;
-  std::vector<std::size_t> bandWork;
+  std::vector<std::size_t> bandWork;  // by layer, then band: layer * the most bands + band
   std::vector<BandPart> parts;
-  std::vector<int> partsLeft;  // by band
+  std::vector<int> partsLeft;  // as bandWork
   std::vector<std::vector<std::uint32_t>> partBuffers;
 };
 
@@ -322,48 +323,55 @@ bool PicturesCommute(const Pass* passes, int passCount, std::uint32_t background
   return sameCopies || merges;
 }
 
-// The shares of the bands of one parity, busiest first. A band with more
-// than one and a half times a thread's part of the pass's work is split by
-// jobs into shares of at most that much: the bands across the middle of a
-// model hold most of its segments, and each would leave the other threads
-// waiting. A share's buffer costs two bands' rows to clear and to merge, so
-// smaller excesses are left whole.
-template <class JobWork>
-void PlanParts(Scratch& scratch, std::size_t parity, std::size_t bandCount, std::size_t jobBegin,
-               std::size_t jobEnd, int threads, std::size_t bufferPixels, const JobWork& jobWork) {
+// The shares of the bands of one parity in every layer, busiest first (layer
+// l has bandCounts[l] bands, kept at l * stride + band in the scratch). A
+// band with more than one and a half times a thread's part of the pass's
+// work is split by jobs into shares of at most that much: the bands across
+// the middle of a model hold most of its segments, and each would leave the
+// other threads waiting. A share's buffer costs two bands' rows to clear and
+// to merge, so smaller excesses are left whole.
+template <class JobWork, class BufferPixels>
+void PlanParts(Scratch& scratch, std::size_t parity, const std::size_t* bandCounts, int layers,
+               std::size_t stride, std::size_t jobBegin, std::size_t jobEnd, int threads,
+               const BufferPixels& bufferPixels, const JobWork& jobWork) {
   scratch.parts.clear();
-  scratch.partsLeft.assign(bandCount, 0);
+  scratch.partsLeft.assign(static_cast<std::size_t>(layers) * stride, 0);
   std::size_t passWork = 0;
-  for (std::size_t b = parity; b < bandCount; b += 2) passWork += scratch.bandWork[b];
+  for (int l = 0; l < layers; ++l)
+    for (std::size_t b = parity; b < bandCounts[l]; b += 2) passWork += scratch.bandWork[l * stride + b];
   const std::size_t share = std::max<std::size_t>(1, passWork / static_cast<std::size_t>(threads));
   std::size_t buffers = 0;
-  for (std::size_t b = parity; b < bandCount; b += 2) {
-    const std::size_t work = scratch.bandWork[b];
-    const std::size_t split =
-        std::clamp<std::size_t>((2 * work + 3 * share - 1) / (3 * share), 1,
-                                std::min<std::size_t>(static_cast<std::size_t>(threads), jobEnd - jobBegin));
-    std::size_t from = jobBegin, done = 0;
-    for (std::size_t k = 1; k <= split; ++k) {
-      std::size_t to = from, partWork = 0;
-      if (k == split) {
-        to = jobEnd;
-        partWork = work - done;
-      } else {
-        while (to < jobEnd && (done + partWork) * split < k * work) partWork += jobWork(to++, b);
+  for (int l = 0; l < layers; ++l)
+    for (std::size_t b = parity; b < bandCounts[l]; b += 2) {
+      const std::size_t slot = l * stride + b;
+      const std::size_t work = scratch.bandWork[slot];
+      const std::size_t split = std::clamp<std::size_t>(
+          (2 * work + 3 * share - 1) / (3 * share), 1,
+          std::min<std::size_t>(static_cast<std::size_t>(threads), jobEnd - jobBegin));
+      std::size_t from = jobBegin, done = 0;
+      for (std::size_t k = 1; k <= split; ++k) {
+        std::size_t to = from, partWork = 0;
+        if (k == split) {
+          to = jobEnd;
+          partWork = work - done;
+        } else {
+          while (to < jobEnd && (done + partWork) * split < k * work) partWork += jobWork(to++, l, b);
+        }
+        if (to == from && scratch.partsLeft[slot] > 0) continue;
+        scratch.parts.push_back({l, b, from, to, partWork, nullptr});
+        if (scratch.partsLeft[slot]++ > 0) ++buffers;
+        done += partWork;
+        from = to;
       }
-      if (to == from && scratch.partsLeft[b] > 0) continue;
-      scratch.parts.push_back({b, from, to, partWork, nullptr});
-      if (scratch.partsLeft[b]++ > 0) ++buffers;
-      done += partWork;
-      from = to;
     }
-  }
   if (scratch.partBuffers.size() < buffers) scratch.partBuffers.resize(buffers);
   std::size_t buffer = 0;
   for (std::size_t i = 1; i < scratch.parts.size(); ++i)
-    if (scratch.parts[i].band == scratch.parts[i - 1].band) {
+    if (scratch.parts[i].band == scratch.parts[i - 1].band &&
+        scratch.parts[i].layer == scratch.parts[i - 1].layer) {
       std::vector<std::uint32_t>& pixels = scratch.partBuffers[buffer++];
-      if (pixels.size() < bufferPixels) pixels.resize(bufferPixels);
+      const std::size_t size = bufferPixels(scratch.parts[i].layer);
+      if (pixels.size() < size) pixels.resize(size);
       scratch.parts[i].buffer = pixels.data();
     }
   std::stable_sort(scratch.parts.begin(), scratch.parts.end(),
@@ -386,22 +394,44 @@ void MergeRows(const RasterTarget& target, int firstRow, int endRow, const std::
   }
 }
 
-// The passes' pictures on one target, filled with the background first, the
-// pen carried from one pass to the next.
-void DrawBanded(const RasterTarget& target, const Pass* passes, int passCount, std::uint32_t background,
-                const TModelPoint* points, std::size_t count, ThreadPool& pool, const BandLayout& layout) {
-  if (target.bits == nullptr || target.width <= 0 || target.height <= 0) return;
+// A target's bands.
+struct Sheet {
+  RasterTarget target;
+  int bandRows;
+  std::size_t bandCount;
+  BinGeometry geometry;
+};
+
+Sheet SheetOf(const RasterTarget& target, const BandLayout& layout, int threads) {
+  const int bandRows = BandRows(layout, target.width, target.height, threads);
+  return {target, bandRows, static_cast<std::size_t>((target.height + bandRows - 1) / bandRows),
+          BinGeometry{target.width, target.height, bandRows,
+                      target.width <= kCompactLimit && target.height <= kCompactLimit,
+                      ((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(bandRows) - 1) /
+                          static_cast<std::uint64_t>(bandRows)}};
+}
+
+// The passes' pictures, filled with the background first: on one target
+// (targetCount 1), the pen carried from one pass to the next; or each on a
+// target of its own, each pen starting at its target's top-left corner.
+// Either way the model is read once for both pictures when it fits a window.
+// Every target has pixels.
+void DrawBanded(const RasterTarget* targets, int targetCount, const Pass* passes, int passCount,
+                std::uint32_t background, const TModelPoint* points, std::size_t count, ThreadPool& pool,
+                const BandLayout& layout) {
   if (count < 2) {  // a lone entry is the last one and draws nothing
-    render_detail::FillRows(target, 0, target.height, background);
+    for (int t = 0; t < targetCount; ++t)
+      render_detail::FillRows(targets[t], 0, targets[t].height, background);
     return;
   }
   const int threads = pool.threads();
-  const int bandRows = BandRows(layout, target.width, target.height, threads);
-  const auto bandCount = static_cast<std::size_t>((target.height + bandRows - 1) / bandRows);
-  const BinGeometry geometry{target.width, target.height, bandRows,
-                             target.width <= kCompactLimit && target.height <= kCompactLimit,
-                             ((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(bandRows) - 1) /
-                                 static_cast<std::uint64_t>(bandRows)};
+  Sheet sheets[kMaxPictures];
+  std::size_t mostBands = 0;
+  for (int t = 0; t < targetCount; ++t) {
+    sheets[t] = SheetOf(targets[t], layout, threads);
+    mostBands = std::max(mostBands, sheets[t].bandCount);
+  }
+  const auto sheetOf = [&](int picture) -> const Sheet& { return sheets[targetCount == 1 ? 0 : picture]; };
   const std::size_t windowSteps = layout.windowSteps > 0 ? layout.windowSteps : kWindowSteps;
   const std::vector<Job> jobs = MakeJobs(MakeChunks(points, count, ChunkEntries(layout, count, threads)),
                                          count, passCount, windowSteps);
@@ -432,30 +462,30 @@ void DrawBanded(const RasterTarget& target, const Pass* passes, int passCount, s
   // and the next frame of more finds theirs still allocated.
   for (std::size_t j = 0; j < windowJobs; ++j)
     for (PictureOutput& out : scratch.jobs[j].pictures) {
-      if (out.whole.size() < bandCount) out.whole.resize(bandCount);
-      if (out.cut.size() < bandCount) out.cut.resize(bandCount);
+      if (out.whole.size() < mostBands) out.whole.resize(mostBands);
+      if (out.cut.size() < mostBands) out.cut.resize(mostBands);
     }
 
   // Either one drawing pass for all pictures, or one per picture in order.
-  const bool oneGroup = PicturesCommute(passes, passCount, background);
-  const int groups = oneGroup ? 1 : passCount;
+  const bool oneGroup = targetCount == 1 && PicturesCommute(passes, passCount, background);
+  const int groups = oneGroup || targetCount > 1 ? 1 : passCount;
   const bool orEvery = oneGroup && passCount > 1 && passes[1].merge;
 
   Point64 pen;  // a new surface's pen stands at its top-left corner
   bool moveNext = false;
   int picture = 0;
-  bool filled = false;
+  bool filled[kMaxPictures] = {false, false};  // by target
   std::size_t windowStart = 0;
   for (const std::size_t windowEnd : windowEnds) {
     pool.run(windowEnd - windowStart, [&](std::size_t j) {
       const Job& job = jobs[windowStart + j];
       JobOutput& out = scratch.jobs[j];
       PictureWalk walks[kMaxPictures] = {
-          {passes[0].projector, points, job, out.pictures[0], geometry},
-          {passes[passCount - 1].projector, points, job, out.pictures[1], geometry}};
+          {passes[0].projector, points, job, out.pictures[0], sheetOf(0).geometry},
+          {passes[passCount - 1].projector, points, job, out.pictures[1], sheetOf(passCount - 1).geometry}};
       for (int i = job.firstPicture; i < job.endPicture; ++i) {
         PictureOutput& o = out.pictures[i];
-        for (std::size_t b = 0; b < bandCount; ++b) {
+        for (std::size_t b = 0; b < sheetOf(i).bandCount; ++b) {
           o.whole[b].clear();
           o.cut[b].clear();
         }
@@ -476,7 +506,8 @@ void DrawBanded(const RasterTarget& target, const Pass* passes, int passCount, s
         PictureOutput& out = scratch.jobs[j - windowStart].pictures[p];
         if (p != picture) {
           picture = p;
-          moveNext = false;  // each picture's walk starts afresh; the pen carries over
+          moveNext = false;  // each picture's walk starts afresh; on one target the pen carries over
+          if (targetCount > 1) pen = {};
         }
         if (!out.ends.anyValid) {
           moveNext = moveNext || out.ends.moveNextAtEnd;
@@ -491,29 +522,54 @@ void DrawBanded(const RasterTarget& target, const Pass* passes, int passCount, s
       }
     // Bands of one parity at a time: a band's own segments reach into the
     // next band, which is drawn in the other pass. The first pass fills both.
-    // Pictures drawn in groups of their own have each their passes, so that
-    // every pixel sees the first picture's lines before the second's.
+    // Pictures on one target drawn in groups of their own have each their
+    // passes, so that every pixel sees the first picture's lines before the second's.
     for (int group = 0; group < groups; ++group) {
-      const int firstPicture = oneGroup ? 0 : group, endPicture = oneGroup ? passCount : group + 1;
-      const bool groupMerges = orEvery || passes[firstPicture].merge;
-      const auto jobWork = [&](std::size_t j, std::size_t b) {
+      // The group's layers, each pictures on one sheet: pictures on sheets
+      // of their own share the passes, as their pixels lie apart.
+      struct Layer {
+        const Sheet* sheet;
+        int firstPicture, endPicture;
+        bool* filled;
+      };
+      Layer layers[kMaxPictures];
+      int layerCount = 0;
+      if (targetCount > 1) {
+        for (int p = 0; p < passCount; ++p) layers[layerCount++] = {&sheets[p], p, p + 1, &filled[p]};
+      } else {
+        layers[layerCount++] = {&sheets[0], oneGroup ? 0 : group, oneGroup ? passCount : group + 1,
+                                &filled[0]};
+      }
+      std::size_t bandCounts[kMaxPictures];
+      for (int l = 0; l < layerCount; ++l) bandCounts[l] = layers[l].sheet->bandCount;
+      const auto jobWork = [&](std::size_t j, int l, std::size_t b) {
         std::size_t work = 0;
-        for (int p = firstPicture; p < endPicture; ++p)
+        for (int p = layers[l].firstPicture; p < layers[l].endPicture; ++p)
           if (jobs[j].walks(p)) {
             const PictureOutput& out = scratch.jobs[j - windowStart].pictures[p];
             work += out.whole[b].size() + 2 * out.cut[b].size();
           }
         return work;
       };
-      scratch.bandWork.assign(bandCount, 0);
-      for (std::size_t j = windowStart; j < windowEnd; ++j)
-        for (std::size_t b = 0; b < bandCount; ++b) scratch.bandWork[b] += jobWork(j, b);
+      const auto bufferPixels = [&](int l) {
+        return static_cast<std::size_t>(2 * layers[l].sheet->bandRows) *
+               static_cast<std::size_t>(layers[l].sheet->target.width);
+      };
+      scratch.bandWork.assign(static_cast<std::size_t>(layerCount) * mostBands, 0);
+      for (int l = 0; l < layerCount; ++l)
+        for (std::size_t j = windowStart; j < windowEnd; ++j)
+          for (std::size_t b = 0; b < bandCounts[l]; ++b)
+            scratch.bandWork[l * mostBands + b] += jobWork(j, l, b);
       for (const std::size_t parity : {0u, 1u}) {
-        PlanParts(scratch, parity, bandCount, windowStart, windowEnd, threads,
-                  static_cast<std::size_t>(2 * bandRows) * static_cast<std::size_t>(target.width), jobWork);
+        PlanParts(scratch, parity, bandCounts, layerCount, mostBands, windowStart, windowEnd, threads,
+                  bufferPixels, jobWork);
         std::mutex finishing;
         pool.run(scratch.parts.size(), [&](std::size_t task) {
           const BandPart& part = scratch.parts[task];
+          const Layer& layer = layers[part.layer];
+          const RasterTarget& target = layer.sheet->target;
+          const int bandRows = layer.sheet->bandRows;
+          const bool groupMerges = orEvery || passes[layer.firstPicture].merge;
           const std::size_t b = part.band;
           const int top = static_cast<int>(b) * bandRows;
           const int rows = std::min(bandRows, target.height - top);
@@ -531,10 +587,10 @@ void DrawBanded(const RasterTarget& target, const Pass* passes, int passCount, s
             picture = RasterTarget{part.buffer, target.width, reach, target.width, top};
             band = picture;
             band.height = rows;
-          } else if (!filled && parity == 0) {
+          } else if (!*layer.filled && parity == 0) {
             render_detail::FillRows(target, top, top + reach, background);
           }
-          for (int p = firstPicture; p < endPicture; ++p) {
+          for (int p = layer.firstPicture; p < layer.endPicture; ++p) {
             const Pass& pass = passes[p];
             for (std::size_t j = part.jobBegin; j < part.jobEnd; ++j) {
               if (!jobs[j].walks(p)) continue;
@@ -548,14 +604,14 @@ void DrawBanded(const RasterTarget& target, const Pass* passes, int passCount, s
           }
           {
             const std::lock_guard lock(finishing);
-            if (--scratch.partsLeft[b] > 0) return;
+            if (--scratch.partsLeft[static_cast<std::size_t>(part.layer) * mostBands + b] > 0) return;
           }
           for (const BandPart& other : scratch.parts)
-            if (other.band == b && other.buffer != nullptr)
+            if (other.layer == part.layer && other.band == b && other.buffer != nullptr)
               MergeRows(target, top, top + reach, other.buffer, groupMerges);
         });
       }
-      filled = true;
+      for (int l = 0; l < layerCount; ++l) *layers[l].filled = true;
     }
     windowStart = windowEnd;
   }
@@ -581,18 +637,22 @@ void RenderPictureBanded(QImage& image, const RenderRequest& request, ThreadPool
                           i == 1 ? mode.pen1 : mode.pen2, i == 2 && mode.mergeSecond});
   }
   if (render_detail::PicturesShareSurface(mode.layout)) {
-    DrawBanded(surface, passes.data(), mode.pictures, mode.background, points, count, pool, layout);
+    DrawBanded(&surface, 1, passes.data(), mode.pictures, mode.background, points, count, pool, layout);
     return;
   }
   static thread_local std::vector<std::uint32_t> secondPixels;
   const RasterTarget second = render_detail::IsInterleaved(mode.layout)
                                   ? render_detail::SecondSurface(secondPixels, surface.width, surface.height)
                                   : RasterTarget{};
+  RasterTarget targets[2];
+  int drawn = 0;  // pictures with pixels
   for (int i = 0; i < mode.pictures; ++i) {
-    const RasterTarget target =
-        render_detail::PlaceTarget(places[i].onSecondSurface ? second : surface, places[i]);
-    DrawBanded(target, &passes[i], 1, mode.background, points, count, pool, layout);
+    targets[drawn] = render_detail::PlaceTarget(places[i].onSecondSurface ? second : surface, places[i]);
+    if (targets[drawn].bits != nullptr && targets[drawn].width > 0 && targets[drawn].height > 0)
+      passes[static_cast<std::size_t>(drawn++)] = passes[static_cast<std::size_t>(i)];
   }
+  if (drawn > 0)
+    DrawBanded(targets, drawn, passes.data(), drawn, mode.background, points, count, pool, layout);
   if (second.bits == nullptr) return;
   constexpr int kWeaveRows = 32;
   const int tasks = (surface.height + kWeaveRows - 1) / kWeaveRows;
