@@ -323,26 +323,28 @@ bool PicturesCommute(const Pass* passes, int passCount, std::uint32_t background
   return sameCopies || merges;
 }
 
-// The shares of the bands of one parity in every layer, busiest first (layer
-// l has bandCounts[l] bands, kept at l * stride + band in the scratch). A
+// The shares of every bandStep-th band from `parity` in every layer, busiest
+// first when the bands alternate (layer l has bandCounts[l] bands, kept at
+// l * stride + band in the scratch); all bands in order otherwise. A
 // band with more than one and a half times a thread's part of the pass's
 // work is split by jobs into shares of at most that much: the bands across
 // the middle of a model hold most of its segments, and each would leave the
 // other threads waiting. A share's buffer costs two bands' rows to clear and
 // to merge, so smaller excesses are left whole.
 template <class JobWork, class BufferPixels>
-void PlanParts(Scratch& scratch, std::size_t parity, const std::size_t* bandCounts, int layers,
-               std::size_t stride, std::size_t jobBegin, std::size_t jobEnd, int threads,
+void PlanParts(Scratch& scratch, std::size_t parity, std::size_t bandStep, const std::size_t* bandCounts,
+               int layers, std::size_t stride, std::size_t jobBegin, std::size_t jobEnd, int threads,
                const BufferPixels& bufferPixels, const JobWork& jobWork) {
   scratch.parts.clear();
   scratch.partsLeft.assign(static_cast<std::size_t>(layers) * stride, 0);
   std::size_t passWork = 0;
   for (int l = 0; l < layers; ++l)
-    for (std::size_t b = parity; b < bandCounts[l]; b += 2) passWork += scratch.bandWork[l * stride + b];
+    for (std::size_t b = parity; b < bandCounts[l]; b += bandStep)
+      passWork += scratch.bandWork[l * stride + b];
   const std::size_t share = std::max<std::size_t>(1, passWork / static_cast<std::size_t>(threads));
   std::size_t buffers = 0;
   for (int l = 0; l < layers; ++l)
-    for (std::size_t b = parity; b < bandCounts[l]; b += 2) {
+    for (std::size_t b = parity; b < bandCounts[l]; b += bandStep) {
       const std::size_t slot = l * stride + b;
       const std::size_t work = scratch.bandWork[slot];
       const std::size_t split = std::clamp<std::size_t>(
@@ -374,8 +376,9 @@ void PlanParts(Scratch& scratch, std::size_t parity, const std::size_t* bandCoun
       if (pixels.size() < size) pixels.resize(size);
       scratch.parts[i].buffer = pixels.data();
     }
-  std::stable_sort(scratch.parts.begin(), scratch.parts.end(),
-                   [](const BandPart& l, const BandPart& r) { return l.work > r.work; });
+  if (bandStep > 1)
+    std::stable_sort(scratch.parts.begin(), scratch.parts.end(),
+                     [](const BandPart& l, const BandPart& r) { return l.work > r.work; });
 }
 
 // Rows [firstRow, endRow) of the target take a share's pixels: ORed, or
@@ -522,6 +525,9 @@ void DrawBanded(const RasterTarget* targets, int targetCount, const Pass* passes
       }
     // Bands of one parity at a time: a band's own segments reach into the
     // next band, which is drawn in the other pass. The first pass fills both.
+    // One thread draws the bands in order in one pass, each filling the next
+    // band's rows (the first its own too): the rows a band reaches into are
+    // then still in the cache when that band is drawn.
     // Pictures on one target drawn in groups of their own have each their
     // passes, so that every pixel sees the first picture's lines before the second's.
     for (int group = 0; group < groups; ++group) {
@@ -560,9 +566,10 @@ void DrawBanded(const RasterTarget* targets, int targetCount, const Pass* passes
         for (std::size_t j = windowStart; j < windowEnd; ++j)
           for (std::size_t b = 0; b < bandCounts[l]; ++b)
             scratch.bandWork[l * mostBands + b] += jobWork(j, l, b);
-      for (const std::size_t parity : {0u, 1u}) {
-        PlanParts(scratch, parity, bandCounts, layerCount, mostBands, windowStart, windowEnd, threads,
-                  bufferPixels, jobWork);
+      const std::size_t bandStep = threads > 1 ? 2 : 1;
+      for (std::size_t parity = 0; parity < bandStep; ++parity) {
+        PlanParts(scratch, parity, bandStep, bandCounts, layerCount, mostBands, windowStart, windowEnd,
+                  threads, bufferPixels, jobWork);
         std::mutex finishing;
         pool.run(scratch.parts.size(), [&](std::size_t task) {
           const BandPart& part = scratch.parts[task];
@@ -588,7 +595,8 @@ void DrawBanded(const RasterTarget* targets, int targetCount, const Pass* passes
             band = picture;
             band.height = rows;
           } else if (!*layer.filled && parity == 0) {
-            render_detail::FillRows(target, top, top + reach, background);
+            render_detail::FillRows(target, bandStep == 1 && b > 0 ? top + rows : top, top + reach,
+                                    background);
           }
           for (int p = layer.firstPicture; p < layer.endPicture; ++p) {
             const Pass& pass = passes[p];

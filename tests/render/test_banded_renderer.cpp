@@ -75,10 +75,13 @@ TEST(BandedRendererTest, EqualsTheOneThreadWalkInEveryMode) {
                  {{7, 1}, &three},
                  {{50, 5}, &three},
                  {{3, 64}, &one},
+                 // One thread draws the bands in order, in one pass.
+                 {{7, 4}, &one},
                  // Windows smaller than the model: each picture walked and
                  // drawn in windows of its own, the pen carried across.
                  {{40, 6, 300}, &three},
                  {{9, 3, 1}, &three},
+                 {{40, 6, 300}, &one},
                  {{}, &three},
                  {{}, &ThreadPool::shared()}};
   const double zooms[] = {kFlatZoom, 40, 30000};
