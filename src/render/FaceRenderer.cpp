@@ -405,7 +405,7 @@ void BinSegment(std::vector<std::vector<Segment>>& bins, std::vector<FarSegment>
 }
 
 // The pixels and depths of a run of entries, projected ahead of the walk
-// that reads them.
+// that reads them, with the pen-up markers found alongside.
 class DepthRun {
  public:
   static constexpr std::size_t kEntries = 64;
@@ -418,11 +418,14 @@ class DepthRun {
     if (entry - first_ >= filled_) {
       first_ = entry;
       filled_ = std::min(count_ - entry, kEntries);
-      projector_.pixelsAndDepths(points_ + entry, filled_, pixels_, depths_);
+      projector_.pixelColumnsAndDepths(points_ + entry, filled_, px_, py_, flags_, depths_);
     }
     return entry - first_;
   }
-  const PixelPoint& pixel(std::size_t at) const { return pixels_[at]; }
+  std::int64_t px(std::size_t at) const { return px_[at]; }
+  std::int64_t py(std::size_t at) const { return py_[at]; }
+  bool valid(std::size_t at) const { return (flags_[at] & kPixelValid) != 0; }
+  bool penUp(std::size_t at) const { return (flags_[at] & kPixelPenUp) != 0; }
   double depth(std::size_t at) const { return depths_[at]; }
 
  private:
@@ -430,7 +433,9 @@ class DepthRun {
   const TModelPoint* points_;
   std::size_t count_;
   std::size_t first_ = 0, filled_ = 0;
-  PixelPoint pixels_[kEntries];
+  std::int64_t px_[kEntries];
+  std::int64_t py_[kEntries];
+  std::uint8_t flags_[kEntries];
   double depths_[kEntries];
 };
 
@@ -455,18 +460,17 @@ DepthRange WalkChunk(const Scratch& s, std::size_t c, const TModelPoint* points,
   const std::size_t end = s.entryStarts[c + 1];
   DepthRun run(projector, points, end + 1);
   for (std::size_t k = first; k < end;) {
-    std::size_t entry = k++;
+    std::size_t at = run.at(k++);
     bool move = false;
-    if (points[entry].isPenUp()) {
-      entry = k++;
+    if (run.penUp(at)) {
+      at = run.at(k++);
       move = true;
     }
-    const std::size_t at = run.at(entry);
-    const PixelPoint& p = run.pixel(at);
-    if (!p.valid) {
+    if (!run.valid(at)) {
       moveNext = true;
       continue;
     }
+    const std::int64_t px = run.px(at), py = run.py(at);
     const double d = run.depth(at);
     if constexpr (kRange) {
       range.nearest = std::min(range.nearest, d);
@@ -474,12 +478,12 @@ DepthRange WalkChunk(const Scratch& s, std::size_t c, const TModelPoint* points,
     }
     const auto w = static_cast<float>(depth_detail::NearnessOfDepth(d, vanishing));
     if (havePen && !move && !moveNext) {
-      g.x1 = p.px, g.y1 = p.py, g.w1 = w;
+      g.x1 = px, g.y1 = py, g.w1 = w;
       line(g);
     }
     moveNext = false;
     havePen = true;
-    g.x0 = p.px, g.y0 = p.py, g.w0 = w;
+    g.x0 = px, g.y0 = py, g.w0 = w;
   }
   return range;
 }

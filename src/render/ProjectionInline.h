@@ -96,31 +96,6 @@ class PointProjector {
       for (std::size_t i = 0; i < count; ++i) out[first + i] = {px[i], py[i], (flags[i] & kPixelValid) != 0};
     }
   }
-  // pixels() and the depth d of project() for points[0, n), by the same
-  // operations on the values they depend on.
-  void pixelsAndDepths(const TModelPoint* points, std::size_t n, PixelPoint* out, double* depth) const {
-    if (vanishing_) {
-      for (std::size_t i = 0; i < n; ++i) {
-        const ProjectedPoint r = project(points[i]);
-        out[i] = {r.px, r.py, r.valid};
-        depth[i] = r.d;
-      }
-      return;
-    }
-    std::size_t i = 0;
-    for (; i + 2 <= n; i += 2) {
-      __builtin_prefetch(points + i + kPrefetchAhead);
-      parallelPair(points + i, out + i, depth + i);
-    }
-    if (i < n) {
-      const TModelPoint twice[2] = {points[i], points[i]};
-      PixelPoint pair[2];
-      double pairDepth[2];
-      parallelPair(twice, pair, pairDepth);
-      out[i] = pair[0];
-      depth[i] = pairDepth[0];
-    }
-  }
   // px, py and valid of project() for points[0, n) in columns, valid as the
   // flag kPixelValid beside kPixelPenUp for a pen-up marker.
   void pixelColumns(const TModelPoint* points, std::size_t n, std::int64_t* px, std::int64_t* py,
@@ -137,6 +112,32 @@ class PointProjector {
           static_cast<std::uint8_t>((r.valid ? kPixelValid : 0) | (points[i].isPenUp() ? kPixelPenUp : 0));
     }
   }
+  // pixelColumns() and the depth d of project() for points[0, n), by the
+  // same operations on the values they depend on.
+  void pixelColumnsAndDepths(const TModelPoint* points, std::size_t n, std::int64_t* px, std::int64_t* py,
+                             std::uint8_t* flags, double* depth) const {
+    if (vanishing_) {
+      for (std::size_t i = 0; i < n; ++i) {
+        const ProjectedPoint r = project(points[i]);
+        px[i] = r.px;
+        py[i] = r.py;
+        flags[i] =
+            static_cast<std::uint8_t>((r.valid ? kPixelValid : 0) | (points[i].isPenUp() ? kPixelPenUp : 0));
+        depth[i] = r.d;
+      }
+      return;
+    }
+    parallelPixelColumns(parallel_, points, n, px, py, flags);
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+      const Pair x{points[i].X, points[i + 1].X}, y{points[i].Y, points[i + 1].Y},
+          z{points[i].Z, points[i + 1].Z};
+      const Pair d = m_.m11 * x - m_.m12 * y + m_.m13 * z + X_;
+      depth[i] = d[0];
+      depth[i + 1] = d[1];
+    }
+    if (i < n) depth[i] = m_.m11 * points[i].X - m_.m12 * points[i].Y + m_.m13 * points[i].Z + X_;
+  }
   PixelPoint pixel(const TModelPoint& p) const {
     PixelPoint out;
     pixels(&p, 1, &out);
@@ -144,29 +145,7 @@ class PointProjector {
   }
 
  private:
-  // Points this far ahead are asked for early: the model streams from
-  // memory, and the walk stalls on its loads otherwise.
-  static constexpr std::size_t kPrefetchAhead = 256;
   using Pair = double __attribute__((vector_size(16)));
-
-  void parallelPair(const TModelPoint* p, PixelPoint* out, double* depth) const {
-    const Pair x{p[0].X, p[1].X}, y{p[0].Y, p[1].Y}, z{p[0].Z, p[1].Z};
-    const Pair d = m_.m11 * x - m_.m12 * y + m_.m13 * z + X_;
-    depth[0] = d[0];
-    depth[1] = d[1];
-    parallelPair(x, y, z, out);
-  }
-  void parallelPair(Pair x, Pair y, Pair z, PixelPoint* out) const {
-    const Pair h = m_.m21 * x - m_.m22 * y + m_.m23 * z + Y_;
-    const Pair v = m_.m31 * x - m_.m32 * y + m_.m33 * z + Z_;
-    const Pair sx = frame_.cx + h * scaleH_;
-    const Pair sy = frame_.cy - v * scaleV_;
-    // x - x is 0 for a finite x and NaN for any other.
-    const Pair finite = (h - h) + (v - v);
-    for (int k = 0; k < 2; ++k)
-      out[k] = {TruncateSaturated(sx[k]), TruncateSaturated(sy[k]),
-                finite[k] == 0.0 && !std::isunordered(sx[k], sy[k])};
-  }
 
   ViewMatrixEntries m_;
   double X_, Y_, Z_;

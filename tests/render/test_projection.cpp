@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -228,12 +229,13 @@ TEST(ProjectPointTest, PixelIsTheProjectionsPixel) {
 
 // The columns of every vector width this processor has, for runs starting
 // and ending anywhere in a group of lanes: the full projection's pixel and
-// validity, and the markers.
+// validity, and the markers; and the projector's columns with the depths.
 TEST(ProjectPointTest, ColumnsAreTheProjectionsPixels) {
   const std::vector<TModelPoint> points = AwkwardPoints();
   const std::size_t n = points.size();
   std::vector<std::int64_t> px(n), py(n);
   std::vector<std::uint8_t> flags(n);
+  std::vector<double> depth(n);
   const std::vector<ColumnWidth> widths = supportedColumnWidths();
   ASSERT_EQ(widths.front(), ColumnWidth::Plain);
   for (const ProjectionMode mode : {ProjectionMode::Parallel, ProjectionMode::VanishingPoint})
@@ -279,6 +281,22 @@ TEST(ProjectPointTest, ColumnsAreTheProjectionsPixels) {
                                                          (points[first + i].isPenUp() ? kPixelPenUp : 0));
           }
           check("points");
+          // With the depths beside them: the same columns, and each depth bit
+          // for bit, for runs of an even and an odd length.
+          std::fill(flags.begin(), flags.end(), 0xff);
+          projector.pixelColumnsAndDepths(points.data() + first, count, px.data() + first, py.data() + first,
+                                          flags.data() + first, depth.data() + first);
+          check("with depths");
+          for (const std::size_t length : {count, count - 1}) {
+            std::fill(depth.begin(), depth.end(), -1.0);
+            projector.pixelColumnsAndDepths(points.data() + first, length, px.data() + first,
+                                            py.data() + first, flags.data() + first, depth.data() + first);
+            for (std::size_t i = first; i < first + length; ++i) {
+              const double d = projector.project(points[i]).d;
+              ASSERT_EQ(std::bit_cast<std::uint64_t>(depth[i]), std::bit_cast<std::uint64_t>(d))
+                  << i << " of " << length << ": " << depth[i] << " against " << d;
+            }
+          }
           if (mode == ProjectionMode::VanishingPoint) continue;
           for (const ColumnWidth width : widths) {
             std::fill(flags.begin(), flags.end(), 0xff);
