@@ -19,6 +19,11 @@ struct KelmoWindows {
   std::unique_ptr<TBtnRightDlg> frameDelayDialog;
 };
 
+// The application-wide values the entry sets before any window exists.
+QString applicationTitle();
+QString applicationHelpFile();
+void setApplicationHelpFile(const QString& file);
+
 // Title and help file, then the main window (running FormCreate), the
 // information box and the frame-delay dialog, in that order; nothing shown.
 // startModel, when not empty, is shown instead of the settings' model file.

@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "app/Kelmo1.h"
+#include "app/Application.h"
 #include "app/PageParts.h"
 #include "platform/Host.h"
 

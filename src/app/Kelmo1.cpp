@@ -3,13 +3,10 @@
 #include "app/Kelmo1.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QResizeEvent>
-#include <QStandardPaths>
 
 #include "app/AnimationFileController.h"
-#include "app/DocumentFolder.h"
 #include "app/ExportController.h"
 #include "app/ModelOpenController.h"
 #include "app/PictureController.h"
@@ -41,7 +38,7 @@ THauptformular::~THauptformular() {
 
 void THauptformular::setDialogs(TAboutBox* aboutBox, TBtnRightDlg* frameDelayDialog) {
   life_->setAboutBox(aboutBox);
-  frameDelayDialog_ = frameDelayDialog;
+  settings_->setFrameDelayDialog(frameDelayDialog);
 }
 
 void THauptformular::FormCreate() {
@@ -59,14 +56,12 @@ void THauptformular::FormClose() {
 void THauptformular::closeEvent(QCloseEvent* event) { event->setAccepted(life_->end(true)); }
 
 void THauptformular::showTitle() {
-  const QString name = QFileInfo(openedModel_).fileName();
-  setWindowTitle(openedModel_.isEmpty() ? FMainTitle : name + QStringLiteral(" - ") + FMainTitle);
+  const QString& opened = opener_->openedModel();
+  setWindowTitle(opened.isEmpty() ? FMainTitle
+                                  : QFileInfo(opened).fileName() + QStringLiteral(" - ") + FMainTitle);
 }
 
-QString THauptformular::dialogFolder() const {
-  return documentFolder(openedModel_, host_.startFolder(),
-                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath());
-}
+QString THauptformular::dialogFolder() const { return opener_->dialogFolder(); }
 
 void THauptformular::RadioGrpDimClick() {
   adjustmentsPage_->RadioGrpBrille()->setEnabled(adjustmentsPage_->RadioGrpDim()->itemIndex() == 1);

@@ -2,8 +2,7 @@
 // The main window: three tab pages (settings, view, animation editor) and
 // the menus, composed of the parts that do the work; it keeps the handlers
 // and state under their names, each handler a call into the part that owns
-// it. Built in Kelmo1Form.cpp; handlers in Kelmo1Handlers.cpp, pictures in
-// Kelmo1Render.cpp.
+// it. Built in Kelmo1Form.cpp; handlers and pictures in Kelmo1Handlers.cpp.
 #include <functional>
 #include <memory>
 
@@ -94,16 +93,14 @@ class THauptformular : public QMainWindow {
   void ArrangeControls();
 
   // Pictures (PictureController) and the drawing (ViewRunner).
-  void RenderView(QWidget* target, const Pose& pose);
+  // `dragPicture`: one in the middle of a drag (no PostScript file, no busy cursor).
+  void RenderView(QWidget* target, const Pose& pose, bool dragPicture = false);
   ViewAngles viewAngles() const;
   Increments increments() const;
   void RecreateDisplaySurface(QWidget* panel);
   void PresentPicture();
   void drawPicture(QWidget* target, const Pose& pose);  // on a fresh display surface, shown at once
   void redrawViewingPage();  // the still picture again, when the Viewing page is up
-  // One still picture on the view page: `full` as the draw command draws it,
-  // otherwise one in the middle of a drag.
-  void drawHandPicture(const ViewAngles& pose, bool full);
   void DrawView();
   void WaitFrameDelay(double delayMs);
   void SetViewMenusEnabled(bool enabled);
@@ -158,7 +155,6 @@ class THauptformular : public QMainWindow {
 
   Host& host_;
   QString startModel_;
-  QString openedModel_;  // the file the user opened; empty while the settings' model is shown
   Language language_ = Language::English;  // the menus', which the dialogs speak too
   CurrentModel model_;
   AdjustmentsPage* adjustmentsPage_ = nullptr;
@@ -173,14 +169,7 @@ class THauptformular : public QMainWindow {
   std::unique_ptr<ExportController> exports_;
   std::unique_ptr<AnimationFileController> animationFiles_;
   std::unique_ptr<ProgramLifecycle> life_;
-  TBtnRightDlg* frameDelayDialog_ = nullptr;
   ViewHandTurn* handTurn_ = nullptr;
-  bool handPicture_ = false;  // RenderView draws a picture in the middle of a drag
 };
-
-// The application-wide values the entry sets before any window exists.
-QString applicationTitle();
-QString applicationHelpFile();
-void setApplicationHelpFile(const QString& file);
 
 }  // namespace kelmo

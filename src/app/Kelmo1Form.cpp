@@ -1,11 +1,8 @@
 // Building the window: the tabs and pages, the menus, and the parts that do
 // the work, each given what it works on; then the handlers' bindings.
 #include <QLabel>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 
-#include "animation/PoseSequence.h"
 #include "app/AnimationFileController.h"
 #include "app/ButtonIcons.h"
 #include "app/ExportController.h"
@@ -99,19 +96,13 @@ void THauptformular::buildParts() {
   pages_ = new TabPages(*this);
   bindHelpKey(*this, host_);
 
-  using Origin = ModelOpenController::Origin;
-  opener_ = std::make_unique<ModelOpenController>(
-      host_, model_, *menus_,
-      ModelOpenController::Window{
-          .language = language,
-          .named =
-              [this](const QString& shown, Origin origin) {
-                openedModel_ = shown;  // the title and the dialogs' folder follow it
-                if (origin == Origin::User) showTitle();
-              },
-          .show = [this] { pages_->showViewPage(); },
-      },
-      this);
+  opener_ = std::make_unique<ModelOpenController>(host_, model_, *menus_,
+                                                  ModelOpenController::Window{
+                                                      .language = language,
+                                                      .renamed = [this] { showTitle(); },
+                                                      .show = [this] { pages_->showViewPage(); },
+                                                  },
+                                                  this);
   life_ = std::make_unique<ProgramLifecycle>(host_, *this, *opener_, *pages_);
   new ModelDrop(*this, [this](const QString& path) { openModelFile(path); });
 }

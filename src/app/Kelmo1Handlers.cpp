@@ -1,7 +1,9 @@
-// The handlers of the menus and the editor, each a call into the part that
-// owns its work. A checkable item's handler sets its own check mark, so one
-// called directly behaves like a click (HandlerBindings undoes Qt's toggle).
+// The handlers of the menus and the editor and the window's side of the
+// pictures, each a call into the part that owns its work. A checkable item's
+// handler sets its own check mark, so one called directly behaves like a
+// click (HandlerBindings undoes Qt's toggle).
 #include <QAction>
+#include <QLabel>
 #include <QTabWidget>
 
 #include "animation/FlightPath.h"
@@ -53,9 +55,7 @@ void THauptformular::MenueOptionenEnglishClick() { ApplyLanguage(QStringLiteral(
 
 void THauptformular::ReadSettings() { settings_->read(); }
 void THauptformular::WriteSettings() { settings_->write(language_); }
-void THauptformular::SetFrameDelay1Click() {
-  if (frameDelayDialog_ != nullptr) settings_->askFrameDelay(*frameDelayDialog_);
-}
+void THauptformular::SetFrameDelay1Click() { settings_->askFrameDelay(); }
 
 void THauptformular::MenuHelpUsageClick() { showHelpContents(host_, QStringLiteral("kelmovwr.hlp")); }
 void THauptformular::HelponData1Click() { showHelpContents(host_, FDataHelpFile); }
@@ -87,6 +87,40 @@ void THauptformular::AnimateGridSetEditText(int column, int row, const QString& 
 // An edited or chosen row is shown in the preview.
 void THauptformular::AnimateGridSelectCell(int /*column*/, int row) {
   drawPicture(pages_->pictureTarget(), PoseFromTable(static_cast<qint16>(row)));
+}
+
+// Pictures (PictureController draws them) go to the page of their target.
+void THauptformular::RenderView(QWidget* target, const Pose& pose, bool dragPicture) {
+  const int page = target == viewingPage_->Panel1() ? 1 : 2;
+  if (Register->currentIndex() != page) pages_->selectQuietly(page);
+  pictures_->render(target, pose, dragPicture, target == viewingPage_->Panel1());
+  if (renderObserver) renderObserver(target, pose);
+}
+
+void THauptformular::RecreateDisplaySurface(QWidget* panel) { pictures_->recreateDisplaySurface(panel); }
+
+void THauptformular::PresentPicture() { pictures_->present(); }
+
+void THauptformular::drawPicture(QWidget* target, const Pose& pose) {
+  RecreateDisplaySurface(target);
+  RenderView(target, pose);
+  PresentPicture();
+}
+
+ViewAngles THauptformular::viewAngles() const { return adjustmentsPage_->viewAngles(); }
+
+Increments THauptformular::increments() const { return adjustmentsPage_->increments(); }
+
+// A display choice shows at once when the Viewing page is up: the still
+// picture is drawn again with it, as a resize draws it; elsewhere the next
+// picture takes it.
+void THauptformular::redrawViewingPage() {
+  if (Register->currentIndex() != 1 || FSuppressRedraw) return;
+  drawPicture(viewingPage_->Panel1(), stillPose(viewAngles()));
+}
+
+void THauptformular::MenuEyeAngleClick() {
+  if (pictures_->askEyeAngle()) redrawViewingPage();
 }
 
 }  // namespace kelmo

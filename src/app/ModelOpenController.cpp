@@ -1,9 +1,12 @@
 #include "app/ModelOpenController.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 
+#include "app/DocumentFolder.h"
 #include "app/MainMenus.h"
 #include "app/MessageCaption.h"
 #include "app/ProblemText.h"
@@ -33,6 +36,11 @@ ModelOpenController::ModelOpenController(Host& host, CurrentModel& model, MainMe
 // A read still running stops at its next look at the flag (a mesh reader is
 // killed); its thread goes before the members it was given.
 ModelOpenController::~ModelOpenController() { delete read_; }
+
+QString ModelOpenController::dialogFolder() const {
+  return documentFolder(opened_, host_.startFolder(),
+                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath());
+}
 
 std::optional<QString> ModelOpenController::askForFile(const QString& folder) {
   const DialogCaptions& texts = dialogCaptionsFor(window_.language());
@@ -129,7 +137,8 @@ bool ModelOpenController::finish(OpenedModel opened, const std::string& file, co
   }
   model_.replace(std::move(opened.points), file, std::move(opened.faces));
   if (origin == Origin::SettingsAtStart) return true;
-  window_.named(shown, origin);
+  opened_ = shown;
+  if (origin == Origin::User) window_.renamed();
   if (opened.leftOut.any())
     host_.messageBox(leftOutText(opened, shown, dialogCaptionsFor(window_.language())), caption,
                      MessageButtons::Ok, MessageIcon::Exclamation);

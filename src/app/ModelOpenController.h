@@ -35,9 +35,9 @@ class ModelOpenController : public QObject {
   enum class Origin { SettingsAtStart, CommandLineAtStart, User };
   struct Window {
     std::function<Language()> language;
-    // An opened file is in place (not the settings' own model): its name as
-    // the user gave it.
-    std::function<void(const QString& shown, Origin origin)> named;
+    // A file the user opened while the program runs is in place: the title
+    // follows its name.
+    std::function<void()> renamed;
     // A file the user opened is in place and is to be shown.
     std::function<void()> show;
   };
@@ -62,6 +62,11 @@ class ModelOpenController : public QObject {
                                            const LoadProgress& progress)>;
   Reader reader;
 
+  // The file the user opened (command line, Open Model, Recent Models, a
+  // drop), as the user named it; empty while the settings' own model is shown.
+  const QString& openedModel() const { return opened_; }
+  // Where the open and save dialogs start (app/DocumentFolder.h).
+  QString dialogFolder() const;
   const QStringList& recentModels() const { return recentModels_; }
   BackgroundJob& job() const { return *read_; }
 
@@ -76,6 +81,7 @@ class ModelOpenController : public QObject {
   CurrentModel& model_;
   MainMenus& menus_;
   Window window_;
+  QString opened_;
   QStringList recentModels_;
   BackgroundJob* read_ = nullptr;
   QTimer* ticker_ = nullptr;  // looks at the read under way while it runs

@@ -30,7 +30,9 @@ void SettingsBinding::write(Language language) {
   }
 }
 
-void SettingsBinding::askFrameDelay(TBtnRightDlg& dialog) {
+void SettingsBinding::askFrameDelay() {
+  if (frameDelayDialog_ == nullptr) return;
+  TBtnRightDlg& dialog = *frameDelayDialog_;
   IniFile ini = file();
   const int stored = readStoredFrameDelay(ini);
   QSpinBox* spin = dialog.SpinFrameDelay;

@@ -38,8 +38,9 @@ class SettingsBinding {
   // What the window shows into Kelmo.ini; a failure is told once, in `language`.
   void write(Language language);
   // The frame delay dialog starts from the stored value, and its result is
-  // stored at once, after Cancel as after OK.
-  void askFrameDelay(TBtnRightDlg& dialog);
+  // stored at once, after Cancel as after OK. Nothing before the dialog is set.
+  void setFrameDelayDialog(TBtnRightDlg* dialog) { frameDelayDialog_ = dialog; }
+  void askFrameDelay();
 
   // What the window shows now; the language is always recorded as English.
   SettingsValues recorded() const;
@@ -53,6 +54,7 @@ class SettingsBinding {
   MainMenus& menus_;
   WindowValues window_;
   std::function<void(const QString&)> applyLanguage_;
+  TBtnRightDlg* frameDelayDialog_ = nullptr;
 };
 
 }  // namespace kelmo

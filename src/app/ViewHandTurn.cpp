@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "animation/PoseSequence.h"
 #include "app/Kelmo1.h"
+#include "render/Bildflaeche.h"
 
 namespace kelmo {
 
@@ -132,7 +134,7 @@ bool ViewHandTurn::release(const QMouseEvent& event) {
   // The last intermediate picture is not needed: the final one replaces it.
   waiting_.drop();
   waitingFull_ = false;
-  window_.drawHandPicture(spinAngles(), true);
+  drawPicture(spinAngles(), true);
   return true;
 }
 
@@ -169,7 +171,23 @@ void ViewHandTurn::drawWaiting() {
   const bool full = waitingFull_;
   waitingFull_ = false;
   if (!pose || !turningAllowed()) return;
-  window_.drawHandPicture(*pose, full);
+  drawPicture(*pose, full);
+}
+
+void ViewHandTurn::drawPicture(const ViewAngles& angles, bool full) {
+  QLabel* panel = window_.viewing().Panel1();
+  const Pose pose = stillPose(angles);
+  if (full) {
+    window_.SetViewMenusEnabled(false);
+    window_.drawPicture(panel, pose);
+    window_.SetViewMenusEnabled(true);
+    return;
+  }
+  // In the middle of a drag the visible surface only changes its picture.
+  window_.RenderView(panel, pose, true);
+  if (window_.FDisplaySurface == nullptr || window_.FDisplaySurface->parentWidget() != panel)
+    window_.RecreateDisplaySurface(panel);
+  window_.PresentPicture();
 }
 
 }  // namespace kelmo

@@ -46,6 +46,9 @@ class ViewHandTurn : public QObject {
   // pictures are drawn as the draw command draws them.
   void show(const ViewAngles& pose, bool full);
   void drawWaiting();
+  // One still picture on the view page: `full` as the draw command draws it,
+  // otherwise one in the middle of a drag.
+  void drawPicture(const ViewAngles& angles, bool full);
 
   THauptformular& window_;
   ViewAngles home_;
