@@ -100,7 +100,11 @@ void Harness::measure(int rounds) {
     c.run();
   }
   for (int round = 0; round < rounds; ++round) {
-    for (Case& c : cases_) {
+    // Every other round takes the cases in reverse, so that no case always
+    // runs just after the same one: a case leaves the caches, the cores and
+    // the scheduler's view of its threads to the next.
+    for (std::size_t i = 0; i < cases_.size(); ++i) {
+      Case& c = cases_[round % 2 == 0 ? i : cases_.size() - 1 - i];
       if (c.before) c.before();
       const auto start = Clock::now();
       c.run();

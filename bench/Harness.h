@@ -1,7 +1,7 @@
 #pragma once
 // Timing without a framework: every case runs once per round, the rounds
-// interleave all cases, so a busy spell of the machine hits all of them
-// alike. Verdicts come from the per-round ratios, and say when their spread
+// interleave all cases (in reverse order every other round), so a busy spell
+// of the machine hits all of them alike. Verdicts come from the per-round ratios, and say when their spread
 // leaves the answer open.
 #include <cstddef>
 #include <functional>

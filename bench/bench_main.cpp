@@ -123,8 +123,10 @@ int main(int argc, char** argv) {
   const int machine = ThreadPool::machineThreads();
   std::printf("Machine: %s, %d cores (%s); load average at start %s\n", Cpu().c_str(), machine, host.release,
               LoadAverage().c_str());
-  std::printf("Rounds: %d, every case once per round, rounds interleaved; every thread pinned to a core\n\n",
-              rounds);
+  std::printf(
+      "Rounds: %d, every case once per round (in reverse order every other round); every thread pinned to a "
+      "core\n\n",
+      rounds);
 
   // Models.
   TObjectDataList bundled;
