@@ -7,7 +7,7 @@
 
 namespace kelmo {
 
-// The property that names a control's help topic (see Kelmo1Help.cpp).
+// The property that names a control's help topic (see HelpCommands.h).
 inline constexpr char kHelpContext[] = "helpContext";
 
 template <class Widget>

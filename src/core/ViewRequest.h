@@ -1,6 +1,6 @@
 #pragma once
 // Everything one picture depends on except the model: the window builds one
-// per picture from its controls (THauptformular::viewRequest), and any other
+// per picture from its controls (PictureController::viewRequest), and any other
 // producer of pictures (saving, exporting, a command-line render) fills one
 // itself and hands it to renderView() in render/ViewRender.h:
 //
