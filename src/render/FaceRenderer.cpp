@@ -404,41 +404,6 @@ void BinSegment(std::vector<std::vector<Segment>>& bins, std::vector<FarSegment>
     bins[static_cast<std::size_t>(band)].push_back(s);
 }
 
-// The pixels and depths of a run of entries, projected ahead of the walk
-// that reads them, with the pen-up markers found alongside.
-class DepthRun {
- public:
-  static constexpr std::size_t kEntries = 64;
-  // Entries [0, count) of points can be asked for.
-  DepthRun(const PointProjector& projector, const TModelPoint* points, std::size_t count)
-      : projector_(projector), points_(points), count_(count) {}
-
-  // The place of the entry in the run; entry is never before the one asked for last.
-  std::size_t at(std::size_t entry) {
-    if (entry - first_ >= filled_) {
-      first_ = entry;
-      filled_ = std::min(count_ - entry, kEntries);
-      projector_.pixelColumnsAndDepths(points_ + entry, filled_, px_, py_, flags_, depths_);
-    }
-    return entry - first_;
-  }
-  std::int64_t px(std::size_t at) const { return px_[at]; }
-  std::int64_t py(std::size_t at) const { return py_[at]; }
-  bool valid(std::size_t at) const { return (flags_[at] & kPixelValid) != 0; }
-  bool penUp(std::size_t at) const { return (flags_[at] & kPixelPenUp) != 0; }
-  double depth(std::size_t at) const { return depths_[at]; }
-
- private:
-  const PointProjector& projector_;
-  const TModelPoint* points_;
-  std::size_t count_;
-  std::size_t first_ = 0, filled_ = 0;
-  std::int64_t px_[kEntries];
-  std::int64_t py_[kEntries];
-  std::uint8_t flags_[kEntries];
-  double depths_[kEntries];
-};
-
 // The lines of one chunk of the walk, each handed to line(segment); returns
 // the depth range of its points.
 template <bool kRange = true, class Line>
@@ -458,12 +423,12 @@ DepthRange WalkChunk(const Scratch& s, std::size_t c, const TModelPoint* points,
   }
   // A step's entry is at most the one after the step's own.
   const std::size_t end = s.entryStarts[c + 1];
-  DepthRun run(projector, points, end + 1);
+  ProjectedColumns<true> run(projector, points, end + 1);
   for (std::size_t k = first; k < end;) {
-    std::size_t at = run.at(k++);
+    std::size_t at = run.slot(k++);
     bool move = false;
     if (run.penUp(at)) {
-      at = run.at(k++);
+      at = run.slot(k++);
       move = true;
     }
     if (!run.valid(at)) {

@@ -1,10 +1,12 @@
 #pragma once
 // The per-point projection, inline so the renderer's walk keeps it in
 // registers; ProjectPoint is the same code behind a plain function.
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "render/Projection.h"
 #include "render/ProjectionColumns.h"
@@ -186,8 +188,10 @@ class ProjectedRun {
   PixelPoint run_[kEntries];
 };
 
-// The same for the one-thread walk, in columns with the pen-up markers
-// found alongside, so the walk reads no model point itself.
+// The same for the one-thread walks, in columns with the pen-up markers
+// found alongside, so a walk reads no model point itself; with kDepths also
+// the depth d of project(), for the hidden-line walk.
+template <bool kDepths = false>
 class ProjectedColumns {
  public:
   static constexpr std::size_t kEntries = 64;
@@ -204,12 +208,18 @@ class ProjectedColumns {
   std::int64_t py(std::size_t slot) const { return py_[slot]; }
   bool penUp(std::size_t slot) const { return (flags_[slot] & kPixelPenUp) != 0; }
   bool valid(std::size_t slot) const { return (flags_[slot] & kPixelValid) != 0; }
+  double depth(std::size_t slot) const requires kDepths { return depths_[slot]; }
 
  private:
+  struct NoDepths {};
+
   void fill(std::size_t entry) {
     first_ = entry;
     filled_ = count_ - entry < kEntries ? count_ - entry : kEntries;
-    projector_.pixelColumns(points_ + entry, filled_, px_, py_, flags_);
+    if constexpr (kDepths)
+      projector_.pixelColumnsAndDepths(points_ + entry, filled_, px_, py_, flags_, depths_.data());
+    else
+      projector_.pixelColumns(points_ + entry, filled_, px_, py_, flags_);
   }
 
   const PointProjector& projector_;
@@ -219,6 +229,7 @@ class ProjectedColumns {
   std::int64_t px_[kEntries];
   std::int64_t py_[kEntries];
   std::uint8_t flags_[kEntries];
+  [[no_unique_address]] std::conditional_t<kDepths, std::array<double, kEntries>, NoDepths> depths_;
 };
 
 }  // namespace kelmo

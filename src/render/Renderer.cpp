@@ -119,7 +119,7 @@ template <PenMode M>
 void WalkPixels(const TModelPoint* points, std::size_t count, const PointProjector& projector,
                 const RasterTarget& target, std::uint32_t colour, Pen& pen) {
   if (count < 2) return;
-  ProjectedColumns run(projector, points, count);
+  ProjectedColumns<> run(projector, points, count);
   std::size_t k = 0;
   bool moveNext = false;
   for (;;) {
