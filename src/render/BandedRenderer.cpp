@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -28,6 +29,30 @@ struct Segment {
   std::uint16_t x0, y0, x1, y1;
 };
 constexpr int kCompactLimit = 1 << 16;  // pictures up to this size keep such segments small
+// A band's whole segments. Room for a run of steps is made before the run,
+// so adding a segment is a store without a test of the room left.
+class SegmentList {
+ public:
+  void clear() { size_ = 0; }
+  void makeRoom(std::size_t more) {
+    if (capacity_ - size_ < more) grow(size_ + more);
+  }
+  void add(Segment s) { data_[size_++] = s; }
+  const Segment* begin() const { return data_.get(); }
+  const Segment* end() const { return data_.get() + size_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  void grow(std::size_t least) {
+    const std::size_t capacity = std::max(least, 2 * capacity_);
+    auto data = std::make_unique_for_overwrite<Segment[]>(capacity);
+    std::copy_n(data_.get(), size_, data.get());
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+  std::unique_ptr<Segment[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
 struct CutSegment {
   std::int32_t x0, y0, x1, y1;
   std::int32_t first, last;
@@ -58,7 +83,7 @@ struct Job {
 
 // One picture's segments of a chunk.
 struct PictureOutput {
-  std::vector<std::vector<Segment>> whole;  // by band
+  std::vector<SegmentList> whole;  // by band
   std::vector<std::vector<CutSegment>> cut;
   std::vector<FarSegment> far;
   ChunkEnds ends;
@@ -95,6 +120,7 @@ constexpr int kCacheBandBytes = 512 * 1024;  // half the L2 of a core
 
 struct BinGeometry {
   int width, height, bandRows;
+  std::size_t bandCount;
   bool compact;
   // ceil(2^32 / bandRows): the top 32 bits of row * bandScale are the
   // quotient row / bandRows for every row below 2^16 (a compact picture's),
@@ -155,8 +181,8 @@ inline void Bin(PictureOutput& out, std::int64_t x0, std::int64_t y0, std::int64
   const std::int64_t low = std::min(y0, y1), high = std::max(y0, y1);
   if (inside && high - low < g.bandRows && g.compact) [[likely]] {
     const auto band = static_cast<std::size_t>((static_cast<std::uint64_t>(low) * g.bandScale) >> 32);
-    out.whole[band].push_back({static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0),
-                               static_cast<std::uint16_t>(x1), static_cast<std::uint16_t>(y1)});
+    out.whole[band].add({static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0),
+                         static_cast<std::uint16_t>(x1), static_cast<std::uint16_t>(y1)});
     return;
   }
   if ((x0 < 0 && x1 < 0) || (x0 >= g.width && x1 >= g.width) || (y0 < 0 && y1 < 0) ||
@@ -173,19 +199,26 @@ struct PictureWalk {
               PictureOutput& output, const BinGeometry& bins)
       : pixels(projector, points, job.stepEnd + 1), out(&output), geometry(&bins) {}
 
-  ProjectedRun pixels;
+  ProjectedColumns<> pixels;
   PictureOutput* out;
   const BinGeometry* geometry;
   bool moveNext = false;
   Point64 pen;
 
-  void step(std::size_t entry, bool move) {
-    const PixelPoint& p = pixels.at(entry);
-    if (!p.valid) {
+  bool penUp(std::size_t entry) { return pixels.penUp(pixels.slot(entry)); }
+  // Every band's list can take the next `steps` segments.
+  void makeRoom(std::size_t steps) {
+    for (std::size_t b = 0; b < geometry->bandCount; ++b) out->whole[b].makeRoom(steps);
+  }
+  // Taken for every step: kept in the loop of WalkSteps, which the compiler
+  // would otherwise leave calling it.
+  [[gnu::always_inline]] void step(std::size_t entry, bool move) {
+    const std::size_t slot = pixels.slot(entry);
+    if (!pixels.valid(slot)) {
       moveNext = true;
       return;
     }
-    const Point64 at{p.px, p.py};
+    const Point64 at{pixels.px(slot), pixels.py(slot)};
     ChunkEnds& ends = out->ends;
     if (!ends.anyValid) {
       ends.anyValid = true;
@@ -203,19 +236,27 @@ struct PictureWalk {
   }
 };
 
-// The steps of the chunk, each taken by every picture's walk in turn.
+// The steps of the chunk, each taken by every picture's walk in turn; the
+// first walk's columns tell the pen-up markers, so no walk reads the model.
 template <class... Walks>
-void WalkSteps(const TModelPoint* points, const Job& job, Walks&... walks) {
+void WalkSteps(const Job& job, PictureWalk& lead, Walks&... others) {
+  constexpr std::size_t kRunSteps = 64;
   for (std::size_t k = job.firstStep; k < job.stepEnd;) {
-    std::size_t entry = k++;
-    bool move = false;
-    if (points[entry].isPenUp()) {
-      entry = k++;
-      move = true;
+    lead.makeRoom(kRunSteps);
+    (others.makeRoom(kRunSteps), ...);
+    for (const std::size_t runEnd = std::min(k + kRunSteps, job.stepEnd); k < runEnd;) {
+      std::size_t entry = k++;
+      bool move = false;
+      if (lead.penUp(entry)) {
+        entry = k++;
+        move = true;
+      }
+      lead.step(entry, move);
+      (others.step(entry, move), ...);
     }
-    (walks.step(entry, move), ...);
   }
-  (walks.finish(), ...);
+  lead.finish();
+  (others.finish(), ...);
 }
 
 // The band's own segments into the picture (they stay within this band and
@@ -407,8 +448,9 @@ struct Sheet {
 
 Sheet SheetOf(const RasterTarget& target, const BandLayout& layout, int threads) {
   const int bandRows = BandRows(layout, target.width, target.height, threads);
-  return {target, bandRows, static_cast<std::size_t>((target.height + bandRows - 1) / bandRows),
-          BinGeometry{target.width, target.height, bandRows,
+  const auto bandCount = static_cast<std::size_t>((target.height + bandRows - 1) / bandRows);
+  return {target, bandRows, bandCount,
+          BinGeometry{target.width, target.height, bandRows, bandCount,
                       target.width <= kCompactLimit && target.height <= kCompactLimit,
                       ((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(bandRows) - 1) /
                           static_cast<std::uint64_t>(bandRows)}};
@@ -497,9 +539,9 @@ void DrawBanded(const RasterTarget* targets, int targetCount, const Pass* passes
         o.ends = {};
       }
       if (job.endPicture - job.firstPicture == 2) {
-        WalkSteps(points, job, walks[0], walks[1]);
+        WalkSteps(job, walks[0], walks[1]);
       } else {
-        WalkSteps(points, job, walks[job.firstPicture]);
+        WalkSteps(job, walks[job.firstPicture]);
       }
     });
     // The joins, in the walk's order: each picture's chunks in turn.
@@ -567,6 +609,11 @@ void DrawBanded(const RasterTarget* targets, int targetCount, const Pass* passes
           for (std::size_t b = 0; b < bandCounts[l]; ++b)
             scratch.bandWork[l * mostBands + b] += jobWork(j, l, b);
       const std::size_t bandStep = threads > 1 ? 2 : 1;
+      // One thread with the second picture ORed over the first's copies: the
+      // first is copied, as the walk does (a copy need not read the pixel),
+      // and each band of the second is drawn after the first's next band, so
+      // every pixel has all its copies before it is ORed.
+      const bool staggered = bandStep == 1 && orEvery && !passes[0].merge;
       for (std::size_t parity = 0; parity < bandStep; ++parity) {
         PlanParts(scratch, parity, bandStep, bandCounts, layerCount, mostBands, windowStart, windowEnd,
                   threads, bufferPixels, jobWork);
@@ -579,36 +626,46 @@ void DrawBanded(const RasterTarget* targets, int targetCount, const Pass* passes
           const bool groupMerges = orEvery || passes[layer.firstPicture].merge;
           const std::size_t b = part.band;
           const int top = static_cast<int>(b) * bandRows;
-          const int rows = std::min(bandRows, target.height - top);
           const int reach =
               std::min(2 * bandRows, target.height - top);  // the band's rows and the next band's
-          RasterTarget picture = target, band = target;
-          band.bits += static_cast<std::ptrdiff_t>(top) * target.stride;
-          band.top = top;
-          band.height = rows;
+          const auto rowsOf = [&](const RasterTarget& surface, std::size_t index) {
+            RasterTarget rows = surface;
+            const int first = static_cast<int>(index) * bandRows;
+            rows.bits += static_cast<std::ptrdiff_t>(first - surface.top) * surface.stride;
+            rows.top = first;
+            rows.height = std::min(bandRows, target.height - first);
+            return rows;
+          };
+          RasterTarget picture = target;
+          RasterTarget band = rowsOf(target, b);
           if (part.buffer != nullptr) {
             // A share of a busy band, drawn beside the picture and merged in
             // by the share that finishes last.
             std::fill_n(part.buffer, static_cast<std::size_t>(reach) * static_cast<std::size_t>(target.width),
                         0u);
             picture = RasterTarget{part.buffer, target.width, reach, target.width, top};
-            band = picture;
-            band.height = rows;
+            band = rowsOf(picture, b);
           } else if (!*layer.filled && parity == 0) {
-            render_detail::FillRows(target, bandStep == 1 && b > 0 ? top + rows : top, top + reach,
+            render_detail::FillRows(target, bandStep == 1 && b > 0 ? top + band.height : top, top + reach,
                                     background);
           }
-          for (int p = layer.firstPicture; p < layer.endPicture; ++p) {
-            const Pass& pass = passes[p];
+          const auto drawPicture = [&](int p, const RasterTarget& rows, std::size_t index, bool merges) {
             for (std::size_t j = part.jobBegin; j < part.jobEnd; ++j) {
               if (!jobs[j].walks(p)) continue;
               const PictureOutput& out = scratch.jobs[j - windowStart].pictures[p];
-              if (groupMerges) {
-                DrawBand<PenMode::Merge>(picture, band, out, b, pass.pen);
+              if (merges) {
+                DrawBand<PenMode::Merge>(picture, rows, out, index, passes[p].pen);
               } else {
-                DrawBand<PenMode::Copy>(picture, band, out, b, pass.pen);
+                DrawBand<PenMode::Copy>(picture, rows, out, index, passes[p].pen);
               }
             }
+          };
+          if (staggered) {
+            drawPicture(0, band, b, false);
+            if (b > 0) drawPicture(1, rowsOf(target, b - 1), b - 1, true);
+            if (b + 1 == layer.sheet->bandCount) drawPicture(1, band, b, true);
+          } else {
+            for (int p = layer.firstPicture; p < layer.endPicture; ++p) drawPicture(p, band, b, groupMerges);
           }
           {
             const std::lock_guard lock(finishing);
