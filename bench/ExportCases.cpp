@@ -143,26 +143,31 @@ void AddExportCases(Harness& h, const TObjectDataList& bundled, const TObjectDat
     double* s = &shares.encodeShare[base + "png"];
     h.add(base + "png", [png, s] {
       const AllProcessCores cores;
+      const NoHugePages noHugePages;
       Exported(*png, *s);
     });
     s = &shares.encodeShare[base + "png-serial"];
     h.add(base + "png-serial", [png, s] {
       const AllProcessCores cores;
+      const NoHugePages noHugePages;
       SerialPng(*png, folder, *s);
     });
     s = &shares.encodeShare[base + "mp4"];
     h.add(base + "mp4", [mp4, s] {
       const AllProcessCores cores;
+      const NoHugePages noHugePages;
       Exported(*mp4, *s);
     });
     s = &shares.encodeShare[base + "png+ffmpeg"];
     h.add(base + "png+ffmpeg", [png, s] {
       const AllProcessCores cores;
+      const NoHugePages noHugePages;
       if (!PngThenFfmpeg(*png, folder, *s)) std::fprintf(stderr, "the ffmpeg program failed or is missing\n");
     });
     s = &shares.encodeShare[base + "mp4-serial"];
     h.add(base + "mp4-serial", [mp4, s] {
       const AllProcessCores cores;
+      const NoHugePages noHugePages;
       SerialMp4(*mp4, folder + "/serial.mp4", *s);
     });
   }

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -62,6 +63,10 @@ AllProcessCores::AllProcessCores() {
 }
 
 AllProcessCores::~AllProcessCores() { PinCaller(); }
+
+NoHugePages::NoHugePages() { prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0); }
+
+NoHugePages::~NoHugePages() { prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0); }
 
 void PinWorkers(ThreadPool& pool) {
   const std::vector<int>& cpus = ProcessCpus();

@@ -71,6 +71,21 @@ class AllProcessCores {
   AllProcessCores& operator=(const AllProcessCores&) = delete;
 };
 
+// A scope in which the process gets no transparent huge pages, nor does a
+// program it starts meanwhile. The video encoder asks for huge pages for its
+// big buffers; on this class of virtual machine a fault on one now and then
+// costs several times the kernel time (the same number of faults, four to
+// five times the system time), so an export took 0.012 or 0.05 s a frame at
+// random. The export cases, the ffmpeg program of the pipeline included,
+// run without them, so both sides meet the same memory.
+class NoHugePages {
+ public:
+  NoHugePages();
+  ~NoHugePages();
+  NoHugePages(const NoHugePages&) = delete;
+  NoHugePages& operator=(const NoHugePages&) = delete;
+};
+
 // The machine's 1, 5 and 15 minute load averages, as the kernel prints them.
 std::string LoadAverage();
 
