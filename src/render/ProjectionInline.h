@@ -106,27 +106,14 @@ class PointProjector {
       parallelPixelColumns(parallel_, points, n, px, py, flags);
       return;
     }
-    for (std::size_t i = 0; i < n; ++i) {
-      const ProjectedPoint r = project(points[i]);
-      px[i] = r.px;
-      py[i] = r.py;
-      flags[i] =
-          static_cast<std::uint8_t>((r.valid ? kPixelValid : 0) | (points[i].isPenUp() ? kPixelPenUp : 0));
-    }
+    vanishingColumns<false>(points, n, px, py, flags, nullptr);
   }
   // pixelColumns() and the depth d of project() for points[0, n), by the
   // same operations on the values they depend on.
   void pixelColumnsAndDepths(const TModelPoint* points, std::size_t n, std::int64_t* px, std::int64_t* py,
                              std::uint8_t* flags, double* depth) const {
     if (vanishing_) {
-      for (std::size_t i = 0; i < n; ++i) {
-        const ProjectedPoint r = project(points[i]);
-        px[i] = r.px;
-        py[i] = r.py;
-        flags[i] =
-            static_cast<std::uint8_t>((r.valid ? kPixelValid : 0) | (points[i].isPenUp() ? kPixelPenUp : 0));
-        depth[i] = r.d;
-      }
+      vanishingColumns<true>(points, n, px, py, flags, depth);
       return;
     }
     parallelPixelColumns(parallel_, points, n, px, py, flags);
@@ -148,6 +135,20 @@ class PointProjector {
 
  private:
   using Pair = double __attribute__((vector_size(16)));
+
+  // A vanishing-point view has no column kernel: project() point by point.
+  template <bool kDepths>
+  void vanishingColumns(const TModelPoint* points, std::size_t n, std::int64_t* px, std::int64_t* py,
+                        std::uint8_t* flags, double* depth) const {
+    for (std::size_t i = 0; i < n; ++i) {
+      const ProjectedPoint r = project(points[i]);
+      px[i] = r.px;
+      py[i] = r.py;
+      flags[i] =
+          static_cast<std::uint8_t>((r.valid ? kPixelValid : 0) | (points[i].isPenUp() ? kPixelPenUp : 0));
+      if constexpr (kDepths) depth[i] = r.d;
+    }
+  }
 
   ViewMatrixEntries m_;
   double X_, Y_, Z_;
