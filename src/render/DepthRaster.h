@@ -8,6 +8,8 @@
 // Both are affine in screen position over any plane, so a face's nearness
 // is interpolated across its pixels and a line's along its steps.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -139,6 +141,102 @@ inline void TrianglePixelsWithin(const ScreenCorner& a, const ScreenCorner& b, c
         planned = true;
       }
       put(x, y, plane.at(px, py));
+    }
+  }
+}
+
+// A face whose centres CentresWithin found, by its corners.
+struct SmallFace {
+  const ScreenCorner *a, *b, *c;
+  CentreBounds bounds;
+};
+
+// TrianglePixelsWithin for faces whose bounds span at most two columns and
+// two rows of centres, most of a dense mesh's, kLanes faces at a time (2 or
+// 4, a vector of doubles): each lane by the same operations as FaceSetup,
+// FacePlane and their tests, so every face puts the pixels and nearness it
+// puts alone (in another order). face(k) gives face k of [0, count).
+template <std::size_t kLanes>
+struct FaceLanes;
+template <>
+struct FaceLanes<2> {
+  using Lanes = double __attribute__((vector_size(16)));
+  using Mask = std::int64_t __attribute__((vector_size(16)));
+  using Floats = float __attribute__((vector_size(8)));
+};
+template <>
+struct FaceLanes<4> {
+  using Lanes = double __attribute__((vector_size(32)));
+  using Mask = std::int64_t __attribute__((vector_size(32)));
+  using Floats = float __attribute__((vector_size(16)));
+};
+
+template <std::size_t kLanes, class Face, class Put>
+[[gnu::always_inline]] inline void SmallFacesPixels(Face&& face, std::size_t count, double slack, Put&& put) {
+  using Lanes = typename FaceLanes<kLanes>::Lanes;
+  using Mask = typename FaceLanes<kLanes>::Mask;
+  using Floats = typename FaceLanes<kLanes>::Floats;
+  const Lanes one = Lanes{} + 1.0;
+  const Mask magnitude = Mask{} + std::numeric_limits<std::int64_t>::max();
+  for (std::size_t group = 0; group < count; group += kLanes) {
+    const std::size_t lanes = std::min(kLanes, count - group);
+    Floats ax, ay, aw, bx, by, bw, cx, cy, cw;
+    Lanes px, py;
+    Mask wide, tall;
+    std::array<int, kLanes> x0{}, y0{};
+    for (std::size_t j = 0; j < kLanes; ++j) {
+      const SmallFace f = face(group + std::min(j, lanes - 1));  // spare lanes repeat the last face
+      ax[j] = f.a->x, ay[j] = f.a->y, aw[j] = f.a->w;
+      bx[j] = f.b->x, by[j] = f.b->y, bw[j] = f.b->w;
+      cx[j] = f.c->x, cy[j] = f.c->y, cw[j] = f.c->w;
+      x0[j] = f.bounds.x0, y0[j] = f.bounds.y0;
+      px[j] = f.bounds.x0 + 0.5, py[j] = f.bounds.y0 + 0.5;
+      wide[j] = f.bounds.x1 > f.bounds.x0 ? -1 : 0;
+      tall[j] = f.bounds.y1 > f.bounds.y0 ? -1 : 0;
+    }
+    const Lanes fx0 = __builtin_convertvector(ax, Lanes), fy0 = __builtin_convertvector(ay, Lanes);
+    const Lanes fx1 = __builtin_convertvector(bx, Lanes), fy1 = __builtin_convertvector(by, Lanes);
+    const Lanes fx2 = __builtin_convertvector(cx, Lanes), fy2 = __builtin_convertvector(cy, Lanes);
+    const Lanes area = (fx1 - fx0) * (fy2 - fy0) - (fy1 - fy0) * (fx2 - fx0);
+    const Mask covers = (area != 0) & (area - area == 0);  // not seen edge-on, finite
+    const Lanes sign = area > 0 ? one : -one;
+    const Lanes ex0 = sign * (fy0 - fy1), ex1 = sign * (fy1 - fy2), ex2 = sign * (fy2 - fy0);
+    const Lanes ey0 = sign * (fx1 - fx0), ey1 = sign * (fx2 - fx1), ey2 = sign * (fx0 - fx2);
+    const Lanes w0 = __builtin_convertvector(aw, Lanes), w1 = __builtin_convertvector(bw, Lanes),
+                w2 = __builtin_convertvector(cw, Lanes);
+    const Lanes perArea = one / area;
+    const Lanes gx = ((w1 - w0) * (fy2 - fy0) - (w2 - w0) * (fy1 - fy0)) * perArea;
+    const Lanes gy = ((w2 - w0) * (fx1 - fx0) - (w1 - w0) * (fx2 - fx0)) * perArea;
+    // Vector casts keep the bits: the sign bit cleared, as fabs does.
+    const Lanes absX = (Lanes)((Mask)gx & magnitude), absY = (Lanes)((Mask)gy & magnitude);
+    const Lanes w00 = w0 - (absX + absY + slack);
+    // The centres the faces cover, as bits kLanes * centre + lane: which a
+    // face covers is a coin toss, so only those covered cost a step of their own.
+    std::array<float, 4 * kLanes> nearness{};
+    unsigned covered = 0;
+    const auto centre = [&](unsigned index, const Mask& taken) {
+      const Lanes qx = (index & 1) != 0 ? px + 1 : px, qy = (index & 2) != 0 ? py + 1 : py;
+      const Mask in = (ex0 * (qx - fx0) + ey0 * (qy - fy0) >= 0) &
+                      (ex1 * (qx - fx1) + ey1 * (qy - fy1) >= 0) &
+                      (ex2 * (qx - fx2) + ey2 * (qy - fy2) >= 0) & taken & covers;
+      const Floats w = __builtin_convertvector(w00 + gx * (qx - fx0) + gy * (qy - fy0), Floats);
+      for (std::size_t j = 0; j < kLanes; ++j) {
+        nearness[kLanes * index + j] = w[j];
+        covered |= static_cast<unsigned>(in[j] & 1) << (kLanes * index + j);
+      }
+    };
+    const Mask all = ~Mask{}, both = wide & tall;
+    centre(0, all);
+    centre(1, wide);
+    centre(2, tall);
+    centre(3, both);
+    const unsigned used = (1U << lanes) - 1;
+    covered &= (used | used << kLanes | used << (2 * kLanes) | used << (3 * kLanes));
+    for (; covered != 0; covered &= covered - 1) {
+      const auto bit = static_cast<unsigned>(std::countr_zero(covered));
+      const std::size_t lane = bit % kLanes;
+      const unsigned index = bit / kLanes;
+      put(x0[lane] + static_cast<int>(index & 1), y0[lane] + static_cast<int>(index >> 1), nearness[bit]);
     }
   }
 }

@@ -50,8 +50,6 @@ struct FacePixel {
   std::uint32_t at;
   float w;
 };
-using Pair = double __attribute__((vector_size(16)));
-using PairMask = std::int64_t __attribute__((vector_size(16)));
 
 // A band's pixels of small faces: a face offers each pixel it may cover and
 // counts only those it does, so no pixel costs a branch of its own.
@@ -207,6 +205,59 @@ std::optional<FacingTable> Facing(const ModelFaces& faces, const PointProjector&
   return table;
 }
 
+// A block's faces within two columns and two rows of centres into the
+// bands' pixels, in the widest vectors the processor has.
+struct SmallFaceBlock {
+  const ScreenCorner* corners;
+  const std::array<std::uint32_t, 3>* triangles;  // the block's first
+  const std::uint32_t* holding;                   // [k]: the triangle of found face k
+  const depth_detail::CentreBounds* found;
+  const std::uint32_t* small;  // the found faces that are small
+  std::size_t count;
+};
+
+template <std::size_t kLanes>
+[[gnu::always_inline]] inline void SmallFacesToBins(const SmallFaceBlock& block,
+                                                    std::vector<PixelBin>& pixels, int width, int shift,
+                                                    double slack) {
+  depth_detail::SmallFacesPixels<kLanes>(
+      [&](std::size_t i) {
+        const std::uint32_t k = block.small[i];
+        const auto& tri = block.triangles[block.holding[k]];
+        return depth_detail::SmallFace{&block.corners[tri[0]], &block.corners[tri[1]], &block.corners[tri[2]],
+                                       block.found[k]};
+      },
+      block.count, slack,
+      [&](int x, int y, float w) {
+        const int band = y >> shift;
+        PixelBin& bin = pixels[static_cast<std::size_t>(band)];
+        *bin.offer() = {static_cast<std::uint32_t>((y - (band << shift)) * width + x), w};
+        ++bin.count;
+      });
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void SmallFacesToBinsAvx2(const SmallFaceBlock& block,
+                                                          std::vector<PixelBin>& pixels, int width, int shift,
+                                                          double slack) {
+  SmallFacesToBins<4>(block, pixels, width, shift, slack);
+}
+#endif
+
+void SmallFacesToBinsPlain(const SmallFaceBlock& block, std::vector<PixelBin>& pixels, int width, int shift,
+                           double slack) {
+  SmallFacesToBins<2>(block, pixels, width, shift, slack);
+}
+
+using SmallFacesJudge = void (*)(const SmallFaceBlock&, std::vector<PixelBin>&, int, int, double);
+
+SmallFacesJudge WidestSmallFacesJudge() {
+#if defined(__x86_64__)
+  if (supportedColumnWidths().back() == ColumnWidth::Avx2) return SmallFacesToBinsAvx2;
+#endif
+  return SmallFacesToBinsPlain;
+}
+
 std::size_t FaceChunks(const ModelFaces& faces) {
   return (faces.triangles.size() + kTriangleChunk - 1) / kTriangleChunk;
 }
@@ -230,6 +281,8 @@ void SortFaceChunkAs(Scratch& s, const ModelFaces& faces, const FacingTable* fac
   constexpr std::size_t kBlock = 256;
   std::array<std::uint32_t, kBlock> holding{};
   std::array<depth_detail::CentreBounds, kBlock> found{};
+  std::array<std::uint32_t, kBlock> small{};
+  static const SmallFacesJudge judgeSmall = WidestSmallFacesJudge();
   for (std::size_t blockStart = c * kTriangleChunk; blockStart < end; blockStart += kBlock) {
     const std::size_t blockEnd = std::min(end, blockStart + kBlock);
     std::size_t held = 0;
@@ -248,43 +301,14 @@ void SortFaceChunkAs(Scratch& s, const ModelFaces& faces, const FacingTable* fac
       const bool holds = depth_detail::CentresWithin(a, b, d, width, 0, height, found[held]);
       held += static_cast<std::size_t>(known && holds);
     }
+    std::size_t smallCount = 0;
     for (std::size_t k = 0; k < held; ++k) {
       const std::size_t t = blockStart + holding[k];
       const auto& tri = faces.triangles[t];
       const ScreenCorner &a = corners[tri[0]], &b = corners[tri[1]], &d = corners[tri[2]];
       const depth_detail::CentreBounds& bounds = found[k];
       if (bounds.x1 - bounds.x0 <= 1 && bounds.y1 - bounds.y0 <= 1) {
-        // Within two columns and two rows: all four centres judged at once.
-        depth_detail::FaceSetup f{};
-        if (!f.set(a, b, d)) continue;
-        const depth_detail::FacePlane plane(f, a, b, d, slack);
-        const bool wide = bounds.x1 > bounds.x0, tall = bounds.y1 > bounds.y0;
-        // Two centres at once, each lane by the same operations as
-        // FaceSetup::inside and FacePlane::at: first the bounds' first centre
-        // and the one beside or below it, then, for faces both wide and tall,
-        // the second row.
-        const auto judge = [&](Pair px, Pair py, int x, int y, int xOther, int yOther, bool other) {
-          const PairMask in = (f.ex0 * (px - f.x0) + f.ey0 * (py - f.y0) >= 0) &
-                              (f.ex1 * (px - f.x1) + f.ey1 * (py - f.y1) >= 0) &
-                              (f.ex2 * (px - f.x2) + f.ey2 * (py - f.y2) >= 0);
-          const Pair w = plane.w00 + plane.gx * (px - plane.x0) + plane.gy * (py - plane.y0);
-          const int band = y >> shift, bandOther = yOther >> shift;
-          PixelBin& bin = pixels[static_cast<std::size_t>(band)];
-          *bin.offer() = {static_cast<std::uint32_t>((y - (band << shift)) * width + x),
-                          static_cast<float>(w[0])};
-          bin.count += static_cast<std::size_t>(in[0] != 0);
-          PixelBin& binOther = pixels[static_cast<std::size_t>(bandOther)];
-          *binOther.offer() = {static_cast<std::uint32_t>((yOther - (bandOther << shift)) * width + xOther),
-                               static_cast<float>(w[1])};
-          binOther.count += static_cast<std::size_t>(other & (in[1] != 0));
-        };
-        const double px = bounds.x0 + 0.5, py = bounds.y0 + 0.5;
-        const bool below = tall & !wide;
-        judge(Pair{px, wide ? px + 1 : px}, Pair{py, below ? py + 1 : py}, bounds.x0, bounds.y0,
-              bounds.x0 + (wide ? 1 : 0), bounds.y0 + (below ? 1 : 0), wide | tall);
-        if (wide & tall)
-          judge(Pair{px, px + 1}, Pair{py + 1, py + 1}, bounds.x0, bounds.y0 + 1, bounds.x0 + 1,
-                bounds.y0 + 1, true);
+        small[smallCount++] = static_cast<std::uint32_t>(k);
         continue;
       }
       const int centres = (bounds.x1 - bounds.x0 + 1) * (bounds.y1 - bounds.y0 + 1);
@@ -302,6 +326,9 @@ void SortFaceChunkAs(Scratch& s, const ModelFaces& faces, const FacingTable* fac
       for (int band = bounds.y0 >> shift; band <= bounds.y1 >> shift; ++band)
         whole[static_cast<std::size_t>(band)].push_back({a, b, d});
     }
+    judgeSmall({corners, faces.triangles.data() + blockStart, holding.data(), found.data(), small.data(),
+                smallCount},
+               pixels, width, shift, slack);
   }
 }
 
