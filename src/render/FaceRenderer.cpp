@@ -83,7 +83,7 @@ struct Scratch {
   std::vector<float> corner;                                        // [chunk] largest |w|
   std::vector<std::size_t> entryStarts;
   std::vector<std::size_t> bandWork, bandOrder;
-  std::vector<float> depth;
+  std::vector<float> depth, secondDepth;  // the second: a pair's second picture, walked with the first
 };
 
 // A power of two, so that sorting into bands shifts instead of dividing.
@@ -342,8 +342,9 @@ void SortFaceChunk(Scratch& s, const ModelFaces& faces, const std::optional<Faci
 }
 
 // Each band writes only its own rows of the buffer.
-void WriteBandFaces(Scratch& s, std::size_t band, int width, int top, int bottom, double slack) {
-  float* rows = s.depth.data() + static_cast<std::ptrdiff_t>(top) * width;
+void WriteBandFaces(const Scratch& s, float* depth, std::size_t band, int width, int top, int bottom,
+                    double slack) {
+  float* rows = depth + static_cast<std::ptrdiff_t>(top) * width;
   std::fill_n(rows, static_cast<std::ptrdiff_t>(bottom - top) * width, kNothing);
   for (const auto& chunk : s.facePixels)
     for (const FacePixel& p : chunk[band])
@@ -489,8 +490,18 @@ void WalkLines(Scratch& s, std::size_t c, const TModelPoint* points, const Point
                           [&](const FarSegment& g) { BinSegment(bins, far, g, width, height, bandRows); });
 }
 
+// A pen that sets only some bytes of a pixel: of a pair on one surface, each
+// picture's pen where the pair's pens and background leave every colour
+// channel to one of them (see PairPens).
+struct ChannelPen {
+  std::array<std::uint8_t, 4> at{};     // byte offsets in the pixel
+  std::array<std::uint8_t, 4> value{};  // what each takes
+  int count = 0;
+};
+
 struct LinePen {
   std::uint32_t pen = 0;
+  ChannelPen channels;  // for the walk that draws a pair's pictures together
   bool merge = false;
   bool hidden = false;
   bool cue = false;
@@ -508,6 +519,15 @@ struct LinePen {
 // merge the same pen into what an earlier pass left), so the picture is the
 // same whichever comes first.
 enum class Ink { Own, Merge, SharedOwn, SharedMerge };
+
+template <Ink kInk>
+inline void Put(std::uint32_t* at, const ChannelPen& pen) {
+  static_assert(kInk == Ink::SharedOwn);
+  auto* bytes = reinterpret_cast<unsigned char*>(at);
+  for (int i = 0; i < pen.count; ++i)
+    std::atomic_ref<unsigned char>(bytes[pen.at[static_cast<std::size_t>(i)]])
+        .store(pen.value[static_cast<std::size_t>(i)], std::memory_order_relaxed);
+}
 
 template <Ink kInk>
 inline void Put(std::uint32_t* at, std::uint32_t colour) {
@@ -530,8 +550,8 @@ bool Within(std::int64_t v, int limit) {
 // picture's own pixels and drawn in one pen: the plain rasterizer's closed
 // form for short lines (minor offsets from a fixed-point sum), its nearness
 // stepped along, and no branch but the test per pixel.
-template <Ink kInk>
-void DrawNearSegment(const RasterTarget& target, const float* depth, int depthWidth, std::uint32_t colour,
+template <Ink kInk, class Colour>
+void DrawNearSegment(const RasterTarget& target, const float* depth, int depthWidth, const Colour& colour,
                      std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, float w0, float w1) {
   const std::int64_t dx = x1 - x0, dy = y1 - y0;
   const std::int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
@@ -567,7 +587,7 @@ void DrawNearSegment(const RasterTarget& target, const float* depth, int depthWi
   }
 }
 
-template <Ink kInk>
+template <Ink kInk, bool kChannels = false>
 void DrawSegment(const RasterTarget& target, const float* depth, int width, const LinePen& pen,
                  std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, float w0, float w1) {
   const int shift = pen.depthShift;
@@ -581,12 +601,17 @@ void DrawSegment(const RasterTarget& target, const float* depth, int width, cons
     const double w = w0 + dw * t;
     const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y >> shift) * depthWidth + (x >> shift);
     if (test && static_cast<float>(w) < depth[at]) return;
+    std::uint32_t* pixel = target.bits + static_cast<std::ptrdiff_t>(y - target.top) * target.stride + x;
+    if constexpr (kChannels) {
+      Put<kInk>(pixel, pen.channels);
+      return;
+    }
     std::uint32_t colour = pen.pen;
     if (cue) {
       const double level = (depth_detail::DepthOf(w, pen.vanishing) - pen.nearest) * pen.levelScale;
       colour = pen.cueColours[static_cast<std::size_t>(std::clamp(level, 0.0, kCueLevels - 1.0))];
     }
-    Put<kInk>(target.bits + static_cast<std::ptrdiff_t>(y - target.top) * target.stride + x, colour);
+    Put<kInk>(pixel, colour);
   });
 }
 
@@ -599,15 +624,23 @@ bool NearLine(const RasterTarget& target, const LinePen& pen, std::int64_t x0, s
          w1 == w1;
 }
 
-template <Ink kInk>
+template <Ink kInk, bool kChannels = false>
 void DrawLineWithDepth(const RasterTarget& target, const float* depth, const LinePen& pen, std::int64_t x0,
                        std::int64_t y0, std::int64_t x1, std::int64_t y1, float w0, float w1) {
   if (NearLine(target, pen, x0, y0, x1, y1, w0, w1)) {
-    DrawNearSegment<kInk>(target, depth, pen.depthWidth, pen.pen, static_cast<std::int32_t>(x0),
+    const auto& colour = [&]() -> const auto& {
+      if constexpr (kChannels) {
+        return pen.channels;
+      } else {
+        return pen.pen;
+      }
+    }
+    ();
+    DrawNearSegment<kInk>(target, depth, pen.depthWidth, colour, static_cast<std::int32_t>(x0),
                           static_cast<std::int32_t>(y0), static_cast<std::int32_t>(x1),
                           static_cast<std::int32_t>(y1), w0, w1);
   } else {
-    DrawSegment<kInk>(target, depth, target.width, pen, x0, y0, x1, y1, w0, w1);
+    DrawSegment<kInk, kChannels>(target, depth, target.width, pen, x0, y0, x1, y1, w0, w1);
   }
 }
 
@@ -628,6 +661,46 @@ std::uint32_t CueColour(QRgb pen, QRgb background, double share) {
   auto channel = [&](int p, int b) { return static_cast<int>(std::lround(b + (p - b) * share)); };
   return qRgb(channel(qRed(pen), qRed(background)), channel(qGreen(pen), qGreen(background)),
               channel(qBlue(pen), qBlue(background)));
+}
+
+// How a pair's two pictures are walked. Apart: each has its own part of the
+// surface, so their pens never meet and one walk draws both. By channels:
+// they share the surface, the second merged into the first, and the
+// background and pens leave every colour channel of a pixel to one of the
+// two (an anaglyph's pens on black): each sets only its own bytes, and one
+// walk draws both to the same pixels as drawing them one after another.
+// Otherwise one after another.
+enum class PairWalk { OneAfterAnother, Apart, ByChannels };
+struct PairPens {
+  PairWalk walk = PairWalk::OneAfterAnother;
+  std::array<ChannelPen, 2> channels{};
+};
+
+PairPens PairPensFor(const DisplayMode& mode, bool shared) {
+  if (mode.pictures != 2) return {};
+  if (!shared) return {PairWalk::Apart, {}};
+  if (!mode.mergeSecond) return {};  // the second covers what the first drew
+  PairPens pair{PairWalk::ByChannels, {}};
+  const auto set = [](ChannelPen& pen, int channel, unsigned value) {
+    const int byte = std::endian::native == std::endian::little ? channel : 3 - channel;
+    pen.at[static_cast<std::size_t>(pen.count)] = static_cast<std::uint8_t>(byte);
+    pen.value[static_cast<std::size_t>(pen.count)] = static_cast<std::uint8_t>(value);
+    ++pen.count;
+  };
+  for (int channel = 0; channel < 4; ++channel) {
+    const auto of = [&](QRgb colour) { return (colour >> (8 * channel)) & 0xffU; };
+    const unsigned background = of(mode.background), first = of(mode.pen1), second = of(mode.pen2);
+    if (second == 0) {
+      // The first picture's: its pen where it draws, the background elsewhere.
+      if (first != background) set(pair.channels[0], channel, first);
+    } else if (first == background) {
+      // The second's: its pen merged into the background where it draws.
+      if ((background | second) != background) set(pair.channels[1], channel, background | second);
+    } else {
+      return {};
+    }
+  }
+  return pair;
 }
 
 }  // namespace
@@ -659,6 +732,16 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
   const std::size_t lineChunks = s.entryStarts.empty() ? 0 : s.entryStarts.size() - 1;
   if (s.far.size() < lineChunks) s.far.resize(lineChunks);
   s.ranges.assign(lineChunks, DepthRange{});
+  // A picture whose faces are written, for the walk that draws a pair.
+  struct Walked {
+    RasterTarget target;
+    std::optional<PointProjector> projector;
+    LinePen pen;
+    const float* depth = nullptr;
+  };
+  const PairPens pair = hidden && !request.options.depthCue ? PairPensFor(mode, shared) : PairPens{};
+  std::array<Walked, 2> walked;
+  std::size_t walkedCount = 0;
 
   for (int picture = 1; picture <= mode.pictures; ++picture) {
     // Each picture in its place: the whole surface, or a half, or the
@@ -676,7 +759,10 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
     const int depthWidth = (width + (1 << depthShift) - 1) >> depthShift;
     const int depthHeight = (height + (1 << depthShift) - 1) >> depthShift;
     const int depthBandRows = bandRows >> depthShift;
-    if (hidden) s.depth.resize(static_cast<std::size_t>(depthWidth) * static_cast<std::size_t>(depthHeight));
+    std::vector<float>& depthBuffer =
+        pair.walk != PairWalk::OneAfterAnother && picture == 2 ? s.secondDepth : s.depth;
+    if (hidden)
+      depthBuffer.resize(static_cast<std::size_t>(depthWidth) * static_cast<std::size_t>(depthHeight));
     const PointProjector projector = render_detail::PictureProjector(request, mode, place, picture);
     double slack = 0;
     std::optional<FacingTable> facing;
@@ -708,7 +794,7 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
         for (int row = top; row < bottom; ++row)
           std::fill_n(target.bits + static_cast<std::ptrdiff_t>(row) * target.stride, width, mode.background);
       if (hidden)
-        WriteBandFaces(s, b, depthWidth, top >> depthShift,
+        WriteBandFaces(s, depthBuffer.data(), b, depthWidth, top >> depthShift,
                        std::min(depthHeight, (bottom + (1 << depthShift) - 1) >> depthShift), slack);
     };
     if (!pen.cue) {
@@ -719,7 +805,17 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
       });
       BusiestFirst(s, bands);
       pool.run(bands, [&](std::size_t task) { prepareBand(s.bandOrder[task]); });
-      const float* depth = s.depth.data();
+      const float* depth = depthBuffer.data();
+      if (pair.walk != PairWalk::OneAfterAnother) {
+        // Drawn by the pair's walk, after the second picture's faces.
+        Walked& w = walked[walkedCount++];
+        w.target = target;
+        w.projector = projector;
+        w.pen = pen;
+        w.pen.channels = pair.channels[static_cast<std::size_t>(picture - 1)];
+        w.depth = depth;
+        continue;
+      }
       // Chunks drawn at the same time are taken far apart in the walk, so
       // that the threads seldom write into the same rows at once.
       const std::size_t spread = (lineChunks + kSpreadThreads - 1) / kSpreadThreads;
@@ -773,6 +869,25 @@ void RenderPictureWithFaces(QImage& image, const RenderRequest& request, ThreadP
       }
     });
   }
+  if (walkedCount > 0) {
+    // Each chunk of the walk for every picture of the pair in turn, while
+    // the chunk's points are in the cache.
+    const std::size_t spread = (lineChunks + kSpreadThreads - 1) / kSpreadThreads;
+    pool.run(lineChunks, [&](std::size_t task) {
+      const std::size_t c = SpreadChunk(task, lineChunks, spread);
+      for (std::size_t k = 0; k < walkedCount; ++k) {
+        const Walked& w = walked[k];
+        WalkChunk<false>(s, c, model.data(), *w.projector, [&](const FarSegment& g) {
+          if (pair.walk == PairWalk::ByChannels) {
+            DrawLineWithDepth<Ink::SharedOwn, true>(w.target, w.depth, w.pen, g.x0, g.y0, g.x1, g.y1, g.w0,
+                                                    g.w1);
+          } else {
+            DrawLineWithDepth<Ink::SharedOwn>(w.target, w.depth, w.pen, g.x0, g.y0, g.x1, g.y1, g.w0, g.w1);
+          }
+        });
+      }
+    });
+  }
   if (second.bits != nullptr) render_detail::Interleave(surface, second, mode.layout, 0, surface.height);
 }
 
@@ -795,7 +910,7 @@ FaceDepth::FaceDepth(const ModelFaces& faces, const PointProjector& projector, i
   pool.run(bands, [&](std::size_t task) {
     const std::size_t b = s.bandOrder[task];
     const int top = static_cast<int>(b) * bandRows;
-    WriteBandFaces(s, b, width_, top, std::min(height_, top + bandRows), slack);
+    WriteBandFaces(s, s.depth.data(), b, width_, top, std::min(height_, top + bandRows), slack);
   });
   depth_ = std::move(s.depth);
 }
