@@ -107,26 +107,15 @@ void SizeBins(std::vector<std::vector<Bin>>& bins, std::size_t chunks, std::size
 // float rounding of the largest nearness, a few units of its last place.
 double PrepareFaces(Scratch& s, const ModelFaces& faces, const PointProjector& projector, ThreadPool& pool,
                     float scale = 1) {
-  const bool vanishing = projector.vanishing();
   const std::size_t cornerCount = faces.vertices.size();
   s.corners.resize(cornerCount);
   const std::size_t cornerChunks = (cornerCount + kCornerChunk - 1) / kCornerChunk;
   s.corner.assign(std::max<std::size_t>(cornerChunks, 1), 0.0F);
-  pool.run(cornerChunks, [&](std::size_t task) {
-    const std::size_t c = task;
-    const std::size_t end = std::min(cornerCount, (c + 1) * kCornerChunk);
-    float largest = 0;
-    for (std::size_t i = c * kCornerChunk; i < end; ++i) {
-      const auto& at = faces.vertices[i];
-      TModelPoint p;
-      p.SetCoordinates(at[0], at[1], at[2]);
-      const ProjectedPoint q = projector.project(p);
-      const double w = depth_detail::NearnessOf(q, vanishing);
-      s.corners[i] = {static_cast<float>(q.sx) * scale, static_cast<float>(q.sy) * scale,
-                      static_cast<float>(w)};
-      if (std::isfinite(w)) largest = std::max(largest, static_cast<float>(std::fabs(w)));
-    }
-    s.corner[c] = largest;
+  static_assert(sizeof(ScreenCorner) == 3 * sizeof(float) && sizeof(faces.vertices[0]) == 3 * sizeof(double));
+  pool.run(cornerChunks, [&](std::size_t c) {
+    const std::size_t first = c * kCornerChunk, end = std::min(cornerCount, first + kCornerChunk);
+    s.corner[c] = projector.nearnessColumns(faces.vertices[first].data(), end - first, scale,
+                                            reinterpret_cast<float*>(s.corners.data() + first));
   });
   const float largest = *std::max_element(s.corner.begin(), s.corner.end());
   return 4.0 * FLT_EPSILON * largest;

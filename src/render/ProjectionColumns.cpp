@@ -1,10 +1,13 @@
 #include "render/ProjectionColumns.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
+#include "render/Projection.h"
 #include "render/ProjectionInline.h"
 
 #if defined(__x86_64__)
@@ -31,6 +34,32 @@ void OnePoint(const ParallelPixels& c, const TModelPoint& p, std::int64_t& px, s
 void PlainColumns(const ParallelPixels& c, const TModelPoint* points, std::size_t n, std::int64_t* px,
                   std::int64_t* py, std::uint8_t* flags) {
   for (std::size_t i = 0; i < n; ++i) OnePoint(c, points[i], px[i], py[i], flags[i]);
+}
+
+float PlainNearness(const ParallelPixels& c, const DepthRow& depth, const double* xyz, std::size_t n,
+                    float scale, float* xyw) {
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  float largest = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = xyz[3 * i], y = xyz[3 * i + 1], z = xyz[3 * i + 2];
+    const double d = depth.m11 * x - depth.m12 * y + depth.m13 * z + depth.shift;
+    const double h = c.m21 * x - c.m22 * y + c.m23 * z + c.shiftH;
+    const double v = c.m31 * x - c.m32 * y + c.m33 * z + c.shiftV;
+    double F = 1.0, sx = c.cx, sy = c.cy, w = kNone;
+    const bool atEye = depth.vanishing && d + kEyeDistance == 0.0;  // the eye's own depth has no picture
+    if (!atEye) {
+      if (depth.vanishing) F = kEyeDistance / (d + kEyeDistance);
+      sx = c.cx + h * c.scaleH * F;
+      sy = c.cy - v * c.scaleV * F;
+      if (std::isfinite(h * F) && std::isfinite(v * F) && sx == sx && sy == sy)
+        w = !depth.vanishing ? -d : F > 0 ? F : kNone;
+    }
+    xyw[3 * i] = static_cast<float>(sx) * scale;
+    xyw[3 * i + 1] = static_cast<float>(sy) * scale;
+    xyw[3 * i + 2] = static_cast<float>(w);
+    if (std::isfinite(w)) largest = std::max(largest, std::fabs(static_cast<float>(w)));
+  }
+  return largest;
 }
 
 #if defined(__x86_64__)
@@ -156,7 +185,97 @@ __attribute__((target("avx2"))) void Avx2Columns(const ParallelPixels& c, const 
   Sse2Columns(c, points + i, n - i, px + i, py + i, flags + i);
 }
 
+// Four points a round; the floats are written through a small block, as
+// the three columns interleave.
+__attribute__((target("avx2"))) float Avx2Nearness(const ParallelPixels& c, const DepthRow& depth,
+                                                   const double* xyz, std::size_t n, float scale,
+                                                   float* xyw) {
+  const __m256d m11 = _mm256_set1_pd(depth.m11), m12 = _mm256_set1_pd(depth.m12),
+                m13 = _mm256_set1_pd(depth.m13), shiftD = _mm256_set1_pd(depth.shift);
+  const __m256d m21 = _mm256_set1_pd(c.m21), m22 = _mm256_set1_pd(c.m22), m23 = _mm256_set1_pd(c.m23);
+  const __m256d m31 = _mm256_set1_pd(c.m31), m32 = _mm256_set1_pd(c.m32), m33 = _mm256_set1_pd(c.m33);
+  const __m256d shiftH = _mm256_set1_pd(c.shiftH), shiftV = _mm256_set1_pd(c.shiftV);
+  const __m256d cx = _mm256_set1_pd(c.cx), cy = _mm256_set1_pd(c.cy);
+  const __m256d scaleH = _mm256_set1_pd(c.scaleH), scaleV = _mm256_set1_pd(c.scaleV);
+  const __m256d zero = _mm256_setzero_pd(), none = _mm256_set1_pd(std::numeric_limits<double>::quiet_NaN());
+  const __m256d one = _mm256_set1_pd(1.0), eye = _mm256_set1_pd(kEyeDistance);
+  const __m128 times = _mm_set1_ps(scale), magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  __m128 largest = _mm_setzero_ps();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const double* p = xyz + 3 * i;
+    __builtin_prefetch(p + kPrefetchDoubles);
+    __builtin_prefetch(p + kPrefetchDoubles + 8);
+    const __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 4), e = _mm256_loadu_pd(p + 8);
+    const __m256d ab = _mm256_permute2f128_pd(a, b, 0x21);
+    const __m256d be = _mm256_permute2f128_pd(b, e, 0x21);
+    const __m256d xy = _mm256_permute2f128_pd(a, be, 0x20);
+    const __m256d zx = _mm256_permute2f128_pd(ab, be, 0x30);
+    const __m256d yz = _mm256_permute2f128_pd(ab, e, 0x31);
+    const __m256d x = _mm256_shuffle_pd(xy, zx, 0xA);
+    const __m256d y = _mm256_shuffle_pd(xy, yz, 0x5);
+    const __m256d z = _mm256_shuffle_pd(zx, yz, 0xA);
+    const __m256d d = _mm256_add_pd(
+        _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(m11, x), _mm256_mul_pd(m12, y)), _mm256_mul_pd(m13, z)),
+        shiftD);
+    const __m256d h = _mm256_add_pd(
+        _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(m21, x), _mm256_mul_pd(m22, y)), _mm256_mul_pd(m23, z)),
+        shiftH);
+    const __m256d v = _mm256_add_pd(
+        _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(m31, x), _mm256_mul_pd(m32, y)), _mm256_mul_pd(m33, z)),
+        shiftV);
+    __m256d F = one, atEye = zero, near = _mm256_sub_pd(zero, d);
+    if (depth.vanishing) {
+      // The eye's own depth has no picture.
+      const __m256d ahead = _mm256_add_pd(d, eye);
+      atEye = _mm256_cmp_pd(ahead, zero, _CMP_EQ_OQ);
+      F = _mm256_div_pd(eye, ahead);
+      near = _mm256_blendv_pd(none, F, _mm256_cmp_pd(F, zero, _CMP_GT_OQ));
+    }
+    const __m256d hF = _mm256_mul_pd(h, F), vF = _mm256_mul_pd(v, F);
+    const __m256d sx =
+        _mm256_blendv_pd(_mm256_add_pd(cx, _mm256_mul_pd(_mm256_mul_pd(h, scaleH), F)), cx, atEye);
+    const __m256d sy =
+        _mm256_blendv_pd(_mm256_sub_pd(cy, _mm256_mul_pd(_mm256_mul_pd(v, scaleV), F)), cy, atEye);
+    // x - x is 0 for a finite x and NaN for any other.
+    const __m256d finiteHV =
+        _mm256_cmp_pd(_mm256_add_pd(_mm256_sub_pd(hF, hF), _mm256_sub_pd(vF, vF)), zero, _CMP_EQ_OQ);
+    const __m256d valid = _mm256_andnot_pd(atEye, _mm256_and_pd(finiteHV, _mm256_cmp_pd(sx, sy, _CMP_ORD_Q)));
+    const __m256d w = _mm256_blendv_pd(none, near, valid);
+    const __m256d finiteW = _mm256_cmp_pd(_mm256_sub_pd(w, w), zero, _CMP_EQ_OQ);
+    const __m128 fx = _mm_mul_ps(_mm256_cvtpd_ps(sx), times), fy = _mm_mul_ps(_mm256_cvtpd_ps(sy), times);
+    const __m128 fw = _mm256_cvtpd_ps(w);
+    // The finite lanes as a float mask: 1.0 where finite, narrowed and compared.
+    const __m128i finiteLanes = _mm256_cvtpd_epi32(_mm256_and_pd(finiteW, _mm256_set1_pd(1.0)));
+    const __m128 keep = _mm_castsi128_ps(_mm_cmpeq_epi32(finiteLanes, _mm_set1_epi32(1)));
+    largest = _mm_max_ps(largest, _mm_and_ps(_mm_and_ps(fw, magnitude), keep));
+    alignas(16) float columns[12];
+    _mm_store_ps(columns, fx);
+    _mm_store_ps(columns + 4, fy);
+    _mm_store_ps(columns + 8, fw);
+    for (std::size_t k = 0; k < 4; ++k) {
+      xyw[3 * (i + k)] = columns[k];
+      xyw[3 * (i + k) + 1] = columns[4 + k];
+      xyw[3 * (i + k) + 2] = columns[8 + k];
+    }
+  }
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, largest);
+  const float most = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+  return std::max(most, PlainNearness(c, depth, xyz + 3 * i, n - i, scale, xyw + 3 * i));
+}
+
 #endif
+
+using Nearness = float (*)(const ParallelPixels&, const DepthRow&, const double*, std::size_t, float, float*);
+
+Nearness NearnessOf(ColumnWidth width) {
+#if defined(__x86_64__)
+  if (width == ColumnWidth::Avx2) return Avx2Nearness;
+#endif
+  (void)width;
+  return PlainNearness;
+}
 
 using Columns = void (*)(const ParallelPixels&, const TModelPoint*, std::size_t, std::int64_t*, std::int64_t*,
                          std::uint8_t*);
@@ -190,6 +309,17 @@ void parallelPixelColumns(const ParallelPixels& c, const TModelPoint* points, st
                           std::int64_t* py, std::uint8_t* flags) {
   static const Columns widest = ColumnsOf(supportedColumnWidths().back());
   widest(c, points, n, px, py, flags);
+}
+
+float nearnessColumns(ColumnWidth width, const ParallelPixels& c, const DepthRow& depth, const double* xyz,
+                      std::size_t n, float scale, float* xyw) {
+  return NearnessOf(width)(c, depth, xyz, n, scale, xyw);
+}
+
+float nearnessColumns(const ParallelPixels& c, const DepthRow& depth, const double* xyz, std::size_t n,
+                      float scale, float* xyw) {
+  static const Nearness widest = NearnessOf(supportedColumnWidths().back());
+  return widest(c, depth, xyz, n, scale, xyw);
 }
 
 }  // namespace kelmo

@@ -37,4 +37,22 @@ void parallelPixelColumns(const ParallelPixels& c, const TModelPoint* points, st
 void parallelPixelColumns(ColumnWidth width, const ParallelPixels& c, const TModelPoint* points,
                           std::size_t n, std::int64_t* px, std::int64_t* py, std::uint8_t* flags);
 
+// A view's depth row, d = m11 x - m12 y + m13 z + shift, and whether the
+// view has a vanishing point (at kEyeDistance, dividing by the depth).
+struct DepthRow {
+  double m11 = 0, m12 = 0, m13 = 0, shift = 0;
+  bool vanishing = false;
+};
+
+// What a mesh's corners need of n points given as x, y, z one after
+// another: the position times `scale` and the nearness (-d, or for a
+// vanishing point the perspective factor), as floats x, y, w one after
+// another, w NaN where the point has no nearness. The values of
+// PointProjector::project() (the same operations in its order). Returns the
+// largest |w| of the points whose nearness is finite, 0 without one.
+float nearnessColumns(const ParallelPixels& c, const DepthRow& depth, const double* xyz, std::size_t n,
+                      float scale, float* xyw);
+float nearnessColumns(ColumnWidth width, const ParallelPixels& c, const DepthRow& depth, const double* xyz,
+                      std::size_t n, float scale, float* xyw);
+
 }  // namespace kelmo

@@ -127,6 +127,11 @@ class PointProjector {
     }
     if (i < n) depth[i] = m_.m11 * points[i].X - m_.m12 * points[i].Y + m_.m13 * points[i].Z + X_;
   }
+  // kelmo::nearnessColumns() of the view.
+  float nearnessColumns(const double* xyz, std::size_t n, float scale, float* xyw) const {
+    return kelmo::nearnessColumns(parallel_, DepthRow{m_.m11, m_.m12, m_.m13, X_, vanishing_}, xyz, n, scale,
+                                  xyw);
+  }
   PixelPoint pixel(const TModelPoint& p) const {
     PixelPoint out;
     pixels(&p, 1, &out);

@@ -308,6 +308,90 @@ TEST(ProjectPointTest, ColumnsAreTheProjectionsPixels) {
       }
 }
 
+// A mesh's corners, in every vector width this processor has and for runs
+// starting and ending anywhere in a group of lanes: the full projection's
+// position times the scale and its nearness (-d, or the perspective factor
+// where it is positive; NaN without one), bit for bit, and the largest
+// finite |w|; a point at the eye's own depth among them.
+TEST(ProjectPointTest, NearnessColumnsAreTheProjections) {
+  std::vector<TModelPoint> points = AwkwardPoints();
+  points.insert(points.begin() + 2, Pt(-kEyeDistance - 3, 0, 0));  // depth 0 with no turn
+  const std::size_t n = points.size();
+  static_assert(sizeof(TModelPoint) == 3 * sizeof(double));
+  const auto* xyz = reinterpret_cast<const double*>(points.data());
+  std::vector<float> xyw(3 * n);
+  const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  for (const ProjectionMode mode : {ProjectionMode::Parallel, ProjectionMode::VanishingPoint})
+    for (const PictureFrameValues& frame : kFrames)
+      for (const Vec& turn : kTurns) {
+        const bool vanishing = mode == ProjectionMode::VanishingPoint;
+        const ViewMatrixEntries matrix = ViewMatrix(turn[0], turn[1], turn[2]);
+        const PointProjector projector(matrix, 3, -4, 5, mode, frame);
+        const ParallelPixels parallel{matrix.m21,
+                                      matrix.m22,
+                                      matrix.m23,
+                                      -4,
+                                      matrix.m31,
+                                      matrix.m32,
+                                      matrix.m33,
+                                      5,
+                                      frame.cx,
+                                      frame.cy,
+                                      frame.S * frame.squeezeH,
+                                      frame.S * frame.squeezeV};
+        const DepthRow depth{matrix.m11, matrix.m12, matrix.m13, 3, vanishing};
+        for (const float scale : {1.0F, 0.5F}) {
+          // What project() gives each point.
+          std::vector<float> expected(3 * n);
+          std::vector<double> nearness(n);
+          for (std::size_t i = 0; i < n; ++i) {
+            const ProjectedPoint q = projector.project(points[i]);
+            const double none = std::numeric_limits<double>::quiet_NaN();
+            nearness[i] = !q.valid ? none : !vanishing ? -q.d : q.F > 0 ? q.F : none;
+            expected[3 * i] = static_cast<float>(q.sx) * scale;
+            expected[3 * i + 1] = static_cast<float>(q.sy) * scale;
+            expected[3 * i + 2] = static_cast<float>(nearness[i]);
+          }
+          for (const std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{3}})
+            for (const std::size_t count : {n - first, n - first - 1, std::size_t{5}}) {
+              float largest = 0;
+              for (std::size_t i = first; i < first + count; ++i)
+                if (std::isfinite(nearness[i])) largest = std::max(largest, std::fabs(expected[3 * i + 2]));
+              const auto check = [&](const char* way, float found) {
+                EXPECT_EQ(bits(found), bits(largest)) << way << " first " << first << " count " << count;
+                for (std::size_t k = 3 * first; k < 3 * (first + count); ++k) {
+                  // NaN where there is no nearness, whichever NaN.
+                  const bool same =
+                      expected[k] != expected[k] ? xyw[k] != xyw[k] : bits(xyw[k]) == bits(expected[k]);
+                  if (same) continue;
+                  const TModelPoint& p = points[k / 3];
+                  ADD_FAILURE() << way << (vanishing ? " vanishing " : " parallel ") << p.X << " " << p.Y
+                                << " " << p.Z << " turn " << turn[0] << " first " << first << " value "
+                                << k % 3 << ": " << xyw[k] << " against " << expected[k];
+                  return;
+                }
+              };
+              std::fill(xyw.begin(), xyw.end(), -1.0F);
+              check("projector",
+                    projector.nearnessColumns(xyz + 3 * first, count, scale, xyw.data() + 3 * first));
+              for (const ColumnWidth width : supportedColumnWidths()) {
+                std::fill(xyw.begin(), xyw.end(), -1.0F);
+                check(width == ColumnWidth::Plain ? "plain" : "avx2",
+                      nearnessColumns(width, parallel, depth, xyz + 3 * first, count, scale,
+                                      xyw.data() + 3 * first));
+              }
+            }
+        }
+      }
+  // A group of points none of which has a position has no largest nearness.
+  const std::vector<TModelPoint> lost(4, Pt(std::numeric_limits<double>::quiet_NaN(), 1, 2));
+  const ParallelPixels unit{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1};
+  for (const ColumnWidth width : supportedColumnWidths())
+    EXPECT_EQ(nearnessColumns(width, unit, DepthRow{1, 0, 0, 0, false},
+                              reinterpret_cast<const double*>(lost.data()), lost.size(), 1, xyw.data()),
+              0.0F);
+}
+
 TEST(StereoYawTest, PairDiffersByThreeDegrees) {
   EXPECT_DOUBLE_EQ(StereoYaw(320, 1, 1), 320);
   EXPECT_DOUBLE_EQ(StereoYaw(320, 2, 1), 318.5);
