@@ -132,6 +132,32 @@ void Sse2Columns(const ParallelPixels& c, const TModelPoint* points, std::size_t
   PlainColumns(c, points + i, n - i, px + i, py + i, flags + i);
 }
 
+// Four points from twelve doubles, with the stream's prefetch ahead:
+// X0 Y0 | Z0 X1,  Y1 Z1 | X2 Y2,  Z2 X3 | Y3 Z3 into columns.
+struct FourPoints {
+  __m256d x, y, z;
+};
+
+__attribute__((target("avx2"), always_inline)) inline FourPoints LoadFour(const double* d) {
+  __builtin_prefetch(d + kPrefetchDoubles);
+  __builtin_prefetch(d + kPrefetchDoubles + 8);
+  const __m256d a = _mm256_loadu_pd(d), b = _mm256_loadu_pd(d + 4), e = _mm256_loadu_pd(d + 8);
+  const __m256d ab = _mm256_permute2f128_pd(a, b, 0x21);    // Z0 X1 | Y1 Z1
+  const __m256d be = _mm256_permute2f128_pd(b, e, 0x21);    // X2 Y2 | Z2 X3
+  const __m256d xy = _mm256_permute2f128_pd(a, be, 0x20);   // X0 Y0 | X2 Y2
+  const __m256d zx = _mm256_permute2f128_pd(ab, be, 0x30);  // Z0 X1 | Z2 X3
+  const __m256d yz = _mm256_permute2f128_pd(ab, e, 0x31);   // Y1 Z1 | Y3 Z3
+  return {_mm256_shuffle_pd(xy, zx, 0xA), _mm256_shuffle_pd(xy, yz, 0x5), _mm256_shuffle_pd(zx, yz, 0xA)};
+}
+
+// One row of the view, a x - b y + c z + shift, in the projection's order.
+__attribute__((target("avx2"), always_inline)) inline __m256d Row(__m256d a, __m256d b, __m256d c,
+                                                                  __m256d shift, const FourPoints& q) {
+  return _mm256_add_pd(
+      _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(a, q.x), _mm256_mul_pd(b, q.y)), _mm256_mul_pd(c, q.z)),
+      shift);
+}
+
 // Four points a round.
 __attribute__((target("avx2"))) void Avx2Columns(const ParallelPixels& c, const TModelPoint* points,
                                                  std::size_t n, std::int64_t* px, std::int64_t* py,
@@ -146,24 +172,8 @@ __attribute__((target("avx2"))) void Avx2Columns(const ParallelPixels& c, const 
   std::size_t i = 0;
   for (; i + 4 <= n; i += 4) {
     const auto* d = reinterpret_cast<const double*>(points + i);
-    __builtin_prefetch(d + kPrefetchDoubles);
-    __builtin_prefetch(d + kPrefetchDoubles + 8);
-    // X0 Y0 | Z0 X1,  Y1 Z1 | X2 Y2,  Z2 X3 | Y3 Z3 into columns.
-    const __m256d a = _mm256_loadu_pd(d), b = _mm256_loadu_pd(d + 4), e = _mm256_loadu_pd(d + 8);
-    const __m256d ab = _mm256_permute2f128_pd(a, b, 0x21);    // Z0 X1 | Y1 Z1
-    const __m256d be = _mm256_permute2f128_pd(b, e, 0x21);    // X2 Y2 | Z2 X3
-    const __m256d xy = _mm256_permute2f128_pd(a, be, 0x20);   // X0 Y0 | X2 Y2
-    const __m256d zx = _mm256_permute2f128_pd(ab, be, 0x30);  // Z0 X1 | Z2 X3
-    const __m256d yz = _mm256_permute2f128_pd(ab, e, 0x31);   // Y1 Z1 | Y3 Z3
-    const __m256d x = _mm256_shuffle_pd(xy, zx, 0xA);
-    const __m256d y = _mm256_shuffle_pd(xy, yz, 0x5);
-    const __m256d z = _mm256_shuffle_pd(zx, yz, 0xA);
-    const __m256d h = _mm256_add_pd(
-        _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(m21, x), _mm256_mul_pd(m22, y)), _mm256_mul_pd(m23, z)),
-        shiftH);
-    const __m256d v = _mm256_add_pd(
-        _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(m31, x), _mm256_mul_pd(m32, y)), _mm256_mul_pd(m33, z)),
-        shiftV);
+    const FourPoints q = LoadFour(d);
+    const __m256d h = Row(m21, m22, m23, shiftH, q), v = Row(m31, m32, m33, shiftV, q);
     const __m256d sx = _mm256_add_pd(cx, _mm256_mul_pd(h, scaleH));
     const __m256d sy = _mm256_sub_pd(cy, _mm256_mul_pd(v, scaleV));
     const __m256d inX =
@@ -171,9 +181,9 @@ __attribute__((target("avx2"))) void Avx2Columns(const ParallelPixels& c, const 
     const __m256d inY =
         _mm256_and_pd(_mm256_cmp_pd(sy, near, _CMP_LT_OQ), _mm256_cmp_pd(sy, minusNear, _CMP_GT_OQ));
     const auto valid = static_cast<unsigned>(_mm256_movemask_pd(_mm256_and_pd(inX, inY)));
-    const auto marker = static_cast<unsigned>(_mm256_movemask_pd(
-        _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(x, penUp, _CMP_EQ_OQ), _mm256_cmp_pd(y, penUp, _CMP_EQ_OQ)),
-                      _mm256_cmp_pd(z, penUp, _CMP_EQ_OQ))));
+    const auto marker = static_cast<unsigned>(_mm256_movemask_pd(_mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(q.x, penUp, _CMP_EQ_OQ), _mm256_cmp_pd(q.y, penUp, _CMP_EQ_OQ)),
+        _mm256_cmp_pd(q.z, penUp, _CMP_EQ_OQ))));
     if (valid != 15) {
       PlainColumns(c, points + i, 4, px + i, py + i, flags + i);
       continue;
@@ -204,26 +214,9 @@ __attribute__((target("avx2"))) float Avx2Nearness(const ParallelPixels& c, cons
   std::size_t i = 0;
   for (; i + 4 <= n; i += 4) {
     const double* p = xyz + 3 * i;
-    __builtin_prefetch(p + kPrefetchDoubles);
-    __builtin_prefetch(p + kPrefetchDoubles + 8);
-    const __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 4), e = _mm256_loadu_pd(p + 8);
-    const __m256d ab = _mm256_permute2f128_pd(a, b, 0x21);
-    const __m256d be = _mm256_permute2f128_pd(b, e, 0x21);
-    const __m256d xy = _mm256_permute2f128_pd(a, be, 0x20);
-    const __m256d zx = _mm256_permute2f128_pd(ab, be, 0x30);
-    const __m256d yz = _mm256_permute2f128_pd(ab, e, 0x31);
-    const __m256d x = _mm256_shuffle_pd(xy, zx, 0xA);
-    const __m256d y = _mm256_shuffle_pd(xy, yz, 0x5);
-    const __m256d z = _mm256_shuffle_pd(zx, yz, 0xA);
-    const __m256d d = _mm256_add_pd(
-        _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(m11, x), _mm256_mul_pd(m12, y)), _mm256_mul_pd(m13, z)),
-        shiftD);
-    const __m256d h = _mm256_add_pd(
-        _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(m21, x), _mm256_mul_pd(m22, y)), _mm256_mul_pd(m23, z)),
-        shiftH);
-    const __m256d v = _mm256_add_pd(
-        _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(m31, x), _mm256_mul_pd(m32, y)), _mm256_mul_pd(m33, z)),
-        shiftV);
+    const FourPoints q = LoadFour(p);
+    const __m256d d = Row(m11, m12, m13, shiftD, q);
+    const __m256d h = Row(m21, m22, m23, shiftH, q), v = Row(m31, m32, m33, shiftV, q);
     __m256d F = one, atEye = zero, near = _mm256_sub_pd(zero, d);
     if (depth.vanishing) {
       // The eye's own depth has no picture.

@@ -204,6 +204,22 @@ std::vector<TModelPoint> AwkwardPoints() {
   return points;
 }
 
+// The column kernels' view of the projectors below (shifts 3, -4, 5).
+ParallelPixels ParallelOf(const ViewMatrixEntries& m, const PictureFrameValues& frame) {
+  return {m.m21,
+          m.m22,
+          m.m23,
+          -4,
+          m.m31,
+          m.m32,
+          m.m33,
+          5,
+          frame.cx,
+          frame.cy,
+          frame.S * frame.squeezeH,
+          frame.S * frame.squeezeV};
+}
+
 const PictureFrameValues kFrames[] = {
     kUnitFrame, {960, 540, 1080.0 / 26000}, {0, 0, 1e300}, {319.5, 0.25, 3}, {0, 0, 1}};
 const Vec kTurns[] = {Vec{0, 0, 0}, Vec{210, 20, -10}, Vec{-25, -10, 0}, Vec{90, 90, 90}};
@@ -243,18 +259,7 @@ TEST(ProjectPointTest, ColumnsAreTheProjectionsPixels) {
       for (const Vec& turn : kTurns) {
         const ViewMatrixEntries matrix = ViewMatrix(turn[0], turn[1], turn[2]);
         const PointProjector projector(matrix, 3, -4, 5, mode, frame);
-        const ParallelPixels parallel{matrix.m21,
-                                      matrix.m22,
-                                      matrix.m23,
-                                      -4,
-                                      matrix.m31,
-                                      matrix.m32,
-                                      matrix.m33,
-                                      5,
-                                      frame.cx,
-                                      frame.cy,
-                                      frame.S * frame.squeezeH,
-                                      frame.S * frame.squeezeV};
+        const ParallelPixels parallel = ParallelOf(matrix, frame);
         for (const std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
           const std::size_t count = n - first - first % 2;
           const auto check = [&](const char* way) {
@@ -327,18 +332,7 @@ TEST(ProjectPointTest, NearnessColumnsAreTheProjections) {
         const bool vanishing = mode == ProjectionMode::VanishingPoint;
         const ViewMatrixEntries matrix = ViewMatrix(turn[0], turn[1], turn[2]);
         const PointProjector projector(matrix, 3, -4, 5, mode, frame);
-        const ParallelPixels parallel{matrix.m21,
-                                      matrix.m22,
-                                      matrix.m23,
-                                      -4,
-                                      matrix.m31,
-                                      matrix.m32,
-                                      matrix.m33,
-                                      5,
-                                      frame.cx,
-                                      frame.cy,
-                                      frame.S * frame.squeezeH,
-                                      frame.S * frame.squeezeV};
+        const ParallelPixels parallel = ParallelOf(matrix, frame);
         const DepthRow depth{matrix.m11, matrix.m12, matrix.m13, 3, vanishing};
         for (const float scale : {1.0F, 0.5F}) {
           // What project() gives each point.
