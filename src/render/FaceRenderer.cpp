@@ -604,6 +604,16 @@ void DrawSegment(const RasterTarget& target, const float* depth, int width, cons
   });
 }
 
+// What a line sets its pixels to: the pen, or only its channels' bytes.
+template <bool kChannels>
+const auto& PenOf(const LinePen& pen) {
+  if constexpr (kChannels) {
+    return pen.channels;
+  } else {
+    return pen.pen;
+  }
+}
+
 // Whether a line can take DrawNearSegment in the target: in one pen, tested
 // against a buffer of the target's own pixels, both ends inside.
 bool NearLine(const RasterTarget& target, const LinePen& pen, std::int64_t x0, std::int64_t y0,
@@ -617,15 +627,7 @@ template <Ink kInk, bool kChannels = false>
 void DrawLineWithDepth(const RasterTarget& target, const float* depth, const LinePen& pen, std::int64_t x0,
                        std::int64_t y0, std::int64_t x1, std::int64_t y1, float w0, float w1) {
   if (NearLine(target, pen, x0, y0, x1, y1, w0, w1)) {
-    const auto& colour = [&]() -> const auto& {
-      if constexpr (kChannels) {
-        return pen.channels;
-      } else {
-        return pen.pen;
-      }
-    }
-    ();
-    DrawNearSegment<kInk>(target, depth, pen.depthWidth, colour, static_cast<std::int32_t>(x0),
+    DrawNearSegment<kInk>(target, depth, pen.depthWidth, PenOf<kChannels>(pen), static_cast<std::int32_t>(x0),
                           static_cast<std::int32_t>(y0), static_cast<std::int32_t>(x1),
                           static_cast<std::int32_t>(y1), w0, w1);
   } else {
