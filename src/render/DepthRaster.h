@@ -151,11 +151,7 @@ struct SmallFace {
   CentreBounds bounds;
 };
 
-// TrianglePixelsWithin for faces whose bounds span at most two columns and
-// two rows of centres, most of a dense mesh's, kLanes faces at a time (2 or
-// 4, a vector of doubles): each lane by the same operations as FaceSetup,
-// FacePlane and their tests, so every face puts the pixels and nearness it
-// puts alone (in another order). face(k) gives face k of [0, count).
+// The vectors of a judge of kLanes faces at a time.
 template <std::size_t kLanes>
 struct FaceLanes;
 template <>
@@ -171,6 +167,11 @@ struct FaceLanes<4> {
   using Floats = float __attribute__((vector_size(16)));
 };
 
+// TrianglePixelsWithin for faces whose bounds span at most two columns and
+// two rows of centres, most of a dense mesh's, kLanes faces at a time (2 or
+// 4, a vector of doubles): each lane by the same operations as FaceSetup,
+// FacePlane and their tests, so every face puts the pixels and nearness it
+// puts alone (in another order). face(k) gives face k of [0, count).
 template <std::size_t kLanes, class Face, class Put>
 [[gnu::always_inline]] inline void SmallFacesPixels(Face&& face, std::size_t count, double slack, Put&& put) {
   using Lanes = typename FaceLanes<kLanes>::Lanes;

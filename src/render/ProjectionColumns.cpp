@@ -235,13 +235,11 @@ __attribute__((target("avx2"))) float Avx2Nearness(const ParallelPixels& c, cons
         _mm256_cmp_pd(_mm256_add_pd(_mm256_sub_pd(hF, hF), _mm256_sub_pd(vF, vF)), zero, _CMP_EQ_OQ);
     const __m256d valid = _mm256_andnot_pd(atEye, _mm256_and_pd(finiteHV, _mm256_cmp_pd(sx, sy, _CMP_ORD_Q)));
     const __m256d w = _mm256_blendv_pd(none, near, valid);
-    const __m256d finiteW = _mm256_cmp_pd(_mm256_sub_pd(w, w), zero, _CMP_EQ_OQ);
     const __m128 fx = _mm_mul_ps(_mm256_cvtpd_ps(sx), times), fy = _mm_mul_ps(_mm256_cvtpd_ps(sy), times);
     const __m128 fw = _mm256_cvtpd_ps(w);
-    // The finite lanes as a float mask: 1.0 where finite, narrowed and compared.
-    const __m128i finiteLanes = _mm256_cvtpd_epi32(_mm256_and_pd(finiteW, _mm256_set1_pd(1.0)));
-    const __m128 keep = _mm_castsi128_ps(_mm_cmpeq_epi32(finiteLanes, _mm_set1_epi32(1)));
-    largest = _mm_max_ps(largest, _mm_and_ps(_mm_and_ps(fw, magnitude), keep));
+    // The largest over the lanes whose nearness is finite: the others count as 0.
+    const __m256d finiteW = _mm256_cmp_pd(_mm256_sub_pd(w, w), zero, _CMP_EQ_OQ);
+    largest = _mm_max_ps(largest, _mm_and_ps(_mm256_cvtpd_ps(_mm256_and_pd(w, finiteW)), magnitude));
     alignas(16) float columns[12];
     _mm_store_ps(columns, fx);
     _mm_store_ps(columns + 4, fy);
